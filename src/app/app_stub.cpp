@@ -1,0 +1,2 @@
+// Keeps nv_game non-empty while its folders fill up.
+namespace nv { void appStubAnchor() {} }

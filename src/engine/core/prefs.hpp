@@ -1,0 +1,43 @@
+#pragma once
+// The preference store: 32-bit integers under string keys. Reads and writes go
+// to memory at once; changed keys reach the database file in one transaction
+// per frame (flush), and at once on pause and quit.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace nv {
+
+class PrefsDatabase;
+
+class Prefs {
+public:
+    /// A store with no file behind it (tests).
+    static std::unique_ptr<Prefs> inMemory();
+    /// A store backed by the SQLite file at `path`; a file that cannot be opened or
+    /// fails its check is moved aside (logged) and a fresh one is started.
+    static std::unique_ptr<Prefs> openFile(const std::string& path);
+    ~Prefs();
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    /// The value under `key`, 0 when absent.
+    int getInt(const std::string& key) const { return getInt(key, 0); }
+    /// The value under `key`, `fallback` when absent.
+    int getInt(const std::string& key, int fallback) const;
+    void setInt(const std::string& key, int value);
+    bool hasKey(const std::string& key) const;
+    /// Writes the changed keys to the file in one transaction; no-op in memory.
+    void flush();
+    /// Keys changed since the last flush.
+    size_t pendingWrites() const { return dirty_.size(); }
+
+private:
+    Prefs();
+    std::unordered_map<std::string, int> values_;
+    std::unordered_set<std::string> dirty_;
+    std::unique_ptr<PrefsDatabase> db_;
+};
+
+}  // namespace nv
