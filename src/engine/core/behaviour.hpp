@@ -2,6 +2,7 @@
 // Behaviours: the game's code attached to nodes, called by the frame loop.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/math_types.hpp"
 #include "engine/core/routine.hpp"
@@ -57,6 +58,8 @@ public:
     virtual void onTriggerStay(Collider2D*) {}
     /// The app lost (true) or regained (false) the foreground.
     virtual void onApplicationPause(bool) {}
+    /// The text this behaviour shows, for scene dumps (labels override it).
+    virtual std::string dumpText() const { return {}; }
 
     /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait.
     RoutineId startRoutine(Routine r);
