@@ -1,0 +1,783 @@
+#include "engine/core/physics_world.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+
+namespace nv {
+namespace {
+
+constexpr uint32_t kNone = UINT32_MAX;
+// A bounced ball stops this far back along its path from the contact, so the
+// next sweep starts outside the surface: about 1/2000 of a ball's radius and
+// still far above float rounding at field coordinates (~1e-5).
+constexpr float kSkin = 1e-3f;
+// Overlaps up to this deep are rounding, not penetration, and are left to the sweep.
+constexpr float kPushTolerance = kSkin * 0.5f;
+// Rounds of push-out per step; a ball wedged between colliders gives up after that.
+constexpr int kPushPasses = 4;
+// A circle cast is walked in pieces no shorter than a cell and no more than this many.
+constexpr int kMaxCastPieces = 64;
+
+bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+bool validLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
+
+}  // namespace
+
+struct PhysicsWorld::Body {
+    uint32_t generation = 1;
+    bool alive = false;
+    BodyType type = BodyType::Dynamic;
+    bool simulated = true;
+    Vec2 position{};
+    float rotationDeg = 0;
+    Vec2 velocity{};
+    float speed = 0;  // what bounces renormalise to
+    float angularVelocityDeg = 0;
+    float mass = 1;
+    float angularDamping = 0;
+    Vec2 pendingForce{};
+    float pendingTorque = 0;
+    uint64_t userData = 0;
+    uint32_t circle = kNone;          // a dynamic body's collider
+    std::vector<uint32_t> colliders;  // every collider on the body
+    std::vector<ColliderId> touching, touchingNext;  // triggers overlapped last step, this step
+};
+
+struct PhysicsWorld::Collider {
+    uint32_t generation = 1;
+    bool alive = false;
+    bool enabled = true;
+    bool trigger = false;
+    bool inGrid = false;
+    ShapeType type = ShapeType::Circle;
+    uint8_t layer = 0;
+    Vec2 offset{};
+    float radius = 0.5f;
+    Vec2 size{1, 1};
+    float bounciness = 1;
+    float friction = 0;
+    ColliderTransform transform{};
+    uint64_t userData = 0;
+    uint32_t body = kNone;
+    WorldShape shape{};
+    PhysicsGrid::CellRange cells{};
+};
+
+PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
+    : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)),
+      grid_(def.gridBounds, def.gridCellSize) {
+    std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+// ---- records
+
+PhysicsWorld::Body* PhysicsWorld::body(BodyId id) {
+    if (id.index >= bodies_.size()) return nullptr;
+    Body& b = bodies_[id.index];
+    return b.alive && b.generation == id.generation ? &b : nullptr;
+}
+
+const PhysicsWorld::Body* PhysicsWorld::body(BodyId id) const {
+    return const_cast<PhysicsWorld*>(this)->body(id);
+}
+
+PhysicsWorld::Collider* PhysicsWorld::collider(ColliderId id) {
+    if (id.index >= colliders_.size()) return nullptr;
+    Collider& c = colliders_[id.index];
+    return c.alive && c.generation == id.generation ? &c : nullptr;
+}
+
+const PhysicsWorld::Collider* PhysicsWorld::collider(ColliderId id) const {
+    return const_cast<PhysicsWorld*>(this)->collider(id);
+}
+
+ColliderId PhysicsWorld::idOf(uint32_t i) const { return {i, colliders_[i].generation}; }
+BodyId PhysicsWorld::idOfBody(uint32_t i) const { return i == kNone ? BodyId{} : BodyId{i, bodies_[i].generation}; }
+
+bool PhysicsWorld::isValid(BodyId id) const { return body(id) != nullptr; }
+bool PhysicsWorld::isValid(ColliderId id) const { return collider(id) != nullptr; }
+
+BodyId PhysicsWorld::createBody(const BodyDef& def) {
+    uint32_t i;
+    if (!freeBodies_.empty()) {
+        i = freeBodies_.back();
+        freeBodies_.pop_back();
+    } else {
+        i = static_cast<uint32_t>(bodies_.size());
+        bodies_.emplace_back();
+    }
+    Body& b = bodies_[i];
+    b.alive = true;
+    b.type = def.type;
+    b.simulated = def.simulated;
+    b.position = finite(def.position) ? def.position : Vec2{};
+    b.rotationDeg = std::isfinite(def.rotationDeg) ? def.rotationDeg : 0;
+    b.velocity = finite(def.velocity) ? def.velocity : Vec2{};
+    b.speed = b.velocity.length();
+    b.angularVelocityDeg = std::isfinite(def.angularVelocityDeg) ? def.angularVelocityDeg : 0;
+    b.mass = def.mass > 0 && std::isfinite(def.mass) ? def.mass : 1;
+    if (b.mass != def.mass) logWarning("physics: body mass {} is not positive, using 1", def.mass);
+    b.angularDamping = std::max(0.0f, def.angularDamping);
+    b.pendingForce = {};
+    b.pendingTorque = 0;
+    b.userData = def.userData;
+    b.circle = kNone;
+    b.colliders.clear();
+    b.touching.clear();
+    b.touchingNext.clear();
+    ++bodyCount_;
+    return {i, b.generation};
+}
+
+void PhysicsWorld::destroyBody(BodyId id) {
+    Body* b = body(id);
+    if (!b) return;
+    while (!b->colliders.empty()) destroyCollider(idOf(b->colliders.back()));
+    b->alive = false;
+    ++b->generation;
+    b->touching.clear();
+    freeBodies_.push_back(id.index);
+    --bodyCount_;
+}
+
+ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
+    Body* owner = nullptr;
+    if (!def.body.isNull()) {
+        owner = body(def.body);
+        if (!owner) {
+            logWarning("physics: collider refused, its body no longer exists");
+            return {};
+        }
+        if (owner->type == BodyType::Dynamic && (def.shape != ShapeType::Circle || !owner->colliders.empty())) {
+            logWarning("physics: collider refused, a dynamic body takes exactly one circle");
+            return {};
+        }
+    }
+    if (!validLayer(def.layer)) {
+        logWarning("physics: collider refused, layer {} is not 0..31", def.layer);
+        return {};
+    }
+    uint32_t i;
+    if (!freeColliders_.empty()) {
+        i = freeColliders_.back();
+        freeColliders_.pop_back();
+    } else {
+        i = static_cast<uint32_t>(colliders_.size());
+        colliders_.emplace_back();
+        stamps_.push_back(0);
+    }
+    Collider& c = colliders_[i];
+    c.alive = true;
+    c.enabled = def.enabled;
+    c.trigger = def.isTrigger;
+    c.inGrid = false;
+    c.type = def.shape;
+    c.layer = static_cast<uint8_t>(def.layer);
+    c.offset = finite(def.offset) ? def.offset : Vec2{};
+    c.radius = std::isfinite(def.radius) ? std::abs(def.radius) : 0;
+    c.size = finite(def.size) ? Vec2{std::abs(def.size.x), std::abs(def.size.y)} : Vec2{};
+    c.bounciness = std::clamp(def.bounciness, 0.0f, 1.0f);
+    c.friction = std::max(0.0f, def.friction);
+    c.transform = def.transform;
+    if (!finite(c.transform.position) || !std::isfinite(c.transform.rotationDeg) || !finite(c.transform.scale)) {
+        logWarning("physics: collider placement is not finite, placing it at the origin");
+        c.transform = {};
+    }
+    c.userData = def.userData;
+    c.body = owner ? def.body.index : kNone;
+    if (owner) {
+        owner->colliders.push_back(i);
+        if (owner->type == BodyType::Dynamic) owner->circle = i;
+    }
+    ++colliderCount_;
+    refreshShape(i);
+    if (c.enabled && placed(c)) gridAdd(i);
+    return {i, c.generation};
+}
+
+void PhysicsWorld::destroyCollider(ColliderId id) {
+    Collider* c = collider(id);
+    if (!c) return;
+    gridRemove(id.index);
+    if (c->body != kNone) {
+        Body& b = bodies_[c->body];
+        std::erase(b.colliders, id.index);
+        if (b.circle == id.index) b.circle = kNone;
+    }
+    c->alive = false;
+    ++c->generation;
+    freeColliders_.push_back(id.index);
+    --colliderCount_;
+}
+
+bool PhysicsWorld::placed(const Collider& c) const {
+    return c.body == kNone || bodies_[c.body].type != BodyType::Dynamic;
+}
+
+void PhysicsWorld::refreshShape(uint32_t i) {
+    Collider& c = colliders_[i];
+    ColliderTransform t = c.transform;
+    if (!placed(c)) {
+        // A ball's circle rides on its body; the spin is only for its picture.
+        t.position = bodies_[c.body].position;
+        t.rotationDeg = 0;
+    }
+    c.shape = WorldShape::make(c.type, c.offset, c.radius, c.size, t);
+    if (c.inGrid) {
+        const auto cells = grid_.rangeOf(c.shape.bounds);
+        grid_.move(i, c.cells, cells);
+        c.cells = cells;
+    }
+}
+
+void PhysicsWorld::gridAdd(uint32_t i) {
+    Collider& c = colliders_[i];
+    if (c.inGrid) return;
+    c.cells = grid_.rangeOf(c.shape.bounds);
+    grid_.insert(i, c.cells);
+    c.inGrid = true;
+}
+
+void PhysicsWorld::gridRemove(uint32_t i) {
+    Collider& c = colliders_[i];
+    if (!c.inGrid) return;
+    grid_.remove(i, c.cells);
+    c.inGrid = false;
+}
+
+// ---- colliders
+
+void PhysicsWorld::setColliderTransform(ColliderId id, Vec2 position, float rotationDeg, Vec2 scale) {
+    Collider* c = collider(id);
+    if (!c) return;
+    if (!finite(position) || !std::isfinite(rotationDeg) || !finite(scale)) {
+        logWarning("physics: collider placement is not finite, keeping the old one");
+        return;
+    }
+    c->transform = {position, rotationDeg, scale};
+    refreshShape(id.index);
+}
+
+void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
+    Collider* c = collider(id);
+    if (!c || c->enabled == enabled) return;
+    c->enabled = enabled;
+    if (!placed(*c)) return;
+    if (enabled) gridAdd(id.index);
+    else gridRemove(id.index);
+}
+
+bool PhysicsWorld::colliderEnabled(ColliderId id) const {
+    const Collider* c = collider(id);
+    return c && c->enabled;
+}
+
+void PhysicsWorld::setCircle(ColliderId id, Vec2 offset, float radius) {
+    Collider* c = collider(id);
+    if (!c) return;
+    if (c->type != ShapeType::Circle || !finite(offset) || !std::isfinite(radius)) {
+        logWarning("physics: setCircle needs a circle collider and finite values");
+        return;
+    }
+    c->offset = offset;
+    c->radius = std::abs(radius);
+    refreshShape(id.index);
+}
+
+void PhysicsWorld::setBox(ColliderId id, Vec2 offset, Vec2 size) {
+    Collider* c = collider(id);
+    if (!c) return;
+    if (c->type != ShapeType::Box || !finite(offset) || !finite(size)) {
+        logWarning("physics: setBox needs a box collider and finite values");
+        return;
+    }
+    c->offset = offset;
+    c->size = {std::abs(size.x), std::abs(size.y)};
+    refreshShape(id.index);
+}
+
+void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
+    if (Collider* c = collider(id)) c->trigger = isTrigger;
+}
+
+bool PhysicsWorld::isTrigger(ColliderId id) const {
+    const Collider* c = collider(id);
+    return c && c->trigger;
+}
+
+void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
+    Collider* c = collider(id);
+    if (!c) return;
+    if (!validLayer(layer)) {
+        logWarning("physics: layer {} is not 0..31, keeping layer {}", layer, c->layer);
+        return;
+    }
+    c->layer = static_cast<uint8_t>(layer);
+}
+
+int PhysicsWorld::colliderLayer(ColliderId id) const {
+    const Collider* c = collider(id);
+    return c ? c->layer : 0;
+}
+
+void PhysicsWorld::setMaterial(ColliderId id, float bounciness, float friction) {
+    Collider* c = collider(id);
+    if (!c) return;
+    c->bounciness = std::isfinite(bounciness) ? std::clamp(bounciness, 0.0f, 1.0f) : 1.0f;
+    c->friction = std::isfinite(friction) ? std::max(0.0f, friction) : 0.0f;
+}
+
+WorldShape PhysicsWorld::colliderShape(ColliderId id) const {
+    const Collider* c = collider(id);
+    return c ? c->shape : WorldShape{};
+}
+
+BodyId PhysicsWorld::colliderBody(ColliderId id) const {
+    const Collider* c = collider(id);
+    return c ? idOfBody(c->body) : BodyId{};
+}
+
+uint64_t PhysicsWorld::colliderUserData(ColliderId id) const {
+    const Collider* c = collider(id);
+    return c ? c->userData : 0;
+}
+
+// ---- bodies
+
+BodyType PhysicsWorld::bodyType(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->type : BodyType::Static;
+}
+
+bool PhysicsWorld::setBodyType(BodyId id, BodyType type) {
+    Body* b = body(id);
+    if (!b) return false;
+    if (b->type == type) return true;
+    if (type == BodyType::Dynamic) {
+        const bool oneCircle = b->colliders.size() == 1 && colliders_[b->colliders[0]].type == ShapeType::Circle;
+        if (!b->colliders.empty() && !oneCircle) {
+            logWarning("physics: a body with boxes or several colliders cannot become dynamic");
+            return false;
+        }
+    }
+    for (const uint32_t ci : b->colliders) {
+        gridRemove(ci);
+        // A ball that stops flying stays where it flew to until its owner places it.
+        if (b->type == BodyType::Dynamic) colliders_[ci].transform.position = b->position;
+    }
+    b->type = type;
+    b->circle = type == BodyType::Dynamic && !b->colliders.empty() ? b->colliders[0] : kNone;
+    b->touching.clear();
+    for (const uint32_t ci : b->colliders) {
+        refreshShape(ci);
+        if (colliders_[ci].enabled && placed(colliders_[ci])) gridAdd(ci);
+    }
+    return true;
+}
+
+Vec2 PhysicsWorld::position(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->position : Vec2{};
+}
+
+void PhysicsWorld::setPosition(BodyId id, Vec2 p) {
+    Body* b = body(id);
+    if (!b) return;
+    if (!finite(p)) {
+        logWarning("physics: body position is not finite, keeping the old one");
+        return;
+    }
+    b->position = p;
+    if (b->circle != kNone) refreshShape(b->circle);
+}
+
+float PhysicsWorld::rotation(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->rotationDeg : 0;
+}
+
+void PhysicsWorld::setRotation(BodyId id, float deg) {
+    Body* b = body(id);
+    if (b && std::isfinite(deg)) b->rotationDeg = deg;
+}
+
+Vec2 PhysicsWorld::velocity(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->velocity : Vec2{};
+}
+
+void PhysicsWorld::setVelocity(BodyId id, Vec2 v) {
+    Body* b = body(id);
+    if (!b) return;
+    if (!finite(v)) {
+        logWarning("physics: velocity is not finite, keeping the old one");
+        return;
+    }
+    b->velocity = v;
+    b->speed = v.length();
+}
+
+float PhysicsWorld::angularVelocity(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->angularVelocityDeg : 0;
+}
+
+void PhysicsWorld::setAngularVelocity(BodyId id, float degPerSecond) {
+    Body* b = body(id);
+    if (b && std::isfinite(degPerSecond)) b->angularVelocityDeg = degPerSecond;
+}
+
+void PhysicsWorld::addForce(BodyId id, Vec2 force) {
+    Body* b = body(id);
+    if (!b || !b->simulated || b->type != BodyType::Dynamic) return;
+    if (!finite(force)) {
+        logWarning("physics: force is not finite, ignored");
+        return;
+    }
+    b->pendingForce += force;
+}
+
+void PhysicsWorld::addImpulse(BodyId id, Vec2 impulse) {
+    Body* b = body(id);
+    if (!b || b->type != BodyType::Dynamic) return;
+    if (!finite(impulse)) {
+        logWarning("physics: impulse is not finite, ignored");
+        return;
+    }
+    b->velocity += impulse / b->mass;
+    b->speed = b->velocity.length();
+}
+
+void PhysicsWorld::addTorque(BodyId id, float torque) {
+    Body* b = body(id);
+    if (b && b->simulated && b->type == BodyType::Dynamic && std::isfinite(torque)) b->pendingTorque += torque;
+}
+
+void PhysicsWorld::setSimulated(BodyId id, bool simulated) {
+    Body* b = body(id);
+    if (!b || b->simulated == simulated) return;
+    b->simulated = simulated;
+    b->touching.clear();
+    b->pendingForce = {};
+    b->pendingTorque = 0;
+}
+
+bool PhysicsWorld::simulated(BodyId id) const {
+    const Body* b = body(id);
+    return b && b->simulated;
+}
+
+float PhysicsWorld::mass(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->mass : 0;
+}
+
+void PhysicsWorld::setMass(BodyId id, float mass) {
+    Body* b = body(id);
+    if (!b) return;
+    if (!(mass > 0) || !std::isfinite(mass)) {
+        logWarning("physics: body mass {} is not positive, keeping {}", mass, b->mass);
+        return;
+    }
+    b->mass = mass;
+}
+
+uint64_t PhysicsWorld::bodyUserData(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->userData : 0;
+}
+
+float PhysicsWorld::inertia(const Body& b) const {
+    // A solid disc; a body without a circle counts as one of unit radius.
+    const float r = b.circle != kNone ? std::max(colliders_[b.circle].shape.radius, 1e-3f) : 1.0f;
+    return 0.5f * b.mass * r * r;
+}
+
+// ---- layers
+
+void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
+    if (!validLayer(a) || !validLayer(b)) {
+        logWarning("physics: layers {} and {} are not both 0..31", a, b);
+        return;
+    }
+    if (ignore) {
+        layerMasks_[a] &= ~(1u << b);
+        layerMasks_[b] &= ~(1u << a);
+    } else {
+        layerMasks_[a] |= 1u << b;
+        layerMasks_[b] |= 1u << a;
+    }
+}
+
+bool PhysicsWorld::layersCollide(int a, int b) const {
+    return validLayer(a) && validLayer(b) && (layerMasks_[a] >> b & 1u) != 0;
+}
+
+// ---- queries
+
+void PhysicsWorld::gather(const Aabb& box) const {
+    candidates_.clear();
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp_ = 1;
+    }
+    grid_.forEach(grid_.rangeOf(box), [this](uint32_t i) {
+        if (stamps_[i] == stamp_) return;
+        stamps_[i] = stamp_;
+        candidates_.push_back(i);
+    });
+}
+
+std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, uint32_t layerMask,
+                                                  uint32_t& hitIndex) const {
+    std::optional<SweepHit> best;
+    hitIndex = kNone;
+    for (const uint32_t i : candidates_) {
+        const Collider& c = colliders_[i];
+        if (c.trigger || !(layerMask >> c.layer & 1u)) continue;
+        const auto hit = sweepCircle(c.shape, p, r, d);
+        // Equal times go to the lower index so that results do not hang on grid order.
+        if (hit && (!best || hit->t < best->t || (hit->t == best->t && i < hitIndex))) {
+            best = hit;
+            hitIndex = i;
+        }
+    }
+    return best;
+}
+
+std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                                uint32_t layerMask) const {
+    const Vec2 dir = direction.normalized();
+    if (!finite(origin) || !finite(dir) || dir == Vec2{} || !(distance > 0) || !std::isfinite(radius)) return std::nullopt;
+    if (!std::isfinite(distance)) distance = 1e6f;  // the grid's border cells hold anything further out
+    const float r = std::abs(radius);
+    const float pieceLength = std::max(grid_.cellSize(), distance / kMaxCastPieces);
+    const int pieces = static_cast<int>(std::ceil(distance / pieceLength));
+    const Vec2 d = dir * distance;
+    std::optional<SweepHit> best;
+    uint32_t bestIndex = kNone;
+    // Walk the path piece by piece; anything touched within a piece is listed by that piece's cells.
+    for (int k = 0; k < pieces; ++k) {
+        const float s0 = k * pieceLength, s1 = std::min(distance, (k + 1) * pieceLength);
+        const Vec2 a = origin + dir * s0, b = origin + dir * s1;
+        const Vec2 grow{r + kSkin, r + kSkin};
+        gather({Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - grow, Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + grow});
+        uint32_t index = kNone;
+        const auto hit = earliestHit(origin, r, d, layerMask, index);
+        if (hit && (!best || hit->t < best->t || (hit->t == best->t && index < bestIndex))) {
+            best = hit;
+            bestIndex = index;
+        }
+        if (best && best->t * distance <= s1) break;
+    }
+    if (!best) return std::nullopt;
+    CastHit out;
+    out.distance = best->t * distance;
+    out.centroid = origin + dir * out.distance;
+    out.point = best->point;
+    out.normal = best->normal;
+    out.collider = idOf(bestIndex);
+    return out;
+}
+
+// ---- the step
+
+void PhysicsWorld::step(float dt) {
+    contacts_.clear();
+    if (!(dt > 0) || !std::isfinite(dt)) return;
+    for (uint32_t i = 0; i < bodies_.size(); ++i) {
+        const Body& b = bodies_[i];
+        if (b.alive && b.simulated && b.type == BodyType::Dynamic) flyBody(i, dt);
+    }
+    placedTriggerPairs();
+}
+
+void PhysicsWorld::addContact(ContactKind kind, uint32_t bodyA, uint32_t colliderA, uint32_t colliderB, Vec2 point,
+                              Vec2 normal, Vec2 velA) {
+    const Collider& b = colliders_[colliderB];
+    const Vec2 velB = b.body != kNone ? bodies_[b.body].velocity : Vec2{};
+    contacts_.push_back({kind, idOfBody(bodyA), idOf(colliderA), idOf(colliderB), idOfBody(b.body), point, normal,
+                         velA - velB});
+}
+
+void PhysicsWorld::bounce(Body& b, Vec2& vel, const Collider& other, Vec2 n) const {
+    const float vn = vel.dot(n);
+    if (vn >= 0) return;
+    const Collider& self = colliders_[b.circle];
+    const float e = std::max(self.bounciness, other.bounciness);
+    const float mu = std::sqrt(self.friction * other.friction);
+    const Vec2 normalPart = n * vn;
+    Vec2 tangent = vel - normalPart;
+    if (mu > 0) {
+        const float tl = tangent.length();
+        const float cut = std::min(tl, mu * (1 + e) * -vn);
+        if (tl > 0) tangent *= (tl - cut) / tl;
+    }
+    vel = tangent - normalPart * e;
+    if (e == 1 && mu == 0) {
+        // Mirror off the normal, then back to the exact speed so rounding never drains a ball.
+        const float l = vel.length();
+        if (l > 0) vel *= b.speed / l;
+    } else {
+        b.speed = vel.length();
+    }
+}
+
+void PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
+    Body& b = bodies_[bi];
+    const Collider& self = colliders_[b.circle];
+    const float r = self.shape.radius;
+    const uint32_t mask = layerMasks_[self.layer];
+    pushed_.clear();
+    for (int pass = 0; pass < kPushPasses; ++pass) {
+        gather({pos - Vec2{r + kSkin, r + kSkin}, pos + Vec2{r + kSkin, r + kSkin}});
+        bool moved = false;
+        for (const uint32_t ci : candidates_) {
+            const Collider& c = colliders_[ci];
+            if (c.trigger || !(mask >> c.layer & 1u)) continue;
+            const auto sep = separateCircle(c.shape, pos, r, kPushTolerance);
+            if (!sep) continue;
+            pos += sep->normal * (sep->depth + kSkin);
+            moved = true;
+            if (std::find(pushed_.begin(), pushed_.end(), ci) == pushed_.end()) {
+                pushed_.push_back(ci);
+                addContact(ContactKind::CollisionEnter, bi, b.circle, ci, sep->point, sep->normal, vel);
+            }
+            bounce(b, vel, c, sep->normal);
+        }
+        if (!moved) break;
+    }
+}
+
+void PhysicsWorld::flyBody(uint32_t bi, float dt) {
+    Body& b = bodies_[bi];
+    Vec2 vel = b.velocity;
+    const bool forced = b.pendingForce != Vec2{} || gravity_ != Vec2{};
+    vel += gravity_ * dt + b.pendingForce * (dt / b.mass);
+    b.pendingForce = {};
+    if (forced) b.speed = vel.length();
+    b.angularVelocityDeg += b.pendingTorque * dt / inertia(b) * kRad2Deg;
+    b.pendingTorque = 0;
+    b.angularVelocityDeg /= 1 + dt * b.angularDamping;
+    b.rotationDeg += b.angularVelocityDeg * dt;
+
+    if (b.circle == kNone || !colliders_[b.circle].enabled) {
+        b.position += vel * dt;
+        b.velocity = vel;
+        if (b.circle != kNone) refreshShape(b.circle);
+        b.touching.clear();
+        return;
+    }
+    const Collider& self = colliders_[b.circle];
+    const float r = self.shape.radius;
+    const uint32_t mask = layerMasks_[self.layer];
+    const bool solid = !self.trigger;
+    Vec2 pos = self.shape.center;  // the circle's centre, offset included
+    const Vec2 offset = pos - b.position;
+    b.touchingNext.clear();
+
+    if (solid) pushOut(bi, pos, vel);
+
+    float remaining = 1;
+    for (int iter = 0; iter < maxIterations_ && remaining > 0; ++iter) {
+        const Vec2 d = vel * (dt * remaining);
+        const Vec2 end = pos + d;
+        const Vec2 grow{r + kSkin, r + kSkin};
+        gather({Vec2{std::min(pos.x, end.x), std::min(pos.y, end.y)} - grow,
+                Vec2{std::max(pos.x, end.x), std::max(pos.y, end.y)} + grow});
+        uint32_t hitIndex = kNone;
+        const auto hit = solid ? earliestHit(pos, r, d, mask, hitIndex) : std::nullopt;
+        const float tEnd = hit ? hit->t : 1.0f;
+        // Every trigger touched on the way to the contact (or the end) counts for this step.
+        for (const uint32_t ci : candidates_) {
+            const Collider& c = colliders_[ci];
+            if (!(c.trigger || !solid) || !(mask >> c.layer & 1u)) continue;
+            const ColliderId cid = idOf(ci);
+            if (std::find(b.touchingNext.begin(), b.touchingNext.end(), cid) != b.touchingNext.end()) continue;
+            bool touched = separateCircle(c.shape, pos, r, 0).has_value();
+            if (!touched) {
+                const auto t = sweepCircle(c.shape, pos, r, d);
+                touched = t && t->t <= tEnd;
+            }
+            if (touched) b.touchingNext.push_back(cid);
+        }
+        if (!hit) {
+            pos = end;
+            break;
+        }
+        const float len = d.length();
+        const float back = len > 0 ? std::min(hit->t, kSkin / len) : 0.0f;
+        pos += d * (hit->t - back);
+        const Collider& other = colliders_[hitIndex];
+        addContact(ContactKind::CollisionEnter, bi, b.circle, hitIndex, hit->point, hit->normal, vel);
+        bounce(b, vel, other, hit->normal);
+        remaining *= 1 - hit->t;
+    }
+    b.position = pos - offset;
+    b.velocity = vel;
+    refreshShape(b.circle);
+    reportTriggers(bi);
+}
+
+void PhysicsWorld::reportTriggers(uint32_t bi) {
+    Body& b = bodies_[bi];
+    const Vec2 at = colliders_[b.circle].shape.center;
+    for (const ColliderId t : b.touchingNext) {
+        const bool was = std::find(b.touching.begin(), b.touching.end(), t) != b.touching.end();
+        addContact(was ? ContactKind::TriggerStay : ContactKind::TriggerEnter, bi, b.circle, t.index, at, {},
+                   b.velocity);
+    }
+    for (const ColliderId t : b.touching) {
+        if (!collider(t)) continue;  // destroyed since: nothing to tell
+        if (std::find(b.touchingNext.begin(), b.touchingNext.end(), t) == b.touchingNext.end())
+            addContact(ContactKind::TriggerExit, bi, b.circle, t.index, at, {}, b.velocity);
+    }
+    std::swap(b.touching, b.touchingNext);
+}
+
+void PhysicsWorld::placedTriggerPairs() {
+    pairsNext_.clear();
+    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+        const Collider& a = colliders_[i];
+        if (!a.alive || !a.enabled || !a.trigger || !a.inGrid) continue;
+        gather(a.shape.bounds);
+        for (const uint32_t j : candidates_) {
+            if (j == i) continue;
+            const Collider& o = colliders_[j];
+            if (o.trigger && j < i) continue;  // a pair of triggers is found from its lower index
+            if (!layersCollide(a.layer, o.layer) || !shapesOverlap(a.shape, o.shape)) continue;
+            pairsNext_.push_back({idOf(i), idOf(j)});
+        }
+    }
+    const auto less = [](const TriggerPair& x, const TriggerPair& y) {
+        return x.a.index != y.a.index ? x.a.index < y.a.index : x.b.index < y.b.index;
+    };
+    std::sort(pairsNext_.begin(), pairsNext_.end(), less);
+    // Both lists are sorted: one merge gives enter, stay and exit.
+    size_t p = 0;
+    for (const TriggerPair& n : pairsNext_) {
+        while (p < pairs_.size() && less(pairs_[p], n)) {
+            if (collider(pairs_[p].a) && collider(pairs_[p].b))
+                addContact(ContactKind::TriggerExit, colliders_[pairs_[p].a.index].body, pairs_[p].a.index,
+                           pairs_[p].b.index, colliders_[pairs_[p].a.index].shape.center, {}, {});
+            ++p;
+        }
+        const bool was = p < pairs_.size() && pairs_[p] == n;
+        if (was) ++p;
+        const Collider& a = colliders_[n.a.index];
+        const Vec2 velA = a.body != kNone ? bodies_[a.body].velocity : Vec2{};
+        addContact(was ? ContactKind::TriggerStay : ContactKind::TriggerEnter, a.body, n.a.index, n.b.index,
+                   a.shape.center, {}, velA);
+    }
+    for (; p < pairs_.size(); ++p)
+        if (collider(pairs_[p].a) && collider(pairs_[p].b))
+            addContact(ContactKind::TriggerExit, colliders_[pairs_[p].a.index].body, pairs_[p].a.index,
+                       pairs_[p].b.index, colliders_[pairs_[p].a.index].shape.center, {}, {});
+    std::swap(pairs_, pairsNext_);
+}
+
+}  // namespace nv

@@ -1,0 +1,159 @@
+#pragma once
+// The game's 2D physics: dynamic circles (balls) that fly straight, bounce
+// without losing speed and never meet each other, among static and kinematic
+// boxes and circles that their owners place each frame.
+//
+// One step reads the bodies' velocities, pending forces and the colliders'
+// placements; it moves the balls, keeps them out of solid colliders and
+// queues the step's contacts, which contacts() hands out after the step.
+// No user code runs inside step(): an owner may create or destroy anything
+// between steps, never during one.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/core/physics_grid.hpp"
+#include "engine/core/physics_shape.hpp"
+#include "engine/core/physics_types.hpp"
+
+namespace nv {
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(const PhysicsWorldDef& def = {});
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// Makes a body from `def`; its colliders are made separately with ColliderDef::body.
+    BodyId createBody(const BodyDef& def);
+    /// Destroys a body and every collider on it; a stale id is ignored.
+    void destroyBody(BodyId id);
+    bool isValid(BodyId id) const;
+
+    /// Makes a collider; a dynamic body takes one circle only, anything else is refused with a log line and a null id.
+    ColliderId createCollider(const ColliderDef& def);
+    /// Destroys a collider; a stale id is ignored.
+    void destroyCollider(ColliderId id);
+    bool isValid(ColliderId id) const;
+
+    /// Moves a placed collider to its owner's world placement; a dynamic body's collider takes only the scale.
+    void setColliderTransform(ColliderId id, Vec2 position, float rotationDeg, Vec2 scale = {1, 1});
+    /// A disabled collider is out of every test and cast until enabled again.
+    void setColliderEnabled(ColliderId id, bool enabled);
+    bool colliderEnabled(ColliderId id) const;
+    /// Changes a circle collider's local centre and radius.
+    void setCircle(ColliderId id, Vec2 offset, float radius);
+    /// Changes a box collider's local centre and size.
+    void setBox(ColliderId id, Vec2 offset, Vec2 size);
+    void setTrigger(ColliderId id, bool isTrigger);
+    bool isTrigger(ColliderId id) const;
+    /// Puts the collider on layer 0..31; other values are refused with a log line.
+    void setColliderLayer(ColliderId id, int layer);
+    int colliderLayer(ColliderId id) const;
+    void setMaterial(ColliderId id, float bounciness, float friction);
+    /// The collider's shape in world space as the solver sees it now.
+    WorldShape colliderShape(ColliderId id) const;
+    /// The body the collider is on, or a null id for the static world.
+    BodyId colliderBody(ColliderId id) const;
+    uint64_t colliderUserData(ColliderId id) const;
+
+    BodyType bodyType(BodyId id) const;
+    /// Changes the body's type; becoming dynamic is refused unless the body has at most one collider, a circle.
+    bool setBodyType(BodyId id, BodyType type);
+    Vec2 position(BodyId id) const;
+    /// Teleports a body; a kinematic or static body's colliders stay where their owner put them.
+    void setPosition(BodyId id, Vec2 p);
+    float rotation(BodyId id) const;
+    void setRotation(BodyId id, float deg);
+    Vec2 velocity(BodyId id) const;
+    /// Sets the velocity now; its length becomes the speed the ball keeps through bounces.
+    void setVelocity(BodyId id, Vec2 v);
+    float angularVelocity(BodyId id) const;
+    void setAngularVelocity(BodyId id, float degPerSecond);
+    /// Queues a force for a simulated dynamic body's next step only: the velocity grows by f * step / mass.
+    void addForce(BodyId id, Vec2 force);
+    /// Changes the velocity by impulse / mass at once.
+    void addImpulse(BodyId id, Vec2 impulse);
+    /// Queues a torque for a simulated dynamic body's next step only: the spin grows by torque * step / inertia.
+    void addTorque(BodyId id, float torque);
+    /// A body that is not simulated neither moves, touches nor takes forces; its trigger overlaps start afresh.
+    void setSimulated(BodyId id, bool simulated);
+    bool simulated(BodyId id) const;
+    float mass(BodyId id) const;
+    /// Sets the mass; values that are not positive are refused with a log line.
+    void setMass(BodyId id, float mass);
+    uint64_t bodyUserData(BodyId id) const;
+
+    /// Stops contacts between layers a and b (both ways), or allows them again.
+    void ignoreLayerCollision(int a, int b, bool ignore = true);
+    bool layersCollide(int a, int b) const;
+    Vec2 gravity() const { return gravity_; }
+    void setGravity(Vec2 g) { gravity_ = g; }
+
+    /// Advances the world by dt seconds and queues the step's contacts.
+    void step(float dt);
+    /// The contacts of the last step, in the order they happened; cleared by the next step.
+    const std::vector<ContactEvent>& contacts() const { return contacts_; }
+
+    /// The first solid collider on a layer of `layerMask` that a circle moving from `origin` would touch.
+    /// Uses the balls' own swept test, so a ball launched the same way touches exactly there.
+    std::optional<CastHit> circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                      uint32_t layerMask = kAllLayers) const;
+
+    size_t bodyCount() const { return bodyCount_; }
+    size_t colliderCount() const { return colliderCount_; }
+
+private:
+    struct Body;
+    struct Collider;
+    struct TriggerPair {
+        ColliderId a, b;
+        bool operator==(const TriggerPair&) const = default;
+    };
+    struct Candidate {
+        uint32_t index;
+    };
+
+    Body* body(BodyId id);
+    const Body* body(BodyId id) const;
+    Collider* collider(ColliderId id);
+    const Collider* collider(ColliderId id) const;
+    ColliderId idOf(uint32_t colliderIndex) const;
+    BodyId idOfBody(uint32_t bodyIndex) const;
+
+    void refreshShape(uint32_t colliderIndex);
+    void gridAdd(uint32_t colliderIndex);
+    void gridRemove(uint32_t colliderIndex);
+    bool placed(const Collider& c) const;
+    float inertia(const Body& b) const;
+
+    void gather(const Aabb& box) const;
+    std::optional<SweepHit> earliestHit(Vec2 p, float r, Vec2 d, uint32_t layerMask, uint32_t& hitIndex) const;
+    void flyBody(uint32_t bodyIndex, float dt);
+    void pushOut(uint32_t bodyIndex, Vec2& pos, Vec2& vel);
+    void bounce(Body& b, Vec2& vel, const Collider& other, Vec2 normal) const;
+    void reportTriggers(uint32_t bodyIndex);
+    void placedTriggerPairs();
+    void addContact(ContactKind kind, uint32_t bodyA, uint32_t colliderA, uint32_t colliderB, Vec2 point, Vec2 normal,
+                    Vec2 velA);
+
+    Vec2 gravity_{};
+    int maxIterations_ = 8;
+    uint32_t layerMasks_[kPhysicsLayerCount];
+    std::vector<Body> bodies_;
+    std::vector<Collider> colliders_;
+    std::vector<uint32_t> freeBodies_, freeColliders_;
+    size_t bodyCount_ = 0, colliderCount_ = 0;
+    PhysicsGrid grid_;
+    std::vector<ContactEvent> contacts_;
+    std::vector<TriggerPair> pairs_, pairsNext_;
+
+    // Scratch of the queries, kept to spare allocations; casts are const but share it.
+    mutable std::vector<uint32_t> candidates_;
+    mutable std::vector<uint32_t> stamps_;  // per collider: the query that last listed it
+    mutable uint32_t stamp_ = 0;
+    std::vector<uint32_t> pushed_;
+};
+
+}  // namespace nv
