@@ -31,16 +31,16 @@ PhysicsGrid::PhysicsGrid(Rect bounds, float cellSize) {
 }
 
 int PhysicsGrid::cellX(float x) const {
-    const float c = std::floor((x - origin_.x) * invCell_);
-    // NaN and far-away values land on the border cells too.
+    // Truncation is floor here: everything below 1 lands on cell 0 anyway, and so do NaNs.
+    const float c = (x - origin_.x) * invCell_;
     if (!(c > 0)) return 0;
-    return c >= nx_ - 1 ? nx_ - 1 : static_cast<int>(c);
+    return c >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(c);
 }
 
 int PhysicsGrid::cellY(float y) const {
-    const float c = std::floor((y - origin_.y) * invCell_);
+    const float c = (y - origin_.y) * invCell_;
     if (!(c > 0)) return 0;
-    return c >= ny_ - 1 ? ny_ - 1 : static_cast<int>(c);
+    return c >= static_cast<float>(ny_ - 1) ? ny_ - 1 : static_cast<int>(c);
 }
 
 PhysicsGrid::CellRange PhysicsGrid::rangeOf(const Aabb& box) const {

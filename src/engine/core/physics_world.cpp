@@ -21,6 +21,12 @@ constexpr int kPushPasses = 4;
 constexpr int kMaxCastPieces = 64;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// The box a circle of radius r sweeps from a to b, with the skin to spare.
+Aabb pathBox(Vec2 a, Vec2 b, float r) {
+    const Vec2 grow{r + kSkin, r + kSkin};
+    return {Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - grow, Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + grow};
+}
 bool validLayer(int layer) { return layer >= 0 && layer < kPhysicsLayerCount; }
 
 }  // namespace
@@ -220,13 +226,14 @@ bool PhysicsWorld::placed(const Collider& c) const {
 
 void PhysicsWorld::refreshShape(uint32_t i) {
     Collider& c = colliders_[i];
-    ColliderTransform t = c.transform;
-    if (!placed(c)) {
+    if (placed(c)) {
+        c.shape = WorldShape::make(c.type, c.offset, c.radius, c.size, c.transform);
+    } else {
         // A ball's circle rides on its body; the spin is only for its picture.
-        t.position = bodies_[c.body].position;
-        t.rotationDeg = 0;
+        const Vec2 s = c.transform.scale;
+        c.shape = WorldShape::circle(bodies_[c.body].position + Vec2{c.offset.x * s.x, c.offset.y * s.y},
+                                     c.radius * std::max(std::abs(s.x), std::abs(s.y)));
     }
-    c.shape = WorldShape::make(c.type, c.offset, c.radius, c.size, t);
     if (c.inGrid) {
         const auto cells = grid_.rangeOf(c.shape.bounds);
         grid_.move(i, c.cells, cells);
@@ -532,13 +539,13 @@ void PhysicsWorld::gather(const Aabb& box) const {
     });
 }
 
-std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, uint32_t layerMask,
+std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
                                                   uint32_t& hitIndex) const {
     std::optional<SweepHit> best;
     hitIndex = kNone;
     for (const uint32_t i : candidates_) {
         const Collider& c = colliders_[i];
-        if (c.trigger || !(layerMask >> c.layer & 1u)) continue;
+        if (c.trigger || !(layerMask >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
         const auto hit = sweepCircle(c.shape, p, r, d);
         // Equal times go to the lower index so that results do not hang on grid order.
         if (hit && (!best || hit->t < best->t || (hit->t == best->t && i < hitIndex))) {
@@ -558,16 +565,15 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
     const float pieceLength = std::max(grid_.cellSize(), distance / kMaxCastPieces);
     const int pieces = static_cast<int>(std::ceil(distance / pieceLength));
     const Vec2 d = dir * distance;
+    const Aabb reach = pathBox(origin, origin + d, r);
     std::optional<SweepHit> best;
     uint32_t bestIndex = kNone;
     // Walk the path piece by piece; anything touched within a piece is listed by that piece's cells.
     for (int k = 0; k < pieces; ++k) {
         const float s0 = k * pieceLength, s1 = std::min(distance, (k + 1) * pieceLength);
-        const Vec2 a = origin + dir * s0, b = origin + dir * s1;
-        const Vec2 grow{r + kSkin, r + kSkin};
-        gather({Vec2{std::min(a.x, b.x), std::min(a.y, b.y)} - grow, Vec2{std::max(a.x, b.x), std::max(a.y, b.y)} + grow});
+        gather(pathBox(origin + dir * s0, origin + dir * s1, r));
         uint32_t index = kNone;
-        const auto hit = earliestHit(origin, r, d, layerMask, index);
+        const auto hit = earliestHit(origin, r, d, reach, layerMask, index);
         if (hit && (!best || hit->t < best->t || (hit->t == best->t && index < bestIndex))) {
             best = hit;
             bestIndex = index;
@@ -627,18 +633,21 @@ void PhysicsWorld::bounce(Body& b, Vec2& vel, const Collider& other, Vec2 n) con
     }
 }
 
-void PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
+bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
+    // The first pass reuses the candidates gathered for the path, which cover the circle.
     Body& b = bodies_[bi];
     const Collider& self = colliders_[b.circle];
     const float r = self.shape.radius;
     const uint32_t mask = layerMasks_[self.layer];
+    const Aabb start = pathBox(pos, pos, r);
+    bool movedAtAll = false;
     pushed_.clear();
     for (int pass = 0; pass < kPushPasses; ++pass) {
-        gather({pos - Vec2{r + kSkin, r + kSkin}, pos + Vec2{r + kSkin, r + kSkin}});
+        if (pass > 0) gather(pathBox(pos, pos, r));
         bool moved = false;
         for (const uint32_t ci : candidates_) {
             const Collider& c = colliders_[ci];
-            if (c.trigger || !(mask >> c.layer & 1u)) continue;
+            if (c.trigger || !(mask >> c.layer & 1u) || (pass == 0 && !c.shape.bounds.overlaps(start))) continue;
             const auto sep = separateCircle(c.shape, pos, r, kPushTolerance);
             if (!sep) continue;
             pos += sep->normal * (sep->depth + kSkin);
@@ -650,7 +659,9 @@ void PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
             bounce(b, vel, c, sep->normal);
         }
         if (!moved) break;
+        movedAtAll = true;
     }
+    return movedAtAll;
 }
 
 void PhysicsWorld::flyBody(uint32_t bi, float dt) {
@@ -680,22 +691,28 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     const Vec2 offset = pos - b.position;
     b.touchingNext.clear();
 
-    if (solid) pushOut(bi, pos, vel);
+    Vec2 d = vel * dt;
+    gather(pathBox(pos, pos + d, r));
+    if (solid && pushOut(bi, pos, vel)) {
+        d = vel * dt;
+        gather(pathBox(pos, pos + d, r));
+    }
 
     float remaining = 1;
     for (int iter = 0; iter < maxIterations_ && remaining > 0; ++iter) {
-        const Vec2 d = vel * (dt * remaining);
+        if (iter > 0) {
+            d = vel * (dt * remaining);
+            gather(pathBox(pos, pos + d, r));
+        }
         const Vec2 end = pos + d;
-        const Vec2 grow{r + kSkin, r + kSkin};
-        gather({Vec2{std::min(pos.x, end.x), std::min(pos.y, end.y)} - grow,
-                Vec2{std::max(pos.x, end.x), std::max(pos.y, end.y)} + grow});
+        const Aabb reach = pathBox(pos, end, r);
         uint32_t hitIndex = kNone;
-        const auto hit = solid ? earliestHit(pos, r, d, mask, hitIndex) : std::nullopt;
+        const auto hit = solid ? earliestHit(pos, r, d, reach, mask, hitIndex) : std::nullopt;
         const float tEnd = hit ? hit->t : 1.0f;
         // Every trigger touched on the way to the contact (or the end) counts for this step.
         for (const uint32_t ci : candidates_) {
             const Collider& c = colliders_[ci];
-            if (!(c.trigger || !solid) || !(mask >> c.layer & 1u)) continue;
+            if (!(c.trigger || !solid) || !(mask >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
             const ColliderId cid = idOf(ci);
             if (std::find(b.touchingNext.begin(), b.touchingNext.end(), cid) != b.touchingNext.end()) continue;
             bool touched = separateCircle(c.shape, pos, r, 0).has_value();

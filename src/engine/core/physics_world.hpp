@@ -129,9 +129,10 @@ private:
     float inertia(const Body& b) const;
 
     void gather(const Aabb& box) const;
-    std::optional<SweepHit> earliestHit(Vec2 p, float r, Vec2 d, uint32_t layerMask, uint32_t& hitIndex) const;
+    std::optional<SweepHit> earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
+                                        uint32_t& hitIndex) const;
     void flyBody(uint32_t bodyIndex, float dt);
-    void pushOut(uint32_t bodyIndex, Vec2& pos, Vec2& vel);
+    bool pushOut(uint32_t bodyIndex, Vec2& pos, Vec2& vel);
     void bounce(Body& b, Vec2& vel, const Collider& other, Vec2 normal) const;
     void reportTriggers(uint32_t bodyIndex);
     void placedTriggerPairs();
