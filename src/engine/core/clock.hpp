@@ -8,10 +8,15 @@
 namespace nv {
 
 struct DateTime {
+    // Four-digit years: what toString() writes, and far beyond any real cooldown.
+    static constexpr int kMinYear = 1;
+    static constexpr int kMaxYear = 9999;
+
     int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
 
     /// Seconds since 1970-01-01 00:00:00 of this calendar reading (no time zone applied).
     int64_t toSeconds() const;
+    /// The calendar reading `s` seconds after 1970-01-01 00:00:00 (negative: before it).
     static DateTime fromSeconds(int64_t s);
     DateTime addSeconds(int64_t s) const { return fromSeconds(toSeconds() + s); }
     DateTime addMinutes(int64_t m) const { return addSeconds(m * 60); }
@@ -19,8 +24,9 @@ struct DateTime {
     DateTime addDays(int64_t d) const { return addSeconds(d * 86400); }
     /// Seconds from `o` to this (positive when this is later).
     int64_t secondsSince(const DateTime& o) const { return toSeconds() - o.toSeconds(); }
-    /// True when the fields form a real calendar date and time.
+    /// True when the fields form a real calendar date and time in years 1 to 9999.
     bool valid() const;
+    /// "YYYY-MM-DD HH:MM:SS".
     std::string toString() const;
     auto operator<=>(const DateTime& o) const { return toSeconds() <=> o.toSeconds(); }
     bool operator==(const DateTime& o) const { return toSeconds() == o.toSeconds(); }
@@ -34,7 +40,7 @@ public:
     DateTime utcNow() const;
     /// Freezes the clock at a local reading (tests); UTC follows with the same offset as the system's.
     void set(const DateTime& local);
-    /// Moves a set clock on by `seconds`.
+    /// Moves the clock on by `seconds`; an unset clock is first frozen at the system's local reading.
     void advance(int64_t seconds);
     /// Back to the system clock.
     void reset() { fixed_.reset(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace nv {
 
@@ -26,9 +27,12 @@ public:
     int getInt(const std::string& key) const { return getInt(key, 0); }
     /// The value under `key`, `fallback` when absent.
     int getInt(const std::string& key, int fallback) const;
+    /// Stores `value` under `key` at once; the file gets it at the next flush.
     void setInt(const std::string& key, int value);
+    /// True when `key` holds a value (0 included).
     bool hasKey(const std::string& key) const;
-    /// Writes the changed keys to the file in one transaction; no-op in memory.
+    /// Writes the changed keys to the file in one transaction; when that fails they stay
+    /// changed (logged once per kind of failure) and the next flush tries again.
     void flush();
     /// Keys changed since the last flush.
     size_t pendingWrites() const { return dirty_.size(); }
@@ -38,6 +42,7 @@ private:
     std::unordered_map<std::string, int> values_;
     std::unordered_set<std::string> dirty_;
     std::unique_ptr<PrefsDatabase> db_;
+    std::vector<int> loggedFailures_;  // kinds of write failure already logged since the last good flush
 };
 
 }  // namespace nv
