@@ -464,6 +464,17 @@ void PhysicsWorld::addTorque(BodyId id, float torque) {
     if (b && b->simulated && b->type == BodyType::Dynamic && std::isfinite(torque)) b->pendingTorque += torque;
 }
 
+void PhysicsWorld::addAngularImpulse(BodyId id, float impulse) {
+    Body* b = body(id);
+    if (b && b->simulated && b->type == BodyType::Dynamic && std::isfinite(impulse))
+        b->angularVelocityDeg += impulse / inertia(*b) * kRad2Deg;
+}
+
+void PhysicsWorld::setAngularDamping(BodyId id, float damping) {
+    Body* b = body(id);
+    if (b && std::isfinite(damping)) b->angularDamping = std::max(0.0f, damping);
+}
+
 void PhysicsWorld::setSimulated(BodyId id, bool simulated) {
     Body* b = body(id);
     if (!b || b->simulated == simulated) return;

@@ -77,6 +77,10 @@ public:
     void addImpulse(BodyId id, Vec2 impulse);
     /// Queues a torque for a simulated dynamic body's next step only: the spin grows by torque * step / inertia.
     void addTorque(BodyId id, float torque);
+    /// Changes the spin by impulse / inertia at once.
+    void addAngularImpulse(BodyId id, float impulse);
+    /// Sets how fast the spin dies away, per second.
+    void setAngularDamping(BodyId id, float damping);
     /// A body that is not simulated neither moves, touches nor takes forces; its trigger overlaps start afresh.
     void setSimulated(BodyId id, bool simulated);
     bool simulated(BodyId id) const;

@@ -1,0 +1,309 @@
+#include "engine/core/physics_system.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/core/collider_2d.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/node.hpp"
+#include "engine/core/rigidbody_2d.hpp"
+
+namespace nv {
+namespace {
+
+// Which world each system serves. A handful of entries at most (one per live
+// world); components find their system here when they are enabled.
+std::vector<std::pair<const World*, PhysicsSystem*>>& attached() {
+    static std::vector<std::pair<const World*, PhysicsSystem*>> list;
+    return list;
+}
+
+ColliderTransform placementOf(const Node& n) {
+    const Vec3 p = n.position();
+    const Vec3 s = n.lossyScale();
+    return {p.xy(), n.rotation(), {s.x, s.y}};
+}
+
+bool samePlacement(const ColliderTransform& a, const ColliderTransform& b) {
+    return a.position == b.position && a.rotationDeg == b.rotationDeg && a.scale == b.scale;
+}
+
+// The frame of the parent of a run of nodes; balls share one parent, so it is
+// computed once for all of them instead of once per ball.
+struct ParentFrame {
+    const Node* parent = nullptr;
+    bool valid = false;
+    Affine toWorld{}, toLocal{};
+    float rotation = 0;
+    void use(const Node* p) {
+        if (valid && p == parent) return;
+        parent = p;
+        valid = true;
+        toWorld = p ? p->worldMatrix() : Affine{};
+        toLocal = toWorld.inverse();
+        rotation = p ? p->rotation() : 0;
+    }
+};
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world, const PhysicsWorldDef& def) : world_(world), solver_(def) {
+    auto& list = attached();
+    if (std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first == &world; }))
+        logError("physics: a second physics system for one world; components keep using the first");
+    list.emplace_back(&world, this);
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    for (Rigidbody2D* b : bodies_) {
+        b->system_ = nullptr;
+        b->body_ = {};
+        b->slot_ = -1;
+    }
+    for (Collider2D* c : colliders_) {
+        c->system_ = nullptr;
+        c->id_ = {};
+        c->slot_ = -1;
+    }
+    auto& list = attached();
+    std::erase_if(list, [this](const auto& e) { return e.second == this; });
+}
+
+PhysicsSystem* PhysicsSystem::of(const World& world) {
+    for (const auto& [w, s] : attached())
+        if (w == &world) return s;
+    return nullptr;
+}
+
+// ---- registration
+
+void PhysicsSystem::add(Rigidbody2D& rb) {
+    if (rb.system_) return;
+    Node* n = rb.node();
+    rb.system_ = this;
+    rb.slot_ = static_cast<int>(bodies_.size());
+    bodies_.push_back(&rb);
+    BodyDef def;
+    def.type = rb.type_;
+    def.position = n->position().xy();
+    def.rotationDeg = n->rotation();
+    def.velocity = rb.velocity_;
+    def.angularVelocityDeg = rb.angularVelocity_;
+    def.mass = rb.mass_;
+    def.angularDamping = rb.angularDrag_;
+    def.simulated = rb.simulated_;
+    rb.body_ = solver_.createBody(def);
+    rb.lastPosition_ = def.position;
+    rb.lastRotation_ = def.rotationDeg;
+    rebindColliders(n);
+}
+
+void PhysicsSystem::remove(Rigidbody2D& rb) {
+    if (rb.system_ != this) return;
+    // Keep the motion, so a body shown again goes on as it was.
+    rb.velocity_ = solver_.velocity(rb.body_);
+    rb.angularVelocity_ = solver_.angularVelocity(rb.body_);
+    solver_.destroyBody(rb.body_);
+    const auto slot = static_cast<size_t>(rb.slot_);
+    bodies_[slot] = bodies_.back();
+    bodies_[slot]->slot_ = rb.slot_;
+    bodies_.pop_back();
+    rb.system_ = nullptr;
+    rb.body_ = {};
+    rb.slot_ = -1;
+    rebindColliders(rb.node());
+}
+
+void PhysicsSystem::add(Collider2D& c) {
+    if (c.system_) return;
+    c.system_ = this;
+    c.slot_ = static_cast<int>(colliders_.size());
+    colliders_.push_back(&c);
+    createCollider(c);
+}
+
+void PhysicsSystem::remove(Collider2D& c) {
+    if (c.system_ != this) return;
+    if (!c.id_.isNull()) {
+        byIndex_[c.id_.index] = nullptr;
+        solver_.destroyCollider(c.id_);
+    }
+    const auto slot = static_cast<size_t>(c.slot_);
+    colliders_[slot] = colliders_.back();
+    colliders_[slot]->slot_ = c.slot_;
+    colliders_.pop_back();
+    c.system_ = nullptr;
+    c.id_ = {};
+    c.slot_ = -1;
+}
+
+void PhysicsSystem::rebuild(Collider2D& c) {
+    if (c.system_ != this) return;
+    if (!c.id_.isNull()) {
+        byIndex_[c.id_.index] = nullptr;
+        solver_.destroyCollider(c.id_);  // a stale id (its body went first) is ignored
+        c.id_ = {};
+    }
+    createCollider(c);
+}
+
+void PhysicsSystem::createCollider(Collider2D& c) {
+    const Node* n = c.node();
+    ColliderDef def;
+    c.describeShape(def);
+    def.offset = c.offset_;
+    def.isTrigger = c.trigger_;
+    def.bounciness = c.bounciness_;
+    def.friction = c.friction_;
+    def.layer = n->layer;
+    if (def.layer < 0 || def.layer >= kPhysicsLayerCount) {
+        logWarning("physics: node '{}' is on layer {}, not 0..31; its collider uses layer 0", n->name, n->layer);
+        def.layer = 0;
+    }
+    const Rigidbody2D* rb = n->getComponent<Rigidbody2D>();
+    if (rb && rb->system_ == this) def.body = rb->body_;
+    c.flying_ = !def.body.isNull() && rb->type_ == BodyType::Dynamic;
+    def.transform = placementOf(*n);
+    c.id_ = solver_.createCollider(def);
+    c.lastPlacement_ = def.transform;
+    c.lastLayer_ = n->layer;
+    if (c.id_.isNull()) {
+        logWarning("physics: the collider of node '{}' was refused and takes no part", n->name);
+        return;
+    }
+    if (byIndex_.size() <= c.id_.index) byIndex_.resize(c.id_.index + 1, nullptr);
+    byIndex_[c.id_.index] = &c;
+}
+
+void PhysicsSystem::rebindColliders(const Node* node) {
+    for (const auto& b : node->behaviours())
+        if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->system_ == this) rebuild(*c);
+}
+
+// ---- the step
+
+void PhysicsSystem::fixedStep(float dt) {
+    syncBeforeStep(dt);
+    solver_.step(dt);
+    writeBack();
+    dispatch();
+}
+
+void PhysicsSystem::syncBeforeStep(float dt) {
+    ParentFrame frame;
+    for (Rigidbody2D* rb : bodies_) {
+        const Node* n = rb->node();
+        frame.use(n->parent());
+        const Vec2 p = frame.toWorld.apply(n->localPosition()).xy();
+        const float rot = frame.rotation + n->localRotation();
+        if (rb->type_ == BodyType::Dynamic) {
+            // Moved by the game since the last step (a tween, a teleport): the body follows.
+            if (p != rb->lastPosition_) solver_.setPosition(rb->body_, p);
+            if (rot != rb->lastRotation_) solver_.setRotation(rb->body_, rot);
+        } else {
+            solver_.setPosition(rb->body_, p);
+            solver_.setRotation(rb->body_, rot);
+            if (rb->type_ == BodyType::Kinematic && dt > 0) solver_.setVelocity(rb->body_, (p - rb->lastPosition_) / dt);
+        }
+        rb->lastPosition_ = p;
+        rb->lastRotation_ = rot;
+    }
+    for (Collider2D* c : colliders_) {
+        if (c->id_.isNull()) continue;
+        const Node* n = c->node();
+        if (n->layer != c->lastLayer_) {
+            c->lastLayer_ = n->layer;
+            solver_.setColliderLayer(c->id_, n->layer);
+        }
+        ColliderTransform t;
+        if (c->flying_) {
+            // A ball's circle follows its body; only its size comes from the node.
+            const Vec3 s = n->lossyScale();
+            t = c->lastPlacement_;
+            t.scale = {s.x, s.y};
+        } else {
+            t = placementOf(*n);
+        }
+        if (samePlacement(t, c->lastPlacement_)) continue;
+        c->lastPlacement_ = t;
+        solver_.setColliderTransform(c->id_, t.position, t.rotationDeg, t.scale);
+    }
+}
+
+void PhysicsSystem::writeBack() {
+    ParentFrame frame;
+    for (Rigidbody2D* rb : bodies_) {
+        if (rb->type_ != BodyType::Dynamic || !solver_.simulated(rb->body_)) continue;
+        Node* n = rb->node();
+        frame.use(n->parent());
+        const Vec2 p = solver_.position(rb->body_);
+        const float rot = solver_.rotation(rb->body_);
+        const Vec3 local = n->localPosition();
+        const Vec3 moved = frame.toLocal.apply({p.x, p.y, 0});
+        n->setLocalPosition({moved.x, moved.y, local.z});
+        n->setLocalRotation(rot - frame.rotation);
+        // Remember what the node now reads, so the next sync sees no hand-made move.
+        rb->lastPosition_ = frame.toWorld.apply(n->localPosition()).xy();
+        rb->lastRotation_ = frame.rotation + n->localRotation();
+    }
+}
+
+Collider2D* PhysicsSystem::component(ColliderId id) const {
+    if (id.isNull() || id.index >= byIndex_.size()) return nullptr;
+    Collider2D* c = byIndex_[id.index];
+    return c && c->id_ == id ? c : nullptr;
+}
+
+void PhysicsSystem::dispatch() {
+    const auto& events = solver_.contacts();
+    for (size_t i = 0; i < events.size(); ++i) {
+        const ContactEvent& e = events[i];
+        if (e.kind == ContactKind::TriggerExit) continue;  // behaviours have no call for it
+        Collider2D* a = component(e.colliderA);
+        Collider2D* b = component(e.colliderB);
+        if (!a || !b) continue;
+        callNode(a->node(), b, &e, true);
+        a = component(e.colliderA);
+        b = component(e.colliderB);
+        if (a && b) callNode(b->node(), a, &e, false);
+    }
+}
+
+void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent* e, bool sideA) {
+    const NodeRef ref(node);
+    const ColliderId otherId = other->id_;
+    // Listed first: a callback may add or remove behaviours of this node.
+    callees_.clear();
+    for (const auto& b : node->behaviours()) callees_.push_back(b.get());
+    for (size_t i = 0; i < callees_.size(); ++i) {
+        Behaviour* b = callees_[i];
+        Node* n = ref.get();
+        if (!n || component(otherId) != other) return;
+        if (!n->hasBehaviour(b) || !b->isActiveAndEnabled()) continue;
+        switch (e->kind) {
+            case ContactKind::CollisionEnter: {
+                Collision col;
+                col.collider = other;
+                col.rigidbody = other->attachedRigidbody();
+                col.node = other->node();
+                col.point = e->point;
+                col.normal = sideA ? e->normal : -e->normal;
+                col.relativeVelocity = sideA ? e->relativeVelocity : -e->relativeVelocity;
+                b->onCollisionEnter(col);
+                break;
+            }
+            case ContactKind::TriggerEnter: b->onTriggerEnter(other); break;
+            case ContactKind::TriggerStay: b->onTriggerStay(other); break;
+            case ContactKind::TriggerExit: break;
+        }
+    }
+}
+
+std::optional<CircleCastHit2D> PhysicsSystem::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                                         uint32_t layerMask) {
+    const auto hit = solver_.circleCast(origin, radius, direction, distance, layerMask);
+    if (!hit) return std::nullopt;
+    return CircleCastHit2D{hit->point, hit->centroid, hit->normal, hit->distance, component(hit->collider)};
+}
+
+}  // namespace nv

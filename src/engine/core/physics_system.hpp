@@ -1,0 +1,84 @@
+#pragma once
+// The bridge between a world's nodes and the physics solver.
+//
+// One fixed step reads the nodes' world placements (colliders that are not
+// flying, and balls the game moved by hand), steps the solver, writes the
+// balls' positions and spins back to their nodes, and only then calls
+// onCollisionEnter, onTriggerEnter and onTriggerStay on the behaviours of the
+// nodes involved. A callback may disable, destroy or create anything: events
+// naming a collider that is gone by then are dropped.
+#include <optional>
+#include <vector>
+
+#include "engine/core/physics_world.hpp"
+
+namespace nv {
+
+class World;
+class Node;
+class Behaviour;
+class Collider2D;
+class Rigidbody2D;
+
+/// A circle cast's first hit, with the collider component it touched.
+struct CircleCastHit2D {
+    Vec2 point{};     // on the collider's surface
+    Vec2 centroid{};  // the cast circle's centre at contact
+    Vec2 normal{};
+    float distance = 0;
+    Collider2D* collider = nullptr;
+};
+
+class PhysicsSystem {
+public:
+    /// Attaches physics to `world`; the components of that world register with it from then on.
+    explicit PhysicsSystem(World& world, const PhysicsWorldDef& def = {});
+    ~PhysicsSystem();
+    PhysicsSystem(const PhysicsSystem&) = delete;
+    PhysicsSystem& operator=(const PhysicsSystem&) = delete;
+
+    /// The physics attached to `world`, or null when it has none.
+    static PhysicsSystem* of(const World& world);
+
+    /// One fixed step of `dt` game seconds: sync placements, solve, write back, call the behaviours.
+    void fixedStep(float dt);
+
+    /// The first solid collider on a layer of `layerMask` that a circle moving from `origin` would touch.
+    std::optional<CircleCastHit2D> circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                              uint32_t layerMask = kAllLayers);
+    /// Stops contacts between layers a and b (both ways), or allows them again.
+    void ignoreLayerCollision(int a, int b, bool ignore = true) { solver_.ignoreLayerCollision(a, b, ignore); }
+    bool getIgnoreLayerCollision(int a, int b) const { return !solver_.layersCollide(a, b); }
+    Vec2 gravity() const { return solver_.gravity(); }
+    void setGravity(Vec2 g) { solver_.setGravity(g); }
+
+    /// The solver itself, for what the components do not cover.
+    PhysicsWorld& solver() { return solver_; }
+    const PhysicsWorld& solver() const { return solver_; }
+
+    // Called by the components as they are enabled and disabled.
+    void add(Rigidbody2D& body);
+    void remove(Rigidbody2D& body);
+    void add(Collider2D& collider);
+    void remove(Collider2D& collider);
+    /// Makes the collider again from its settings (shape, trigger, material or body changed).
+    void rebuild(Collider2D& collider);
+
+private:
+    void createCollider(Collider2D& c);
+    void rebindColliders(const Node* node);
+    void syncBeforeStep(float dt);
+    void writeBack();
+    void dispatch();
+    Collider2D* component(ColliderId id) const;
+    void callNode(Node* node, Collider2D* other, const ContactEvent* e, bool sideA);
+
+    World& world_;
+    PhysicsWorld solver_;
+    std::vector<Rigidbody2D*> bodies_;
+    std::vector<Collider2D*> colliders_;
+    std::vector<Collider2D*> byIndex_;  // solver collider index -> component
+    std::vector<Behaviour*> callees_;    // scratch of one node's behaviours during dispatch
+};
+
+}  // namespace nv

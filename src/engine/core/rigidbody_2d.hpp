@@ -1,0 +1,69 @@
+#pragma once
+// A node's physics body: a ball flying under the solver (dynamic), or a body
+// its node moves (kinematic, static). Settings made while the node is inactive
+// are kept and applied when it is enabled again.
+#include "engine/core/behaviour.hpp"
+#include "engine/core/physics_types.hpp"
+
+namespace nv {
+
+class PhysicsSystem;
+
+/// How addForce and addTorque act: over the next step (Force) or at once (Impulse).
+enum class ForceMode : uint8_t { Force, Impulse };
+
+class Rigidbody2D : public BehaviourOf<Rigidbody2D> {
+public:
+    Rigidbody2D() = default;
+    explicit Rigidbody2D(BodyType type) : type_(type) {}
+    Rigidbody2D(const Rigidbody2D& o);
+
+    void onEnable() override;
+    void onDisable() override;
+
+    BodyType bodyType() const { return type_; }
+    /// Changes the body's type; a dynamic body flies with exactly one circle collider on its node.
+    void setBodyType(BodyType type);
+    bool isKinematic() const { return type_ == BodyType::Kinematic; }
+    bool simulated() const { return simulated_; }
+    /// A body that is not simulated neither moves nor touches anything.
+    void setSimulated(bool simulated);
+    float mass() const { return mass_; }
+    /// Sets the mass; values that are not positive are refused with a log line.
+    void setMass(float mass);
+    float angularDrag() const { return angularDrag_; }
+    void setAngularDrag(float drag);
+
+    /// The velocity in world units per second.
+    Vec2 velocity() const;
+    void setVelocity(Vec2 v);
+    /// The spin in degrees per second, counter-clockwise.
+    float angularVelocity() const;
+    void setAngularVelocity(float degPerSecond);
+    /// Force: the velocity grows by f * step / mass at the next step; Impulse: by f / mass now.
+    void addForce(Vec2 f, ForceMode mode = ForceMode::Force);
+    /// Force: the spin grows by torque * step / inertia at the next step; Impulse: by torque / inertia now.
+    void addTorque(float torque, ForceMode mode = ForceMode::Force);
+    /// The body's world position as the solver has it (the node's, between steps).
+    Vec2 position() const;
+
+    /// The solver's id while enabled, null otherwise.
+    BodyId id() const { return body_; }
+
+private:
+    friend class PhysicsSystem;
+    PhysicsSystem* system_ = nullptr;
+    BodyId body_{};
+    int slot_ = -1;          // index in the system's list
+    Vec2 lastPosition_{};    // the node's world position as last synced
+    float lastRotation_ = 0;
+
+    BodyType type_ = BodyType::Dynamic;
+    bool simulated_ = true;
+    float mass_ = 1;
+    float angularDrag_ = 0.05f;
+    Vec2 velocity_{};
+    float angularVelocity_ = 0;
+};
+
+}  // namespace nv
