@@ -11,7 +11,12 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/box_collider_2d.hpp"
+#include "engine/core/circle_collider_2d.hpp"
+#include "engine/core/physics_system.hpp"
 #include "engine/core/physics_world.hpp"
+#include "engine/core/rigidbody_2d.hpp"
+#include "engine/core/world.hpp"
 
 #ifdef NV_HAVE_BOX2D
 #include <box2d/box2d.h>
@@ -115,6 +120,48 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
     state.counters["escaped"] = escaped;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
 }
+
+// The same scene as the game builds it: nodes under a field root scaled 20x,
+// stepped through the components, so the cost of syncing and writing back counts.
+void BM_PhysicsNodesStep(benchmark::State& state) {
+    constexpr float kRootScale = 20;
+    const Scene scene(static_cast<int>(state.range(0)));
+    nv::World world;
+    world.scenes().registerScene(0, "bench", [](nv::Scene&, nv::World&) {});
+    world.scenes().loadScene(0);
+    nv::PhysicsSystem* physics = nv::PhysicsSystem::of(world);
+    std::unique_ptr<nv::PhysicsSystem> own;
+    if (!physics) {
+        own = std::make_unique<nv::PhysicsSystem>(world);
+        physics = own.get();
+    }
+    nv::Node* field = world.createNode("field");
+    field->setLocalScale({kRootScale, kRootScale, 1});
+    for (const Box& b : scene.boxes) {
+        nv::Node* cell = field->createChild("cell");
+        cell->setLocalPosition(b.center / kRootScale);
+        nv::Node* brick = cell->createChild("brick");
+        brick->addComponent<nv::BoxCollider2D>(b.size / kRootScale);
+    }
+    nv::Node* container = field->createChild("balls");
+    std::vector<nv::Node*> balls;
+    for (const auto& b : scene.balls) {
+        nv::Node* n = container->createChild("ball");
+        n->setLocalPosition(b.position / kRootScale);
+        n->addComponent<nv::Rigidbody2D>()->setVelocity(b.velocity);
+        n->addComponent<nv::CircleCollider2D>(kRadius / kRootScale);
+        balls.push_back(n);
+    }
+    physics->fixedStep(kStep);
+    const long allocationsBefore = gAllocations.load();
+    for (auto _ : state) physics->fixedStep(kStep);
+    const long allocations = gAllocations.load() - allocationsBefore;
+    int escaped = 0;
+    for (const nv::Node* n : balls) escaped += scene.escaped(n->position().xy(), kRadius);
+    state.counters["escaped"] = escaped;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PhysicsNodesStep)->Arg(100)->Arg(1000)->Arg(2000)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
 #ifdef NV_HAVE_BOX2D
 void BM_Box2DStep(benchmark::State& state) {
