@@ -26,6 +26,10 @@ namespace {
 std::atomic<long> gAllocations{0};
 }  // namespace
 
+// The counting replacement of the global new and delete pairs malloc with
+// free; g++ sees only the inlined halves and would call that a mismatch.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++gAllocations;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -33,6 +37,7 @@ void* operator new(std::size_t n) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 namespace {
 
