@@ -1,5 +1,5 @@
 #pragma once
-// A box collider at any rotation: bricks, walls, tiles, explosion lines.
+// A box collider at any rotation, solid or trigger.
 #include "engine/core/collider_2d.hpp"
 
 namespace nv {
@@ -11,6 +11,7 @@ public:
 
     /// The size in the node's local units, scaled and turned with the node.
     Vec2 size() const { return size_; }
+    /// Sets the local size; non-finite values are ignored.
     void setSize(Vec2 size);
 
 protected:

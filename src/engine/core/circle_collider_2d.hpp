@@ -11,6 +11,7 @@ public:
 
     /// The radius in the node's local units; the world radius takes the node's larger scale axis.
     float radius() const { return radius_; }
+    /// Sets the local radius; a non-finite one is ignored.
     void setRadius(float radius);
 
 protected:

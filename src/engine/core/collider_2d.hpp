@@ -12,15 +12,20 @@ class Rigidbody2D;
 
 class Collider2D : public Behaviour {
 public:
+    /// Registers the collider with the world's physics.
     void onEnable() override;
+    /// Leaves the world's physics.
     void onDisable() override;
 
+    /// A trigger reports overlaps and never stops a ball.
     bool isTrigger() const { return trigger_; }
     void setTrigger(bool trigger);
     /// The shape's centre in the node's local space.
     Vec2 offset() const { return offset_; }
     void setOffset(Vec2 offset);
+    /// 1 unless set: a ball leaves at the speed it came.
     float bounciness() const { return bounciness_; }
+    /// 0 unless set.
     float friction() const { return friction_; }
     /// Bounciness 1 and friction 0 (the defaults) keep a ball's speed exactly.
     void setMaterial(float bounciness, float friction);

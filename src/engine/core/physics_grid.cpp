@@ -7,7 +7,7 @@
 
 namespace nv {
 namespace {
-// 1024 x 1024 cells is far beyond any field; it only stops a bad setting from
+// 1024 x 1024 cells is far beyond any scene; it only stops a bad setting from
 // asking for gigabytes.
 constexpr int kMaxCellsPerAxis = 1024;
 constexpr float kDefaultCellSize = 16;

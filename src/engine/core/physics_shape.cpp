@@ -7,7 +7,7 @@
 namespace nv {
 namespace {
 
-// The tests run in double: field coordinates reach a few hundred units and the
+// The tests run in double: world coordinates reach a few hundred units and the
 // contact has to be found to well under the solver's skin of a thousandth.
 struct D2 {
     double x = 0, y = 0;

@@ -1,7 +1,7 @@
 #pragma once
 // A collider's shape in world space and the geometric tests the solver is made
 // of. The ball's flight and the circle cast both go through sweepCircle, so
-// the aim preview and the flight can never disagree.
+// a preview drawn from a cast and the flight can never disagree.
 #include <optional>
 
 #include "engine/core/physics_types.hpp"

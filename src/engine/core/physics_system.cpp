@@ -75,8 +75,6 @@ PhysicsSystem* PhysicsSystem::of(const World& world) {
     return nullptr;
 }
 
-// ---- registration
-
 void PhysicsSystem::add(Rigidbody2D& rb) {
     if (rb.system_) return;
     Node* n = rb.node();
@@ -179,8 +177,6 @@ void PhysicsSystem::rebindColliders(const Node* node) {
     for (const auto& b : node->behaviours())
         if (auto* c = dynamic_cast<Collider2D*>(b.get()); c && c->system_ == this) rebuild(*c);
 }
-
-// ---- the step
 
 void PhysicsSystem::fixedStep(float dt) {
     syncBeforeStep(dt);

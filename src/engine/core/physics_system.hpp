@@ -48,7 +48,9 @@ public:
                                               uint32_t layerMask = kAllLayers);
     /// Stops contacts between layers a and b (both ways), or allows them again.
     void ignoreLayerCollision(int a, int b, bool ignore = true) { solver_.ignoreLayerCollision(a, b, ignore); }
+    /// True when contacts between layers a and b are switched off.
     bool getIgnoreLayerCollision(int a, int b) const { return !solver_.layersCollide(a, b); }
+    /// The acceleration of every flying body, zero unless set.
     Vec2 gravity() const { return solver_.gravity(); }
     void setGravity(Vec2 g) { solver_.setGravity(g); }
 
@@ -56,10 +58,13 @@ public:
     PhysicsWorld& solver() { return solver_; }
     const PhysicsWorld& solver() const { return solver_; }
 
-    // Called by the components as they are enabled and disabled.
+    /// Makes the component's body and re-attaches its node's colliders to it (from onEnable).
     void add(Rigidbody2D& body);
+    /// Destroys the component's body, keeping its motion for a later add (from onDisable).
     void remove(Rigidbody2D& body);
+    /// Makes the component's collider, on its node's body when there is one (from onEnable).
     void add(Collider2D& collider);
+    /// Destroys the component's collider; its pending contacts are dropped (from onDisable).
     void remove(Collider2D& collider);
     /// Makes the collider again from its settings (shape, trigger, material or body changed).
     void rebuild(Collider2D& collider);

@@ -88,7 +88,7 @@ struct CastHit {
 
 struct PhysicsWorldDef {
     Vec2 gravity{};
-    /// A cell a little larger than a brick cell keeps most bricks in one to four cells.
+    /// Cells a little larger than the usual obstacle keep most colliders in one to four cells.
     float gridCellSize = 16;
     /// The grid's area; colliders and queries outside it still work, they share the border cells.
     Rect gridBounds{-512, -512, 1024, 1024};

@@ -11,7 +11,7 @@ namespace {
 constexpr uint32_t kNone = UINT32_MAX;
 // A bounced ball stops this far back along its path from the contact, so the
 // next sweep starts outside the surface: about 1/2000 of a ball's radius and
-// still far above float rounding at field coordinates (~1e-5).
+// still far above float rounding at world coordinates of a few hundred (~1e-5).
 constexpr float kSkin = 1e-3f;
 // Overlaps up to this deep are rounding, not penetration, and are left to the sweep.
 constexpr float kPushTolerance = kSkin * 0.5f;
@@ -78,8 +78,6 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
-
-// ---- records
 
 PhysicsWorld::Body* PhysicsWorld::body(BodyId id) {
     if (id.index >= bodies_.size()) return nullptr;
@@ -256,8 +254,6 @@ void PhysicsWorld::gridRemove(uint32_t i) {
     c.inGrid = false;
 }
 
-// ---- colliders
-
 void PhysicsWorld::setColliderTransform(ColliderId id, Vec2 position, float rotationDeg, Vec2 scale) {
     Collider* c = collider(id);
     if (!c) return;
@@ -352,8 +348,6 @@ uint64_t PhysicsWorld::colliderUserData(ColliderId id) const {
     const Collider* c = collider(id);
     return c ? c->userData : 0;
 }
-
-// ---- bodies
 
 BodyType PhysicsWorld::bodyType(BodyId id) const {
     const Body* b = body(id);
@@ -515,8 +509,6 @@ float PhysicsWorld::inertia(const Body& b) const {
     return 0.5f * b.mass * r * r;
 }
 
-// ---- layers
-
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (!validLayer(a) || !validLayer(b)) {
         logWarning("physics: layers {} and {} are not both 0..31", a, b);
@@ -534,8 +526,6 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
 bool PhysicsWorld::layersCollide(int a, int b) const {
     return validLayer(a) && validLayer(b) && (layerMasks_[a] >> b & 1u) != 0;
 }
-
-// ---- queries
 
 void PhysicsWorld::gather(const Aabb& box) const {
     candidates_.clear();
@@ -600,8 +590,6 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
     out.collider = idOf(bestIndex);
     return out;
 }
-
-// ---- the step
 
 void PhysicsWorld::step(float dt) {
     contacts_.clear();

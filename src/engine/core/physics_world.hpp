@@ -1,5 +1,5 @@
 #pragma once
-// The game's 2D physics: dynamic circles (balls) that fly straight, bounce
+// The engine's 2D physics: dynamic circles (balls) that fly straight, bounce
 // without losing speed and never meet each other, among static and kinematic
 // boxes and circles that their owners place each frame.
 //
@@ -29,46 +29,57 @@ public:
     BodyId createBody(const BodyDef& def);
     /// Destroys a body and every collider on it; a stale id is ignored.
     void destroyBody(BodyId id);
+    /// True while the body exists; every getter reads a default value for an id that is not valid.
     bool isValid(BodyId id) const;
 
     /// Makes a collider; a dynamic body takes one circle only, anything else is refused with a log line and a null id.
     ColliderId createCollider(const ColliderDef& def);
     /// Destroys a collider; a stale id is ignored.
     void destroyCollider(ColliderId id);
+    /// True while the collider exists.
     bool isValid(ColliderId id) const;
 
     /// Moves a placed collider to its owner's world placement; a dynamic body's collider takes only the scale.
     void setColliderTransform(ColliderId id, Vec2 position, float rotationDeg, Vec2 scale = {1, 1});
     /// A disabled collider is out of every test and cast until enabled again.
     void setColliderEnabled(ColliderId id, bool enabled);
+    /// True when the collider exists and is enabled.
     bool colliderEnabled(ColliderId id) const;
     /// Changes a circle collider's local centre and radius.
     void setCircle(ColliderId id, Vec2 offset, float radius);
     /// Changes a box collider's local centre and size.
     void setBox(ColliderId id, Vec2 offset, Vec2 size);
+    /// A trigger reports overlaps and never stops a ball.
     void setTrigger(ColliderId id, bool isTrigger);
     bool isTrigger(ColliderId id) const;
     /// Puts the collider on layer 0..31; other values are refused with a log line.
     void setColliderLayer(ColliderId id, int layer);
     int colliderLayer(ColliderId id) const;
+    /// Bounciness 0..1 (mixed by the larger of the two sides) and friction (mixed by the geometric mean).
     void setMaterial(ColliderId id, float bounciness, float friction);
     /// The collider's shape in world space as the solver sees it now.
     WorldShape colliderShape(ColliderId id) const;
     /// The body the collider is on, or a null id for the static world.
     BodyId colliderBody(ColliderId id) const;
+    /// The owner's value from ColliderDef::userData.
     uint64_t colliderUserData(ColliderId id) const;
 
+    /// The body's type; Static for an id that is not valid.
     BodyType bodyType(BodyId id) const;
     /// Changes the body's type; becoming dynamic is refused unless the body has at most one collider, a circle.
     bool setBodyType(BodyId id, BodyType type);
+    /// The body's position: a dynamic body's is the centre of its flight.
     Vec2 position(BodyId id) const;
     /// Teleports a body; a kinematic or static body's colliders stay where their owner put them.
     void setPosition(BodyId id, Vec2 p);
+    /// The body's rotation in degrees; a ball's spin turns it, its circle does not care.
     float rotation(BodyId id) const;
     void setRotation(BodyId id, float deg);
+    /// The velocity in world units per second.
     Vec2 velocity(BodyId id) const;
     /// Sets the velocity now; its length becomes the speed the ball keeps through bounces.
     void setVelocity(BodyId id, Vec2 v);
+    /// The spin in degrees per second, counter-clockwise.
     float angularVelocity(BodyId id) const;
     void setAngularVelocity(BodyId id, float degPerSecond);
     /// Queues a force for a simulated dynamic body's next step only: the velocity grows by f * step / mass.
@@ -84,14 +95,18 @@ public:
     /// A body that is not simulated neither moves, touches nor takes forces; its trigger overlaps start afresh.
     void setSimulated(BodyId id, bool simulated);
     bool simulated(BodyId id) const;
+    /// The mass; 0 for an id that is not valid.
     float mass(BodyId id) const;
     /// Sets the mass; values that are not positive are refused with a log line.
     void setMass(BodyId id, float mass);
+    /// The owner's value from BodyDef::userData.
     uint64_t bodyUserData(BodyId id) const;
 
     /// Stops contacts between layers a and b (both ways), or allows them again.
     void ignoreLayerCollision(int a, int b, bool ignore = true);
+    /// True when colliders on layers a and b meet; false for layers outside 0..31.
     bool layersCollide(int a, int b) const;
+    /// The acceleration of every dynamic body, zero unless set.
     Vec2 gravity() const { return gravity_; }
     void setGravity(Vec2 g) { gravity_ = g; }
 
@@ -105,6 +120,7 @@ public:
     std::optional<CastHit> circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                       uint32_t layerMask = kAllLayers) const;
 
+    /// Live bodies and colliders.
     size_t bodyCount() const { return bodyCount_; }
     size_t colliderCount() const { return colliderCount_; }
 

@@ -16,29 +16,39 @@ class Rigidbody2D : public BehaviourOf<Rigidbody2D> {
 public:
     Rigidbody2D() = default;
     explicit Rigidbody2D(BodyType type) : type_(type) {}
+    /// A copy for instantiate(): the settings, and the original's motion when it is live.
     Rigidbody2D(const Rigidbody2D& o);
 
+    /// Registers the body with the world's physics.
     void onEnable() override;
+    /// Leaves the world's physics; the motion is kept for the next enable.
     void onDisable() override;
 
+    /// Dynamic (the default), kinematic or static.
     BodyType bodyType() const { return type_; }
     /// Changes the body's type; a dynamic body flies with exactly one circle collider on its node.
     void setBodyType(BodyType type);
+    /// True for a kinematic body.
     bool isKinematic() const { return type_ == BodyType::Kinematic; }
+    /// True unless switched off with setSimulated(false).
     bool simulated() const { return simulated_; }
     /// A body that is not simulated neither moves nor touches anything.
     void setSimulated(bool simulated);
+    /// The mass, 1 unless set.
     float mass() const { return mass_; }
     /// Sets the mass; values that are not positive are refused with a log line.
     void setMass(float mass);
+    /// How fast the spin dies away, per second.
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float drag);
 
     /// The velocity in world units per second.
     Vec2 velocity() const;
+    /// Sets the velocity now; a non-finite one is refused with a log line.
     void setVelocity(Vec2 v);
     /// The spin in degrees per second, counter-clockwise.
     float angularVelocity() const;
+    /// Sets the spin now.
     void setAngularVelocity(float degPerSecond);
     /// Force: the velocity grows by f * step / mass at the next step; Impulse: by f / mass now.
     void addForce(Vec2 f, ForceMode mode = ForceMode::Force);
