@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.hpp"
-#include "engine/core/physics2d.hpp"
+#include "engine/core/physics_system.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/tween_manager.hpp"
 
@@ -21,7 +21,7 @@ constexpr int kMaxStepsPerFrame = 12;
 
 World::World()
     : tweens_(std::make_unique<TweenManager>()),
-      physics_(std::make_unique<Physics2D>(*this)),
+      physics_(std::make_unique<PhysicsSystem>(*this)),
       prefs_(Prefs::inMemory()),
       scenes_(*this) {
     if (!spdlog::get("neonvolley")) initLog("", std::getenv("NV_TEST") != nullptr);

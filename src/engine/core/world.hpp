@@ -3,6 +3,7 @@
 // behaviours, physics, routines and tweens. One world per run (or per test).
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,7 +18,7 @@
 namespace nv {
 
 class Prefs;
-class Physics2D;
+class PhysicsSystem;
 class TweenManager;
 class Camera;
 
@@ -40,6 +41,8 @@ public:
     Random random;
     Clock clock;
     Screen screen;
+    /// The folder for progress, logs and the service stand-ins' files (empty: the current folder).
+    std::string dataFolder;
     /// The camera the game projects with; set by the camera when it is enabled.
     Camera* mainCamera = nullptr;
     /// Called once per frame at the render point of the loop (window or offscreen drawing).
@@ -49,7 +52,7 @@ public:
 
     RoutineScheduler& routines() { return routines_; }
     TweenManager& tweens() { return *tweens_; }
-    Physics2D& physics() { return *physics_; }
+    PhysicsSystem& physics() { return *physics_; }
     SceneManager& scenes() { return scenes_; }
     /// The preference store (in memory until the app opens a file).
     Prefs& prefs() { return *prefs_; }
@@ -128,7 +131,7 @@ private:
 
     RoutineScheduler routines_;
     std::unique_ptr<TweenManager> tweens_;
-    std::unique_ptr<Physics2D> physics_;
+    std::unique_ptr<PhysicsSystem> physics_;
     std::unique_ptr<Prefs> prefs_;
     SceneManager scenes_;
     double fixedAccumulator_ = 0;
