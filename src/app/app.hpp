@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+
+#include "app/app_options.hpp"
+
+namespace nv {
+
+class World;
+
+/// One run of the game: sets up the data folder, log, store and scenes, then drives frames in a
+/// window or headless until asked to stop.
+class App {
+public:
+    explicit App(AppOptions options);
+    ~App();
+    /// Runs to the end; returns the process exit code.
+    int run();
+
+private:
+    bool setUp();
+    int loop();
+    void finish();
+
+    AppOptions options_;
+    std::unique_ptr<World> world_;
+    struct Platform;
+    std::unique_ptr<Platform> platform_;
+};
+
+}  // namespace nv

@@ -1,0 +1,30 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace nv {
+
+/// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    std::optional<uint64_t> frames;
+    std::string dataDir;
+    std::optional<uint64_t> seed;
+    int screenWidth = 0;  // 0: the default of the mode
+    int screenHeight = 0;
+    std::optional<int> scene;
+    std::optional<int> level;
+    bool endless = false;
+    std::string inputFile;
+    std::string dumpFile;
+    std::string screenshotFile;
+    bool autoplay = false;
+    std::optional<int> volleys;
+    bool quiet = false;
+};
+
+/// Parses argv; on --help or an error it prints and returns the exit code to leave with.
+std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& out);
+
+}  // namespace nv

@@ -1,0 +1,55 @@
+#include "app/scene_dump.hpp"
+
+#include <fstream>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+
+namespace nv {
+
+namespace {
+
+nlohmann::json dumpNode(const Node& n) {
+    const Vec3 p = n.position();
+    nlohmann::json j{{"name", n.name}, {"tag", n.tag}, {"active", n.activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+    for (const auto& b : n.behaviours()) {
+        std::string text = b->dumpText();
+        if (!text.empty()) {
+            j["text"] = std::move(text);
+            break;
+        }
+    }
+    if (n.childCount() > 0) {
+        auto& kids = j["children"] = nlohmann::json::array();
+        for (const auto& c : n.children()) kids.push_back(dumpNode(*c));
+    }
+    return j;
+}
+
+}  // namespace
+
+bool writeSceneDump(const World& world, const std::string& path) {
+    nlohmann::json scenes = nlohmann::json::array();
+    auto& sm = const_cast<World&>(world).scenes();
+    for (const auto& s : sm.scenes()) {
+        nlohmann::json roots = nlohmann::json::array();
+        for (const auto& c : s->root()->children()) roots.push_back(dumpNode(*c));
+        scenes.push_back({{"scene", s->name()}, {"buildIndex", s->buildIndex()}, {"nodes", roots}});
+    }
+    if (Scene* p = sm.persistentScene()) {
+        nlohmann::json roots = nlohmann::json::array();
+        for (const auto& c : p->root()->children()) roots.push_back(dumpNode(*c));
+        scenes.push_back({{"scene", p->name()}, {"buildIndex", -1}, {"nodes", roots}});
+    }
+    std::ofstream out(path);
+    if (!out) {
+        logError("scene dump not written: cannot open '{}'", path);
+        return false;
+    }
+    out << nlohmann::json{{"frame", world.time.frameCount}, {"scenes", scenes}}.dump(1) << '\n';
+    return static_cast<bool>(out);
+}
+
+}  // namespace nv

@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace nv {
+
+class World;
+
+/// Writes every loaded scene's tree as JSON: name, tag, active flag, world position, label text.
+bool writeSceneDump(const World& world, const std::string& path);
+
+}  // namespace nv

@@ -1,0 +1,131 @@
+#include "field/aiming.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/camera.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/tiled_sprite.hpp"
+#include "field/shoot_sc.hpp"
+#include "game/game_controller.hpp"
+
+namespace nv {
+
+Aiming* Aiming::instance = nullptr;
+
+Aiming::Aiming(const Aiming& o)
+    : BehaviourOf(o), dotTilling(o.dotTilling), aimParent(o.aimParent), newParent(o.newParent), maxBall(o.maxBall),
+      toplarArasiMesafe(o.toplarArasiMesafe), ustCizgi(o.ustCizgi), altCizgi(o.altCizgi), laserDistance(o.laserDistance),
+      shootsc(o.shootsc), maxAnglePossible(o.maxAnglePossible), maxAngle(o.maxAngle) {}
+
+void Aiming::awake() {
+    if (!instance) instance = this;
+}
+
+void Aiming::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void Aiming::start() {
+    if (shootsc && !shootsc->ballList.empty())
+        if (Node* first = shootsc->ballList.front().get()) maxBallScale = first->localScale().x;
+    if (Node* g = maxBall.get()) g->setLocalScale({maxBallScale, maxBallScale, 0});
+    setCanTouch();
+    if (Node* p = node()->parent()) ekranOrani = p->localScale().x / 20.0f;
+}
+
+void Aiming::setCanTouch() { startRoutine(enableTouch()); }
+
+Routine Aiming::enableTouch() {
+    co_await wait(0.5f);
+    canTouch = true;
+}
+
+float Aiming::castRadius() const {
+    const float parentScale = node()->parent() ? node()->parent()->localScale().x : 20.0f;
+    return maxBallScale / 10.0f * parentScale / ekranOrani / ekranOrani;
+}
+
+void Aiming::update() {
+    Input& in = input();
+    GameController* gc = GameController::instance;
+    if (in.touchCount() < 1 || !shootsc || !shootsc->canShoot || time().timeScale == 0 || !canTouch ||
+        (gc && gc->isgameend))
+        return;
+    Camera* cam = world().mainCamera;
+    if (!cam) return;
+    touch = in.getTouch(0);
+    const Vec3 w = cam->screenToWorldPoint({touch.position.x, touch.position.y, 0});
+    touchPosition = {w.x, w.y, 0};
+    const Vec3 launch = node()->position();
+    relativePos = {touchPosition.x - launch.x, touchPosition.y - launch.y};
+
+    const Vec2 upAxis = node()->up();
+    const float lengths = relativePos.length() * upAxis.length();
+    float unsignedAngle = 0;
+    if (lengths >= 1e-15f)
+        unsignedAngle = std::acos(std::clamp(relativePos.dot(upAxis) / lengths, -1.0f, 1.0f)) * kRad2Deg;
+    angle = unsignedAngle;
+
+    const float t = touchPosition.y;
+    const float T = ustCizgi ? ustCizgi->position().y : 1e9f;
+    const float B = altCizgi ? altCizgi->position().y : -1e9f;
+    touching = t < T && t > B + B / 10.0f && unsignedAngle <= maxAngle;
+    if (t < T && t > B + B / 7.0f) {
+        if (touchPosition.x > launch.x) angle = -angle;
+        if (std::fabs(angle) < maxAnglePossible) {
+            directLaser = {relativePos.x, relativePos.y, 0};
+        } else {
+            angle = angle > 0 ? maxAnglePossible : -maxAnglePossible;
+            const Vec2 d = Vec2{0, 1}.rotated(angle);
+            directLaser = {d.x, d.y, 0};
+        }
+        if (unsignedAngle <= maxAngle) {
+            temas_noktasindan_kir();
+            drawLaser();
+        }
+    }
+    if (touch.phase == TouchPhase::Ended && touching) {
+        for (const NodeRef* r : {&aimParent, &newParent, &maxBall})
+            if (Node* n = r->get()) n->setActive(false);
+        shootsc->launchBalls({directLaser.x, directLaser.y});
+        if (gc) gc->showAltPanel(false);
+        touching = false;
+    }
+    Node* mark = newParent.get();
+    Node* ghost = maxBall.get();
+    if (mark && ghost) {
+        mark->setPosition(ghost->position());
+        if (reflectVector.lengthSq() > 0) mark->setUp(reflectVector);
+    }
+    if (Node* p = aimParent.get()) p->setLocalRotation(angle);
+    const bool show = touching && shootsc->canShoot;
+    for (const NodeRef* r : {&aimParent, &newParent, &maxBall})
+        if (Node* n = r->get()) n->setActive(show);
+}
+
+void Aiming::drawLaser() {
+    PhysicsSystem* physics = PhysicsSystem::of(world());
+    if (!physics) return;
+    const Vec3 launch = node()->position();
+    hit = physics->circleCast(launch.xy(), castRadius(), {directLaser.x, directLaser.y}, laserDistance, 1u);
+    if (!hit) return;
+    if (Node* m = newParent.get()) m->setPosition(hitposition);
+    if (Node* g = maxBall.get()) g->setPosition(hitposition);
+    hitposition = {hit->centroid.x, hit->centroid.y, 0};
+    distance = (hit->centroid - launch.xy()).length();
+    const Vec2 v = aimParent ? aimParent->up() : Vec2{0, 1};
+    const Vec2 n = hit->normal;
+    reflectVector = (v - n * (2.0f * v.dot(n))).normalized();
+}
+
+void Aiming::temas_noktasindan_kir() {
+    if (!dotTilling) return;
+    const float parentScale = node()->parent() ? node()->parent()->localScale().x : 20.0f;
+    const int n = static_cast<int>(distance / toplarArasiMesafe / parentScale);
+    dotTilling->size = {0.16f, static_cast<float>(n) * 0.16f};
+    dotTilling->node()->setLocalPosition({0, static_cast<float>(n) * 0.08f, 0});
+}
+
+}  // namespace nv

@@ -1,0 +1,65 @@
+#pragma once
+// Turns the first finger into a launch direction, shows the dotted preview
+// with the ghost ball and the bounce mark, and launches on release.
+#include <optional>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/input.hpp"
+#include "engine/core/math_types.hpp"
+#include "engine/core/node_ref.hpp"
+#include "engine/core/physics_system.hpp"
+
+namespace nv {
+
+class TiledSprite;
+class ShootSc;
+
+class Aiming : public BehaviourOf<Aiming> {
+public:
+    static Aiming* instance;
+
+    TiledSprite* dotTilling = nullptr;
+    NodeRef aimParent;
+    NodeRef newParent;
+    NodeRef maxBall;
+    float toplarArasiMesafe = 0.16f;
+    float ekranOrani = 1;
+    Vec3 hitposition{0, 0, 0};
+    Vec3 directLaser{0, 1, 0};
+    NodeRef ustCizgi;
+    NodeRef altCizgi;
+    Touch touch;
+    Vec3 touchPosition;
+    Vec2 relativePos;
+    float maxBallScale = 1;
+    float laserDistance = 300.4f;
+    Vec2 reflectVector;
+    float distance = 0;
+    float angle = 0;
+    std::optional<CircleCastHit2D> hit;
+    ShootSc* shootsc = nullptr;
+    bool touching = false;
+    float maxAnglePossible = 85;
+    float maxAngle = 93;
+    bool canTouch = false;
+
+    Aiming() = default;
+    Aiming(const Aiming& o);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    /// Enables touches 0.5 s of game time from now.
+    void setCanTouch();
+    /// The radius of the preview's cast: the ball's collider radius in world units.
+    float castRadius() const;
+
+private:
+    Routine enableTouch();
+    void temas_noktasindan_kir();
+    void drawLaser();
+};
+
+}  // namespace nv

@@ -1,0 +1,58 @@
+#pragma once
+// A numbered brick: health shown on its face, one point lost per ball contact,
+// coloured by health, broken at exactly 0. Exploding bricks own their lines.
+#include <array>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/node_ref.hpp"
+
+namespace nv {
+
+class SpriteRenderer;
+class Text;
+class Sprite;
+class Animation;
+class boxesScript;
+
+class boxScript : public BehaviourOf<boxScript> {
+public:
+    static constexpr float kFaceRestScale = 0.83f;
+    static constexpr float kLabelRestScale = 0.009f;
+
+    std::vector<SpriteRenderer*> sprites;       ///< 0 outline, 1 fill, 2 glow (bound from the child layout)
+    Text* healthText = nullptr;
+    std::array<const Sprite*, 2> patlayanImages{};  ///< marker for two lines, for one line
+    bool isExplosive = false;
+    bool explosiveDouble = false;
+    bool directionUp = true;
+    std::vector<NodeRef> explosiveLines;
+    boxesScript* boxessc = nullptr;
+    NodeRef explosiveTemplate;  ///< one explosion line, vertical; outside the brick's subtree
+    int health = 0;
+    int healthOnLastRound = 0;
+    Animation* anim = nullptr;
+
+    boxScript() = default;
+    boxScript(const boxScript& o);
+
+    void awake() override;
+    void start() override;
+    void onCollisionEnter(const Collision& c) override;
+    void onTriggerEnter(Collider2D* other) override;
+    std::string dumpText() const override;
+
+    /// One point of damage; at exactly 0 the brick breaks (and fires its lines when exploding).
+    void hitFunc();
+    /// An explosion line reached the brick: it breaks whatever its health.
+    void getExplosiveHit();
+    /// Back to the start-of-round health, visuals at rest (take-back).
+    void geriAlBox();
+    /// Writes `health` on the face.
+    void showHealth();
+
+private:
+    void bindParts();
+};
+
+}  // namespace nv

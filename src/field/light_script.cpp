@@ -1,0 +1,134 @@
+#include "field/light_script.hpp"
+
+#include <algorithm>
+
+#include "engine/core/collider_2d.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/animation.hpp"
+#include "engine/gfx/audio_source.hpp"
+#include "field/box_script.hpp"
+#include "field/boxes_script.hpp"
+
+namespace nv {
+
+lightScript::lightScript(const lightScript& o)
+    : BehaviourOf(o), yukariLight(o.yukariLight), yanaLight(o.yanaLight), As(o.As), lightSound(o.lightSound),
+      yukari(o.yukari), yana(o.yana) {}
+
+void lightScript::awake() {
+    // The middle beam is the tile's own first child, so a copy binds to its own.
+    ortadakiIsin = node()->child(0);
+}
+
+void lightScript::setDirectionCode(int code) {
+    if (code == 0) {
+        yukari = true;
+        yana = false;
+    } else if (code == 1) {
+        yukari = false;
+        yana = true;
+    } else if (code == 2) {
+        yukari = false;
+        yana = false;
+    }
+}
+
+void lightScript::start() {
+    getInLineBoxes();
+    Node* cell = node()->parent();
+    if (!cell) return;
+    Node* holder = cell->createChild("lights");
+    mainParent = holder;
+    const bool both = !yukari && !yana;
+    if (Node* mid = ortadakiIsin.get()) {
+        if (yana && !yukari) {
+            mid->setLocalRotation(mid->localRotation() + 90.0f);
+        } else if (both) {
+            Node* copy = world().instantiate(*mid, mid->parent());
+            copy->setLocalPosition(mid->localPosition());
+            mid->setLocalRotation(mid->localRotation() + 90.0f);
+        }
+    }
+    auto makeBeam = [&](const NodeRef& tpl, const char* name) -> Node* {
+        Node* t = tpl.get();
+        if (!t) return nullptr;
+        Node* beam = world().instantiate(*t, holder);
+        beam->setActive(true);
+        if (name) beam->name = name;
+        lightList.emplace_back(beam);
+        animations.push_back(beam->getComponent<Animation>());
+        return beam;
+    };
+    if (both) {
+        newLightYana = makeBeam(yanaLight, "yana");
+        newLight = makeBeam(yukariLight, "yukari");
+    } else if (yukari) {
+        newLight = makeBeam(yukariLight, nullptr);
+    } else {
+        newLight = makeBeam(yanaLight, nullptr);
+    }
+    holder->setLocalPosition({0, 0, 0});
+    holder->setActive(false);
+}
+
+void lightScript::getInLineBoxes() {
+    boxesScript* bs = boxesScript::instance;
+    if (!bs) return;
+    const Vec3 me = node()->position();
+    for (const NodeRef& r : bs->boxes) {
+        Node* b = r.get();
+        if (!b) continue;
+        if (std::find(inlineBoxes.begin(), inlineBoxes.end(), r) != inlineBoxes.end()) continue;
+        const Vec3 p = b->position();
+        const bool sameColumn = p.x == me.x;
+        const bool sameRow = p.y == me.y;
+        if ((strikesColumn() && sameColumn) || (strikesRow() && sameRow)) inlineBoxes.push_back(r);
+    }
+}
+
+void lightScript::forgetBox(const NodeRef& box) { std::erase(inlineBoxes, box); }
+
+void lightScript::onTriggerEnter(Collider2D* other) {
+    Node* n = other ? other->node() : nullptr;
+    if (!n) return;
+    if (n->compareTag("baseWall")) {
+        node()->setActive(false);
+        return;
+    }
+    if (!n->compareTag("ball")) return;
+    touched = true;
+    if (Node* holder = mainParent.get()) holder->setActive(true);
+    for (Animation* a : animations) {
+        if (!a) {
+            logWarning("Lightning Animasyon Bulunamadı");
+            break;
+        }
+        a->stop();
+        a->play("strike");
+    }
+    giveDamage();
+    if (As && lightSound) As->playOneShot(lightSound);
+}
+
+void lightScript::giveDamage() {
+    std::vector<NodeRef> live;
+    for (const NodeRef& r : inlineBoxes) {
+        Node* b = r.get();
+        if (!b) {
+            logWarning("Lightning Box bulunamadı");
+            break;
+        }
+        if (b->activeInHierarchy()) live.push_back(r);
+    }
+    for (const NodeRef& r : live) {
+        Node* b = r.get();
+        if (!b) {
+            logWarning("Lightning Box bulunamadı");
+            return;
+        }
+        if (auto* box = b->getComponent<boxScript>()) box->hitFunc();
+    }
+}
+
+}  // namespace nv

@@ -1,0 +1,17 @@
+#pragma once
+// The ball pickup: a ball that enters adds 1 or 2 balls from the next volley.
+#include "engine/core/behaviour.hpp"
+
+namespace nv {
+
+class plusScript : public BehaviourOf<plusScript> {
+public:
+    int plusCount = 0;
+    bool touched = false;  ///< reached the base wall; the round processing removes it
+
+    void start() override;
+    void onTriggerEnter(Collider2D* other) override;
+    std::string dumpText() const override { return "+" + std::to_string(plusCount); }
+};
+
+}  // namespace nv

@@ -1,0 +1,246 @@
+#include "field/shoot_sc.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/rigidbody_2d.hpp"
+#include "engine/core/tween_manager.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/button.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/gfx/text.hpp"
+#include "field/aiming.hpp"
+#include "field/ball_script.hpp"
+#include "field/bottomwall_sc.hpp"
+#include "game/game_controller.hpp"
+#include "screens/in_game_script.hpp"
+
+namespace nv {
+
+ShootSc* ShootSc::instance = nullptr;
+
+ShootSc::ShootSc(const ShootSc& o)
+    : BehaviourOf(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
+      ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc), Waypoints3(o.Waypoints3) {}
+
+void ShootSc::awake() {
+    if (!instance) instance = this;
+}
+
+void ShootSc::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int ShootSc::currentSkin() const {
+    const int skin = prefs().getInt("currentBall");
+    if (skin < 0 || skin >= static_cast<int>(ballTemplates.size())) return 0;
+    return skin;
+}
+
+void ShootSc::setBallCountText(int count) {
+    if (ballCountText) ballCountText->setText("x" + std::to_string(count));
+}
+
+Node* ShootSc::makeBall() {
+    Node* container = balls.get();
+    if (ballTemplates.empty() || !container) return nullptr;
+    Node* tpl = ballTemplates[static_cast<size_t>(currentSkin())].get();
+    if (!tpl) return nullptr;
+    Node* ball = world().instantiate(*tpl, container);
+    ball->setActive(false);
+    ballList.emplace_back(ball);
+    return ball;
+}
+
+void ShootSc::createBalls() {
+    const int skin = currentSkin();
+    if (skin < static_cast<int>(ballSprites.size()))
+        if (auto* sr = getComponent<SpriteRenderer>()) sr->sprite = ballSprites[static_cast<size_t>(skin)];
+    for (int i = 0; i < ballshootCount; ++i) makeBall();
+}
+
+void ShootSc::destroyAllBalls() {
+    for (const NodeRef& r : ballList)
+        if (Node* b = r.get()) world().destroyImmediate(b);
+    ballList.clear();
+}
+
+void ShootSc::resetShootSc() {
+    stopAllRoutines();
+    if (Node* f = fakeBall.get()) world().destroyImmediate(f);
+    fakeBall = {};
+    destroyAllBalls();
+    if (ballCountText) ballCountText->node()->setActive(true);
+    GameController* gc = GameController::instance;
+    if (gc) {
+        if (Node* p = gc->Powerups.get()) p->setActive(false);
+        if (gc->downButton && gc->downButton->node()->parent()) gc->downButton->node()->parent()->setActive(false);
+        if (Node* ad = gc->getBallsWithAd.get()) ad->setActive(true);
+    }
+    const Vec3 lp = node()->localPosition();
+    node()->setLocalPosition({0, lp.y, lp.z});
+    if (Node* c = balls.get()) c->setLocalPosition(node()->localPosition());
+    destroyedcount = 0;
+    canShoot = true;
+    ballcount = ballshootCount;
+    setBallCountText(ballcount);
+    if (prefs().getInt("sekentop") == 1)
+        if (Node* glow = node()->child(1)) glow->setActive(true);
+    if (Node* c = balls.get()) c->setPosition(node()->position());
+    createBalls();
+    ballsdowning = false;
+}
+
+void ShootSc::yenitoplarEkle() {
+    const int n = std::max(ballcount, ballshootCount) - static_cast<int>(ballList.size());
+    for (int i = 0; i < n; ++i) makeBall();
+    setBallCountText(ballcount);
+}
+
+void ShootSc::launchBalls(Vec2 shootDirection) { startRoutine(launchRoutine(shootDirection)); }
+
+Routine ShootSc::launchRoutine(Vec2 shootDirection) {
+    time = 0;
+    startRoutine(gameRunning());
+    GameController* gc = GameController::instance;
+    if (gc) {
+        gc->toplarEskihalineDonmeliMi = true;
+        gc->showAltPanel(false);
+        if (Node* ad = gc->getBallsWithAd.get()) ad->setActive(false);
+    }
+    controllCanShoot();
+    // The countdown ball: a copy of the main ball without its launcher and aiming.
+    Node* fake = world().instantiate(*node(), node()->parent(), node()->position());
+    for (Behaviour* b : std::vector<Behaviour*>{fake->getComponent<ShootSc>(), fake->getComponent<Aiming>()})
+        if (b) world().destroy(b);
+    fakeBall = fake;
+    Text* fakeLabel = fake->getComponentInChildren<Text>(true);
+    if (!canShoot || (gc && gc->isgameend)) {
+        world().destroy(fake);
+        co_return;
+    }
+    canShoot = false;
+    if (ballCountText) ballCountText->node()->setActive(false);
+    if (bottomwallsc) bottomwallsc->ballsHitPosition = {0, 0};
+    const Vec2 push = shootDirection.normalized() * kPush;
+    const bool bouncing = prefs().getInt("sekentop") == 1;
+    for (int i = 0; i < ballcount && !ballsdowning; ++i) {
+        if (fakeBall && fakeLabel) fakeLabel->setText("x" + std::to_string(ballcount - i));
+        ++launchedBall;
+        Node* ball = i < static_cast<int>(ballList.size()) ? ballList[static_cast<size_t>(i)].get() : nullptr;
+        if (!ball) {
+            logWarning("ballList elemanı yok veya ballList Count = 0");
+            continue;
+        }
+        if (auto* bs = ball->getComponent<ballScript>()) {
+            bs->health = bouncing ? 1 : 0;
+            if (bouncing && ball->childCount() > 0) ball->child(ball->childCount() - 1)->setActive(true);
+        }
+        ball->setLocalPosition({0, 0, 0});
+        ball->setActive(true);
+        if (auto* rb = ball->getComponent<Rigidbody2D>()) {
+            rb->setBodyType(BodyType::Dynamic);
+            rb->setVelocity({0, 0});
+            rb->addForce(push, ForceMode::Force);
+        }
+        co_await wait(kLaunchInterval);
+    }
+    if (Node* f = fakeBall.get()) world().destroy(f);
+}
+
+Routine ShootSc::gameRunning() {
+    co_await waitRealtime(2.0f);
+    for (;;) {
+        if (launchedBall <= 0) co_return;
+        Time& t = world().time;
+        if (t.timeScale != 0) {
+            ++time;
+            if (time == 10) {
+                t.timeScale = 1.66f;
+                if (InGameScript::instance) InGameScript::instance->speedUpInGame();
+            } else if (time == 20) {
+                t.timeScale = 3.5f;
+                if (InGameScript::instance) InGameScript::instance->speedUpInGame();
+            }
+        }
+        co_await waitRealtime(1.0f);
+    }
+}
+
+void ShootSc::startSpeeder() { startRoutine(gameRunning()); }
+
+void ShootSc::controllCanShoot() { startRoutine(controllCanShootRoutine()); }
+
+Routine ShootSc::controllCanShootRoutine() {
+    GameController* gc = GameController::instance;
+    if (destroyedcount != ballcount || (gc && gc->isgameend)) co_return;
+    const Vec2 hit = bottomwallsc ? bottomwallsc->ballsHitPosition : Vec2{};
+    if (hit == Vec2{0, 0} || (gc && gc->geriAlindi)) {
+        if (Node* c = balls.get()) tweens().moveX(node(), c->position().x, 0.6f);
+    } else {
+        tweens().move(node(), {hit.x, hit.y, 0}, 0.6f);
+        if (Node* c = balls.get()) tweens().move(c, {hit.x, hit.y, 0}, 0.6f);
+    }
+    yenitoplarEkle();
+    ballsdowning = false;
+    world().time.timeScale = 1;
+    if (gc) {
+        gc->combo = 1;
+        gc->textCombo = 1;
+        if (gc->downButton) gc->downButton->setInteractable(false);
+        if (gc->geriAlButton) gc->geriAlButton->setInteractable(false);
+    }
+    launchedBall = 0;
+    destroyedcount = 0;
+    co_await waitRealtime(0.5f);
+    gc = GameController::instance;
+    if (gc) {
+        gc->showAltPanel(true);
+        if (gc->downButton) gc->downButton->setInteractable(true);
+        if (gc->geriAlButton) gc->geriAlButton->setInteractable(true);
+    }
+    canShoot = true;
+    if (gc) gc->checkEveryRound();
+}
+
+void ShootSc::ballDowsFunction() { startRoutine(ballsDows()); }
+
+Routine ShootSc::ballsDows() {
+    ballsdowning = true;
+    if (ballCountText) ballCountText->node()->setActive(true);
+    GameController* gc = GameController::instance;
+    if (gc) {
+        if (gc->downButton) gc->downButton->setInteractable(false);
+        if (gc->geriAlButton) gc->geriAlButton->setInteractable(false);
+    }
+    std::vector<ballScript*> flying;
+    for (const NodeRef& r : ballList) {
+        Node* b = r.get();
+        if (!b || !b->activeSelf()) continue;
+        if (auto* bs = b->getComponent<ballScript>()) {
+            flying.push_back(bs);
+            ++destroyedcount;
+        }
+    }
+    const Vec2 hit = bottomwallsc ? bottomwallsc->ballsHitPosition : Vec2{};
+    if (gc) gc->toplariCekStart(flying, hit, false, node()->position().xy());
+    setBallCountText(ballshootCount);
+    co_await waitRealtime(0.6f);
+    gc = GameController::instance;
+    if (gc) {
+        if (gc->downButton) gc->downButton->setInteractable(true);
+        if (gc->geriAlButton) gc->geriAlButton->setInteractable(true);
+    }
+    destroyedcount = ballcount;
+    controllCanShoot();
+    co_await waitRealtime(0.5f);
+    if (GameController::instance) GameController::instance->showAltPanel(true);
+}
+
+void ShootSc::stopMove() {
+    for (int i = 0; i < ballcount && i < static_cast<int>(ballList.size()); ++i) logInfo("stopping");
+}
+
+}  // namespace nv

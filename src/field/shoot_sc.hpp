@@ -1,0 +1,74 @@
+#pragma once
+// The launcher on the main ball: owns the ball pool, fires a volley along the
+// aim one ball every 0.05 s, speeds long volleys up, counts the balls that
+// come back and hands over to the round processing when the last is home.
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math_types.hpp"
+#include "engine/core/node_ref.hpp"
+
+namespace nv {
+
+class Text;
+class Sprite;
+class bottomwallSc;
+
+class ShootSc : public BehaviourOf<ShootSc> {
+public:
+    static ShootSc* instance;
+    static constexpr float kPush = 12000.0f;         // one fixed step of this force: 240 world units per second
+    static constexpr float kLaunchInterval = 0.05f;  // game seconds between two balls of a volley
+
+    int ballcount = 0;
+    int ballshootCount = 0;
+    int launchedBall = 0;
+    int destroyedcount = 0;
+    Text* ballCountText = nullptr;
+    std::vector<const Sprite*> ballSprites;  ///< main-ball sprite per skin
+    std::vector<NodeRef> ballTemplates;      ///< ball template per skin
+    bool canShoot = false;
+    bool ballsdowning = false;
+    NodeRef balls;  ///< container of the pooled balls
+    std::vector<NodeRef> ballList;
+    bottomwallSc* bottomwallsc = nullptr;
+    std::vector<Vec3> Waypoints3;
+    int time = 0;
+    NodeRef fakeBall;
+
+    ShootSc() = default;
+    ShootSc(const ShootSc& o);
+
+    void awake() override;
+    void onDestroy() override;
+
+    /// Stops the launcher, rebuilds the pool and recentres for a fresh level.
+    void resetShootSc();
+    /// Sets the main ball's sprite and creates ballshootCount balls of the current skin.
+    void createBalls();
+    /// Frees every pooled ball.
+    void destroyAllBalls();
+    /// The main ball's label: "x" + count.
+    void setBallCountText(int count);
+    /// Tops the pool up to the larger of ballcount and ballshootCount; never shrinks it.
+    void yenitoplarEkle();
+    /// Starts the volley along `shootDirection`.
+    void launchBalls(Vec2 shootDirection);
+    /// Starts the volley-end check.
+    void controllCanShoot();
+    void controllCanShotStarter() { controllCanShoot(); }
+    /// Brings every ball in flight straight back.
+    void ballDowsFunction();
+    void startSpeeder();
+    void stopMove();
+
+private:
+    Node* makeBall();
+    int currentSkin() const;
+    Routine launchRoutine(Vec2 shootDirection);
+    Routine gameRunning();
+    Routine controllCanShootRoutine();
+    Routine ballsDows();
+};
+
+}  // namespace nv

@@ -1,0 +1,39 @@
+#pragma once
+// Fits the play field to the screen's shape once at the start, then lays the
+// interface out around the field from the screen points of its edge markers.
+#include "engine/core/behaviour.hpp"
+#include "engine/core/math_types.hpp"
+#include "engine/core/node_ref.hpp"
+
+namespace nv {
+
+class setCamera : public BehaviourOf<setCamera> {
+public:
+    static setCamera* instance;
+    static constexpr float kDesignAspect = 1.777f;  // the 16:9 portrait screen the field is built for
+    static constexpr float kFitAbove = 0.901f;      // screens at least about as tall as 16:10 narrow the field
+
+    float oran = 1;
+    float sabitOran = kDesignAspect;
+    NodeRef gamePlay, altbutonlar, altpanel;
+    NodeRef altCizgi, altCizgiScreen, sagCizgi, sagCizgiScreen, solCizgi, solCizgiScreen;
+    NodeRef cerceve, ustpanel, ustStats, ustCizgi, ustCizgiScreen;
+    NodeRef progressBar, pointText, level, pauseButton, unlimitedModeUI, howtoplayButton, powerUps, background;
+
+    setCamera() = default;
+    setCamera(const setCamera&) = default;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    /// Scales the field for the screen's aspect and places the interface around it.
+    void setEnvirement();
+    /// The top line's screen point.
+    Vec2 getUstCizgiPos() const;
+
+private:
+    Vec2 screenPoint(const NodeRef& n) const;
+};
+
+}  // namespace nv

@@ -1,0 +1,34 @@
+#include "game/set_camera_common.hpp"
+
+#include "engine/core/world.hpp"
+#include "game/set_camera.hpp"
+
+namespace nv {
+
+setCameraCommon* setCameraCommon::instance = nullptr;
+
+void setCameraCommon::awake() { instance = this; }
+
+void setCameraCommon::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void setCameraCommon::start() {
+    if (Node* r = ruby.get()) rubysFirstPosition = r->position().xy();
+}
+
+void setCameraCommon::setForInGame() {
+    if (!setCamera::instance) return;
+    Node* r = ruby.get();
+    if (!r) return;
+    const float W = static_cast<float>(world().screen.width);
+    const float H = static_cast<float>(world().screen.height);
+    const float y = setCamera::instance->getUstCizgiPos().y;
+    r->setPosition({W - W / 1080.0f * 80.0f, y + H * 75.0f / 1920.0f, 0});
+}
+
+void setCameraCommon::setForOutGame() {
+    if (Node* r = ruby.get()) r->setPosition({rubysFirstPosition.x, rubysFirstPosition.y, 0});
+}
+
+}  // namespace nv

@@ -1,0 +1,281 @@
+#include <string>
+
+#include "engine/core/rect_transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/audio_clips.hpp"
+#include "engine/gfx/audio_source.hpp"
+#include "engine/gfx/button.hpp"
+#include "engine/gfx/canvas.hpp"
+#include "engine/gfx/dim_background.hpp"
+#include "engine/gfx/image.hpp"
+#include "engine/gfx/slider.hpp"
+#include "engine/gfx/sprites.hpp"
+#include "engine/gfx/text.hpp"
+#include "field/shoot_sc.hpp"
+#include "game/game_controller.hpp"
+#include "game/set_camera.hpp"
+#include "game/set_camera_common.hpp"
+#include "scenes/game_scene_parts.hpp"
+#include "scenes/palette.hpp"
+#include "scenes/ui_kit.hpp"
+#include "screens/in_game_script.hpp"
+#include "screens/win_lose_menu_script.hpp"
+
+namespace nv {
+
+namespace {
+
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+
+// The progress bar: a dark pill, a cyan fill, and unlit and lit stars at the star thresholds.
+void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
+    Node* bar = ui::rect(parent, "progressBar", {640, 30}, {0, -300}, kTop);
+    fit->progressBar = bar;
+    ui::image(bar, "pill", palette::kPanel)->raycastTarget = false;
+    Node* fillArea = ui::rect(bar, "fillArea", {624, 18});
+    Node* fill = ui::rect(fillArea, "fill", {624, 18});
+    auto* fillImage = ui::image(fill, "pill", palette::kCyan);
+    fillImage->raycastTarget = false;
+    auto* slider = bar->addComponent<Slider>();
+    slider->setInteractable(false);
+    slider->fillRect = fill;
+    gc->progressSlider = slider;
+    gc->fill = fill;
+    const float thresholds[3] = {GameController::kStar1, GameController::kStar2, GameController::kStar3};
+    for (int k = 0; k < 3; ++k) {
+        const float x = -320 + 640 * thresholds[k];
+        Node* off = ui::rect(bar, "starOff" + std::to_string(k + 1), {60, 60}, {x, 0});
+        ui::image(off, "star", palette::kPanelEdge)->raycastTarget = false;
+        Node* on = ui::rect(bar, "star" + std::to_string(k + 1), {66, 66}, {x, 0});
+        ui::image(on, "star", palette::kGold)->raycastTarget = false;
+        on->setActive(false);
+        gc->kapalistars[static_cast<size_t>(k)] = off;
+        gc->acikstars[static_cast<size_t>(k)] = on;
+    }
+}
+
+Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
+    Node* bar = ui::rect(parent, "Powerups", {1040, 210}, {0, 150}, kBottom);
+    fit->powerUps = bar;
+    struct Slot {
+        const char* name;
+        const char* icon;
+        Color color;
+        const char* price;
+    };
+    // Prices as the power-up bar shows them; its actions come with the power-up bar itself.
+    const Slot slots[5] = {{"alttanSil", "arrow", palette::kRed, "100"},
+                           {"alttanSil2", "arrow", palette::kRed, "100"},
+                           {"patlayanTop", "bomb", palette::kOrange, "75"},
+                           {"sekenTop", "bounce", palette::kCyan, "75"},
+                           {"moreBalls", "plus", palette::kLime, "150"}};
+    for (int i = 0; i < 5; ++i) {
+        Node* b = ui::rect(bar, slots[i].name, {184, 196}, {-416.0f + 208.0f * static_cast<float>(i), 0});
+        ui::image(b, "panel", palette::kPanel);
+        ui::image(ui::rect(b, "edge", {184, 196}), "panel", palette::kPanelEdge.withAlpha(0.0f))->raycastTarget = false;
+        ui::image(ui::rect(b, "icon", {96, 96}, {0, 30}), slots[i].icon, slots[i].color)->raycastTarget = false;
+        Node* price = ui::rect(b, "price", {140, 52}, {0, -58});
+        ui::image(price, "pill", palette::kNightDeep)->raycastTarget = false;
+        ui::image(ui::rect(price, "coin", {34, 34}, {-38, 0}), "coin", palette::kGold)->raycastTarget = false;
+        ui::label(ui::rect(price, "value", {80, 44}, {18, 0}), slots[i].price, 30, palette::kText);
+        auto* btn = b->addComponent<Button>();
+        btn->setInteractable(false);
+    }
+    bar->setActive(false);
+    gc->Powerups = bar;
+    return bar;
+}
+
+void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
+    Node* win = ui::rect(canvas, "WinScreen", {1080, 1920});
+    RectTransform::of(win)->stretchToParent();
+    createDimBackground(win, Color{0.01f, 0.02f, 0.08f, 0.72f});
+    Node* panel = ui::rect(win, "panel", {860, 900}, {0, 40});
+    ui::image(panel, "panel", palette::kPanel);
+    Text* title = ui::label(ui::rect(panel, "level", {800, 110}, {0, 320}), "LEVEL 1", 84, palette::kText);
+    gc->levelText[1] = title;
+    ui::label(ui::rect(panel, "complete", {800, 80}, {0, 220}), "COMPLETE!", 58, palette::kLime);
+    const float xs[3] = {-220, 0, 220};
+    const float ys[3] = {40, 70, 40};
+    const float sizes[3] = {160, 190, 160};
+    for (int i = 0; i < 3; ++i) {
+        Node* off = ui::rect(panel, "starSlot" + std::to_string(i), {sizes[i], sizes[i]}, {xs[i], ys[i]});
+        ui::image(off, "star", palette::kPanelEdge);
+        Node* on = ui::rect(panel, "star" + std::to_string(i), {sizes[i], sizes[i]}, {xs[i], ys[i]});
+        ui::image(on, "star", palette::kGold);
+        wl->stars[static_cast<size_t>(i)] = on;
+    }
+    wl->homeButton = ui::pillButton(panel, "home", "HOME", {220, 100}, {-260, -300}, palette::kBlue);
+    wl->retryButton = ui::pillButton(panel, "retry", "RETRY", {220, 100}, {0, -300}, palette::kOrange);
+    wl->nextButton = ui::pillButton(panel, "next", "NEXT", {220, 100}, {260, -300}, palette::kGreen);
+    wl->retryButton->onClick.add([] {
+        if (GameController::instance) GameController::instance->restartLevel();
+    });
+    wl->nextButton->onClick.add([] {
+        if (GameController::instance) GameController::instance->nextLevel();
+    });
+    win->setActive(false);
+    wl->winMenu = win;
+}
+
+void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
+    Node* lose = ui::rect(canvas, "LoseScreen", {1080, 1920});
+    RectTransform::of(lose)->stretchToParent();
+    createDimBackground(lose, Color{0.01f, 0.02f, 0.08f, 0.72f});
+    Node* panel = ui::rect(lose, "panel", {860, 900}, {0, 40});
+    ui::image(panel, "panel", palette::kPanel);
+    ui::label(ui::rect(panel, "title", {800, 110}, {0, 320}), "GAME OVER", 84, palette::kRed);
+    // The panel (second child) holds the continue offers: losing shows its third child and hides its fourth.
+    Node* offers = panel;
+    ui::label(ui::rect(offers, "hint", {800, 70}, {0, 200}), "The bricks reached the bottom", 40, palette::kTextDim,
+              FontStyle::Regular);
+    Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 40});
+    ui::image(coinOffer, "pill", palette::kPanelEdge);
+    ui::label(ui::rect(coinOffer, "text", {600, 100}), "CLEAR 3 ROWS  250", 44, palette::kText);
+    coinOffer->addComponent<Button>()->setInteractable(false);
+    Node* adOffer = ui::rect(offers, "clearForVideo", {640, 120}, {0, -110});
+    ui::image(adOffer, "pill", palette::kGreen);
+    ui::label(ui::rect(adOffer, "text", {600, 100}), "CLEAR 3 ROWS  FREE", 44, palette::kText);
+    adOffer->addComponent<Button>()->setInteractable(false);
+    Node* retry = ui::pillButton(panel, "retry", "RETRY", {300, 100}, {0, -300}, palette::kOrange)->node();
+    retry->getComponent<Button>()->onClick.add([] {
+        if (GameController::instance) GameController::instance->restartLevel();
+    });
+    Node* close = ui::iconButton(panel, "close", "close", 90, {380, 400}, {0.5f, 0.5f})->node();
+    close->getComponent<Button>()->onClick.add([] {
+        if (GameController::instance) GameController::instance->restartLevel();
+    });
+    lose->setActive(false);
+    wl->loseMenu = lose;
+    wl->closeButton = close;
+}
+
+}  // namespace
+
+void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
+    (void)world;
+    GameController* gc = parts.controller;
+    Node* canvasNode = scene.createNode("Canvas");
+    canvasNode->addComponent<Canvas>(0);
+    parts.canvas = canvasNode;
+
+    Node* fitNode = scene.createNode("setCamera");
+    auto* fit = fitNode->addComponent<setCamera>();
+    fit->gamePlay = parts.gamePlay;
+    fit->altCizgi = parts.altCizgi;
+    fit->ustCizgi = parts.ustCizgi;
+    fit->sagCizgi = parts.sagCizgi;
+    fit->solCizgi = parts.solCizgi;
+
+    // Panels above and below the field; their heights follow the field's edges.
+    Node* top = ui::rect(canvasNode, "ustpanel", {1080, 420}, {0, -210}, kTop);
+    ui::image(top, "white", palette::kPanel.withAlpha(0.4f))->raycastTarget = false;
+    Node* bottom = ui::rect(canvasNode, "altpanel", {1080, 440}, {0, 220}, kBottom);
+    ui::image(bottom, "white", palette::kPanel.withAlpha(0.4f))->raycastTarget = false;
+    fit->ustpanel = top;
+    fit->altpanel = bottom;
+
+    auto line = [&](const char* name, float rotation) {
+        Node* n = ui::rect(canvasNode, name, {1000, 4});
+        ui::image(n, "white", palette::kFieldLine.withAlpha(0.85f))->raycastTarget = false;
+        n->setLocalRotation(rotation);
+        return NodeRef(n);
+    };
+    fit->altCizgiScreen = line("altCizgiScreen", 0);
+    fit->ustCizgiScreen = line("ustCizgiScreen", 0);
+    fit->sagCizgiScreen = line("sagCizgiScreen", 90);
+    fit->solCizgiScreen = line("solCizgiScreen", 90);
+
+    // Top bar: pause and help, score, level label, progress, coins.
+    Node* pause = ui::iconButton(canvasNode, "pauseButton", "pause", 110, {90, -90}, kTopLeft)->node();
+    Node* help = ui::iconButton(canvasNode, "howtoplayButton", "white", 110, {220, -90}, kTopLeft)->node();
+    help->find("icon")->setActive(false);
+    ui::label(ui::rect(help, "mark", {110, 110}), "?", 56, palette::kText);
+    pause->getComponent<Button>()->setInteractable(false);
+    help->getComponent<Button>()->setInteractable(false);
+    fit->pauseButton = pause;
+    fit->howtoplayButton = help;
+
+    Node* score = ui::rect(canvasNode, "score", {600, 60}, {0, -120}, kTop);
+    Node* scoreWord = ui::rect(score, "word", {280, 60}, {-150, 0});
+    ui::label(scoreWord, "SCORE", 40, palette::kTextDim, FontStyle::Regular, HAlign::Right);
+    Node* scoreValue = ui::rect(score, "value", {280, 60}, {150, 0});
+    gc->pointTextUI = ui::label(scoreValue, "0", 40, palette::kTextDim, FontStyle::Regular, HAlign::Left);
+    fit->pointText = score;
+
+    Node* levelLabel = ui::rect(canvasNode, "level", {700, 56}, {0, -230}, kTop);
+    gc->levelText[0] = ui::label(levelLabel, "LEVEL", 46, palette::kText);
+    fit->level = levelLabel;
+    buildProgressBar(canvasNode, gc, fit);
+
+    Node* coins = ui::rect(canvasNode, "coins", {250, 76}, {-140, -90}, kTopRight);
+    ui::image(coins, "pill", palette::kPanel);
+    ui::image(ui::rect(coins, "edge", {250, 76}), "pill", palette::kGold.withAlpha(0.0f))->raycastTarget = false;
+    ui::image(ui::rect(coins, "icon", {56, 56}, {-88, 0}), "coin", palette::kGold)->raycastTarget = false;
+    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(0), 40, palette::kText);
+    auto* common = fitNode->addComponent<setCameraCommon>();
+    common->ruby = coins;
+
+    // Endless mode: best and current line beside the pause button.
+    Node* endless = ui::rect(canvasNode, "unlimitedModeUI", {560, 110}, {0, -90}, kTop);
+    Node* best = ui::rect(endless, "best", {260, 100}, {-140, 0});
+    ui::label(ui::rect(best, "word", {260, 40}, {0, 26}), "BEST", 30, palette::kTextDim, FontStyle::Regular);
+    gc->maxLineText = ui::label(ui::rect(best, "value", {260, 56}, {0, -18}), "0", 48, palette::kGold);
+    Node* current = ui::rect(endless, "line", {260, 100}, {140, 0});
+    ui::label(ui::rect(current, "word", {260, 40}, {0, 26}), "LINE", 30, palette::kTextDim, FontStyle::Regular);
+    gc->currentLineText = ui::label(ui::rect(current, "value", {260, 56}, {0, -18}), "1", 48, palette::kText);
+    fit->unlimitedModeUI = endless;
+
+    // Bottom: get-balls offer and take-back above the power-up bar; the recall button while balls fly.
+    Node* buttons = ui::rect(canvasNode, "altbutonlar", {1040, 110}, {0, 380}, kBottom);
+    fit->altbutonlar = buttons;
+    Node* getBalls = ui::pillButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
+    getBalls->getComponent<Button>()->setInteractable(false);
+    gc->getBallsWithAd = getBalls;
+    gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
+    Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, 150}, kBottom);
+    gc->downButton = ui::pillButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
+    gc->downButton->onClick.add([] {
+        if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
+    });
+    inFlight->setActive(false);
+    buildPowerUps(canvasNode, gc, fit);
+
+    // Danger warning over the floor line, praise texts, the speed-up badge.
+    Node* warning = ui::rect(canvasNode, "warning", {1040, 70}, {0, 560}, kBottom);
+    ui::label(warning, "DANGER", 44, palette::kRed);
+    warning->setActive(false);
+    gc->warning = warning;
+    const char* praise[3] = {"GREAT!", "AWESOME!", "UNSTOPPABLE!"};
+    const Color praiseColor[3] = {palette::kCyan, palette::kPink, palette::kGold};
+    for (int i = 0; i < 3; ++i) {
+        Node* t = ui::rect(canvasNode, std::string("awesome") + std::to_string(i), {1000, 140}, {0, 0});
+        ui::label(t, praise[i], 96, praiseColor[i]);
+        t->setActive(false);
+        gc->awesomeTexts[static_cast<size_t>(i)] = t;
+    }
+    auto* igs = canvasNode->addComponent<InGameScript>();
+    igs->levelElements = {levelLabel, fit->progressBar, score};
+    igs->unlimitedElements = {endless};
+    Node* speed = ui::rect(canvasNode, "speedUp", {300, 90}, {0, 700}, kBottom);
+    ui::image(speed, "pill", palette::kViolet);
+    ui::label(ui::rect(speed, "text", {280, 80}), "SPEED UP", 40, palette::kText);
+    speed->setActive(false);
+    igs->speedUpGO = speed;
+
+    auto* wl = canvasNode->addComponent<WinLoseMenuScript>();
+    auto* screenSound = canvasNode->addComponent<AudioSource>();
+    wl->As = screenSound;
+    wl->winSound = AudioClips::get("win");
+    wl->starSound = AudioClips::get("star");
+    wl->loseSound = AudioClips::get("lose");
+    wl->glassSound = AudioClips::get("glass");
+    buildWinScreen(canvasNode, gc, wl);
+    buildLoseScreen(canvasNode, wl);
+    gc->winloseScript = wl;
+}
+
+}  // namespace nv

@@ -1,0 +1,193 @@
+#include "engine/core/box_collider_2d.hpp"
+#include "engine/core/camera.hpp"
+#include "engine/core/circle_collider_2d.hpp"
+#include "engine/core/rigidbody_2d.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/animation.hpp"
+#include "engine/gfx/animation_clips.hpp"
+#include "engine/gfx/audio_clips.hpp"
+#include "engine/gfx/audio_source.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/gfx/sprites.hpp"
+#include "engine/gfx/text.hpp"
+#include "engine/gfx/tiled_sprite.hpp"
+#include "field/aiming.hpp"
+#include "field/ball_script.hpp"
+#include "field/bottomwall_sc.hpp"
+#include "field/boxes_script.hpp"
+#include "field/shoot_sc.hpp"
+#include "game/game_controller.hpp"
+#include "scenes/game_scene_parts.hpp"
+#include "scenes/palette.hpp"
+
+namespace nv {
+
+namespace {
+
+using namespace field_geometry;
+
+SpriteRenderer* sprite(Node* n, const char* name, Vec2 size, Color c, int order) {
+    auto* s = n->addComponent<SpriteRenderer>(Sprites::named(name), c, order);
+    s->size = size;
+    return s;
+}
+
+// A solid wall: a box collider on the default layer, the same layer as bricks, so balls and the aim see it.
+bottomwallSc* makeWall(Node* root, const char* name, Vec2 centre, Vec2 size, bool floor, SpriteRenderer* flash) {
+    Node* w = root->createChild(name);
+    w->setLocalPosition({centre.x, centre.y, 0});
+    w->addComponent<BoxCollider2D>(size);
+    w->addComponent<Rigidbody2D>(BodyType::Static);
+    auto* sc = w->addComponent<bottomwallSc>();
+    sc->bottomwall = floor;
+    sc->sprite = flash;
+    return sc;
+}
+
+// One skin of ball: a bright disc with a soft halo, the bouncing-ball indicator as its last child.
+Node* makeBallTemplate(Node* holder, const char* name, Color c) {
+    Node* b = holder->createChild(name);
+    b->tag = "ball";
+    b->layer = physics_layer::kBall;
+    Node* halo = b->createChild("halo");
+    sprite(halo, "glow", {0.36f, 0.36f}, c.withAlpha(0.45f), layer_order::kBall);
+    Node* disc = b->createChild("disc");
+    sprite(disc, "disc", {0.2f, 0.2f}, c, layer_order::kBall);
+    Node* bounce = b->createChild("bounceMark");
+    sprite(bounce, "ring", {0.3f, 0.3f}, palette::kCyan, layer_order::kBall);
+    bounce->setActive(false);
+    auto* rb = b->addComponent<Rigidbody2D>(BodyType::Dynamic);
+    (void)rb;
+    b->addComponent<CircleCollider2D>(kBallRadius);
+    b->addComponent<ballScript>();
+    return b;
+}
+
+}  // namespace
+
+void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
+    (void)world;
+    Node* cam = scene.createNode("Main Camera");
+    cam->setLocalPosition({0, kCameraY, 0});
+    cam->addComponent<Camera>(kCameraHalfHeight);
+
+    Node* root = scene.createNode("gamePlay");
+    root->setLocalScale({kRootScale, kRootScale, 1});
+    parts.gamePlay = root;
+
+    // The field's dark floor plate behind the bricks.
+    Node* plate = root->createChild("fieldPlate");
+    plate->setLocalPosition({0, (kFloorY + kTopLineY) * 0.5f, 0});
+    sprite(plate, "white", {2 * kWallX, kTopLineY - kFloorY}, palette::kNightDeep.withAlpha(0.55f), layer_order::kFieldBack);
+
+    constexpr float kWallThickness = 1.0f;  // thick walls: a fast ball can never step past one
+    const float midY = (kFloorY + kTopLineY) * 0.5f;
+    const float height = kTopLineY - kFloorY + 2 * kWallThickness;
+    auto flashLine = [&](const char* name, Vec2 pos, Vec2 size) {
+        Node* n = root->createChild(name);
+        n->setLocalPosition({pos.x, pos.y, 0});
+        return sprite(n, "white", size, palette::kFieldLine.withAlpha(0.0f), layer_order::kFieldBack + 1);
+    };
+    SpriteRenderer* leftFlash = flashLine("leftFlash", {-kWallX + 0.02f, midY}, {0.04f, kTopLineY - kFloorY});
+    SpriteRenderer* rightFlash = flashLine("rightFlash", {kWallX - 0.02f, midY}, {0.04f, kTopLineY - kFloorY});
+    SpriteRenderer* topFlash = flashLine("topFlash", {0, kTopLineY - 0.02f}, {2 * kWallX, 0.04f});
+    makeWall(root, "leftWall", {-kWallX - kWallThickness * 0.5f, midY}, {kWallThickness, height}, false, leftFlash);
+    makeWall(root, "rightWall", {kWallX + kWallThickness * 0.5f, midY}, {kWallThickness, height}, false, rightFlash);
+    makeWall(root, "topWall", {0, kTopLineY + kWallThickness * 0.5f}, {2 * kWallX + 2 * kWallThickness, kWallThickness},
+             false, topFlash);
+    parts.floor = makeWall(root, "bottomWall", {0, kFloorY - kWallThickness * 0.5f},
+                           {2 * kWallX + 2 * kWallThickness, kWallThickness}, true, nullptr);
+
+    // The base wall: tiles that come down to the floor line vanish there.
+    Node* base = root->createChild("baseWall");
+    base->tag = "baseWall";
+    base->layer = physics_layer::kBaseWall;
+    base->setLocalPosition({0, kFloorY + 0.25f, 0});
+    base->addComponent<BoxCollider2D>(Vec2{2 * kWallX, 0.5f})->setTrigger(true);
+    base->addComponent<Rigidbody2D>(BodyType::Static);
+
+    // Edge markers the interface is laid out from.
+    auto marker = [&](const char* name, Vec2 p) {
+        Node* n = root->createChild(name);
+        n->setLocalPosition({p.x, p.y, 0});
+        return NodeRef(n);
+    };
+    parts.altCizgi = marker("altCizgi", {0, kFloorY});
+    parts.ustCizgi = marker("ustCizgi", {0, kTopLineY});
+    parts.sagCizgi = marker("sagCizgi", {kWallX, midY});
+    parts.solCizgi = marker("solCizgi", {-kWallX, midY});
+
+    // The game controller sits in the field so the brick field it creates is scaled with it.
+    Node* controllerNode = root->createChild("GameController");
+    parts.controller = controllerNode->addComponent<GameController>();
+    Node* sounds = controllerNode->createChild("brickSounds");
+    auto* as1 = sounds->addComponent<AudioSource>();
+    auto* as2 = sounds->addComponent<AudioSource>();
+
+    // Ball templates per skin.
+    parts.ballTemplates.emplace_back(makeBallTemplate(parts.templates, "ball0", Color::hex(0xeafcff)));
+
+    // The main ball at the launch point: launcher, aim, label, glow.
+    Node* main = root->createChild("mainBall");
+    main->setLocalPosition({0, kFloorY + kBallRadius + 0.005f, 0});  // just clear of the floor
+    sprite(main, "disc", {0.2f, 0.2f}, Color::hex(0xeafcff), layer_order::kBall);
+    Node* label = main->createChild("count");
+    label->setLocalPosition({0, -0.2f, 0});
+    label->setLocalScale({0.0075f, 0.0075f, 1});
+    auto* countText = label->addComponent<Text>("x1", 36, FontStyle::Bold, palette::kText);
+    countText->sortingOrder = layer_order::kLabel;
+    Node* bounceGlow = main->createChild("bounceGlow");
+    sprite(bounceGlow, "ring", {0.32f, 0.32f}, palette::kCyan, layer_order::kBall);
+    bounceGlow->setActive(false);
+    Node* glow = main->createChild("glow");
+    sprite(glow, "glow", {0.42f, 0.42f}, Color::hex(0xeafcff).withAlpha(0.5f), layer_order::kBall);
+    auto* glowAnim = main->addComponent<Animation>();
+    glowAnim->addClip(animation_clips::glowPulse("glow", "3", 1.0f, 1.5f, 0.5f, 1.0f, 0.5f, false));
+
+    Node* container = root->createChild("balls");
+    container->setLocalPosition(main->localPosition());
+
+    auto* shoot = main->addComponent<ShootSc>();
+    shoot->ballCountText = countText;
+    shoot->ballSprites = {Sprites::named("disc")};
+    shoot->ballTemplates = parts.ballTemplates;
+    shoot->balls = container;
+    shoot->bottomwallsc = parts.floor;
+    parts.launcher = shoot;
+    parts.floor->shootsc = shoot;
+
+    // The aim: dotted line, ghost ball, bounce mark.
+    Node* aimParent = main->createChild("aimParent");
+    Node* dots = aimParent->createChild("dots");
+    auto* tiled = dots->addComponent<TiledSprite>(Sprites::named("dot"), Color::hex(0xdfe8ff).withAlpha(0.9f), layer_order::kAim);
+    tiled->size = {0.16f, 0.16f};
+    tiled->endAlpha = 0.25f;
+    aimParent->setActive(false);
+    Node* ghost = root->createChild("ghostBall");
+    sprite(ghost, "ring", {0.2f, 0.2f}, Color::hex(0xdfe8ff).withAlpha(0.8f), layer_order::kAim);
+    ghost->setActive(false);
+    Node* bounceMark = root->createChild("bounceMark");
+    Node* dash = bounceMark->createChild("dash");
+    dash->setLocalPosition({0, 0.18f, 0});
+    auto* dashes = dash->addComponent<TiledSprite>(Sprites::named("dash"), Color::hex(0xdfe8ff).withAlpha(0.7f), layer_order::kAim);
+    dashes->size = {0.1f, 0.3f};
+    bounceMark->setActive(false);
+    auto* aim = main->addComponent<Aiming>();
+    aim->dotTilling = tiled;
+    aim->aimParent = aimParent;
+    aim->newParent = bounceMark;
+    aim->maxBall = ghost;
+    aim->ustCizgi = parts.ustCizgi;
+    aim->altCizgi = parts.altCizgi;
+    aim->shootsc = shoot;
+    parts.aiming = aim;
+
+    GameController* gc = parts.controller;
+    gc->mainBall = main;
+    Node* effects = scene.createNode("effects");
+    gc->particlesParent = effects;
+    parts.brickSound1 = as1;
+    parts.brickSound2 = as2;
+}
+
+}  // namespace nv

@@ -1,0 +1,74 @@
+#pragma once
+// The pieces of the game scene that its builders hand to each other.
+#include <vector>
+
+#include "engine/core/math_types.hpp"
+#include "engine/core/node_ref.hpp"
+
+namespace nv {
+
+class Node;
+class Scene;
+class World;
+class GameController;
+class ShootSc;
+class Aiming;
+class bottomwallSc;
+class AudioSource;
+
+/// Sorting orders of the world sprites, back to front.
+namespace layer_order {
+constexpr int kFieldBack = -10;
+constexpr int kGlow = 0;
+constexpr int kFill = 1;
+constexpr int kFace = 2;
+constexpr int kFlash = 3;
+constexpr int kLabel = 4;
+constexpr int kTile = 5;
+constexpr int kAim = 6;
+constexpr int kBall = 7;
+constexpr int kEffect = 8;
+}  // namespace layer_order
+
+/// Physics layers: 0 walls and bricks (the aim's cast sees only this one), 2 balls, 8 tiles.
+namespace physics_layer {
+constexpr int kDefault = 0;
+constexpr int kBall = 2;
+constexpr int kTile = 8;
+constexpr int kBaseWall = 9;
+}  // namespace physics_layer
+
+/// Field geometry in the play field's local units (the root is scaled 20x).
+namespace field_geometry {
+constexpr float kRootScale = 20.0f;
+constexpr float kFloorY = -4.3f;        // below the lowest row a player can still shoot at (-3.822)
+constexpr float kTopLineY = 1.66f;      // above the highest revealed row (1.33 plus half a brick)
+constexpr float kWallX = 2.85f;         // half the field's width: the bricks span -2.8 to 2.8
+constexpr float kBallRadius = 0.1f;     // a ball's collider radius at scale 1 (2 world units)
+constexpr float kBrickSize = 0.581f;    // 0.7 at the face's rest scale of 0.83
+constexpr float kCameraY = -33.0f;      // world height of the view's centre: the field a little above the middle
+constexpr float kCameraHalfHeight = 107.0f;
+}  // namespace field_geometry
+
+struct GameSceneParts {
+    Node* templates = nullptr;  ///< inactive holder of every template
+    Node* gamePlay = nullptr;   ///< the play field's root
+    Node* canvas = nullptr;     ///< the screen interface
+    GameController* controller = nullptr;
+    ShootSc* launcher = nullptr;
+    Aiming* aiming = nullptr;
+    bottomwallSc* floor = nullptr;
+    NodeRef ustCizgi, altCizgi, sagCizgi, solCizgi;
+    std::vector<NodeRef> ballTemplates;
+    AudioSource* brickSound1 = nullptr;
+    AudioSource* brickSound2 = nullptr;
+};
+
+/// The tile templates in code order (1 to 10) and the field template, under `parts.templates`.
+void buildFieldTemplates(World& world, GameSceneParts& parts);
+/// Walls, floor, markers, the main ball with launcher and aim, the camera.
+void buildPlayField(World& world, Scene& scene, GameSceneParts& parts);
+/// The screen interface: panels, labels, progress bar, stars, buttons, win and lose screens.
+void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts);
+
+}  // namespace nv

@@ -1,0 +1,29 @@
+#include "scenes/scene_registry.hpp"
+
+#include "engine/core/prefs.hpp"
+#include "engine/core/world.hpp"
+#include "scenes/game_scene.hpp"
+#include "scenes/showcase_scene.hpp"
+
+namespace nv {
+
+namespace {
+constexpr int kGameScene = 2;
+constexpr int kShowcaseScene = 5;
+}  // namespace
+
+void registerScenes(World& world, const SceneOptions& options) {
+    SceneManager& sm = world.scenes();
+    sm.registerScene(kGameScene, "game", [](Scene& s, World& w) { buildGameScene(s, w); });
+    sm.registerScene(kShowcaseScene, "showcase", [](Scene& s, World& w) { buildShowcaseScene(s, w); });
+    // The command line picks the level the way the level select will: by writing "activeLevel" first.
+    if (options.level) world.prefs().setInt("activeLevel", *options.level);
+    if (options.endless) world.prefs().setInt("activeLevel", -1);
+}
+
+int firstScene(const SceneOptions& options) {
+    if (options.level || options.endless) return kGameScene;
+    return kGameScene;
+}
+
+}  // namespace nv

@@ -1,0 +1,172 @@
+#include "screens/win_lose_menu_script.hpp"
+
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/tween_manager.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/audio_source.hpp"
+#include "engine/gfx/image.hpp"
+#include "engine/gfx/text.hpp"
+#include "services/ads_hooks.hpp"
+
+namespace nv {
+
+WinLoseMenuScript* WinLoseMenuScript::instance = nullptr;
+
+namespace {
+std::vector<Renderable*> panelGraphics(Node* panel) {
+    std::vector<Renderable*> out;
+    for (Image* i : panel->getComponentsInChildren<Image>(true)) out.push_back(i);
+    for (Text* t : panel->getComponentsInChildren<Text>(true)) out.push_back(t);
+    return out;
+}
+}  // namespace
+
+void WinLoseMenuScript::awake() { instance = this; }
+
+void WinLoseMenuScript::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void WinLoseMenuScript::onEnable() { closeMenus(); }
+
+void WinLoseMenuScript::playOnce(const AudioClip* clip) {
+    if (As && clip) As->playOneShot(clip);
+}
+
+void WinLoseMenuScript::closeMenus() {
+    if (Node* w = winMenu.get()) w->setActive(false);
+    if (Node* l = loseMenu.get()) l->setActive(false);
+    if (node() && node()->world()) world().time.timeScale = 1;
+}
+
+void WinLoseMenuScript::closeStars() {
+    for (auto& s : stars)
+        if (Node* n = s.get()) n->setActive(false);
+}
+
+void WinLoseMenuScript::win(int starcount) {
+    closeStars();
+    startRoutine(openMenu(winMenu));
+    Prefs& p = prefs();
+    p.setInt("winLevel", p.getInt("winLevel") + 1);
+    playOnce(winSound);
+    startRoutine(setActiveStars(starcount));
+    const int active = p.getInt("activeLevel");
+    const int level = p.getInt("level");
+    if (active >= level - 1) p.setInt("starCoin", p.getInt("starCoin") + 1);
+    if (level == active + 1) p.setInt("level", level + 1);
+    const std::string key = std::to_string(active) + "_star";
+    if (p.getInt(key) < starcount) {
+        p.setInt(key, starcount);
+        logInfo("star verildi");
+    }
+    reviewRequested = false;
+    if (active + 1 >= 3 && active % 5 == 0) {
+        reviewRequested = true;
+        startRoutine(RequestRewievs());
+        adsMarkShowingAd();
+        logInfo("review ={}", p.getInt("review"));
+    }
+}
+
+void WinLoseMenuScript::lose() {
+    closeStars();
+    world().time.timeScale = 1;
+    playOnce(loseSound);
+    playOnce(glassSound);
+    startRoutine(openMenu(loseMenu));
+    if (Node* l = loseMenu.get())
+        if (Node* second = l->child(1)) {
+            if (Node* show = second->child(2)) show->setActive(true);
+            if (Node* hide = second->child(3)) hide->setActive(false);
+        }
+    if (Node* c = closeButton.get()) c->setActive(true);
+}
+
+std::vector<float> WinLoseMenuScript::setAlphaZero(Node* gelenMenu) {
+    std::vector<float> alphas;
+    if (!gelenMenu) return alphas;
+    for (Renderable* r : panelGraphics(gelenMenu)) {
+        alphas.push_back(r->color.a);
+        r->color.a = 0;
+    }
+    return alphas;
+}
+
+Routine WinLoseMenuScript::openMenu(NodeRef gelenMenu) {
+    Node* panel = gelenMenu.get();
+    if (!panel) co_return;
+    const std::vector<float> alphas = setAlphaZero(panel);
+    world().time.timeScale = 1;
+    panel->setActive(false);
+    panel->setActive(true);
+    std::vector<Handle<Renderable>> graphics;
+    for (Renderable* r : panelGraphics(panel)) graphics.emplace_back(r);
+    co_await wait(1.0f);
+    panel = gelenMenu.get();
+    if (!panel) co_return;
+    tweens().scale(panel, {1, 1, 1}, 0).setRealtime(true);
+    for (size_t i = 0; i < graphics.size() && i < alphas.size(); ++i) {
+        Renderable* r = graphics[i].get();
+        if (!r) continue;
+        tweens().tweenFloat(r->node(), [r] { return r->color.a; }, [r](float a) { r->color.a = a; }, alphas[i], 0.2f);
+    }
+}
+
+Routine WinLoseMenuScript::setActiveStars(int starcount) {
+    co_await waitRealtime(2.0f);
+    std::array<Vec3, 3> home{};
+    const int halfWidth = world().screen.width / 2;
+    for (size_t i = 0; i < stars.size(); ++i) {
+        Node* s = stars[i].get();
+        if (!s) continue;
+        home[i] = s->position();
+        s->setPosition({static_cast<float>(-halfWidth), home[i].y / 2.0f, 0});
+    }
+    for (int i = 0; i < starcount && i < 3; ++i) {
+        playOnce(starSound);
+        if (Node* s = stars[static_cast<size_t>(i)].get()) {
+            tweens().moveX(s, home[static_cast<size_t>(i)].x, 0.45f);
+            tweens().moveY(s, home[static_cast<size_t>(i)].y, 0.45f).setEase(Ease::OutBack);
+            s->setActive(true);
+        }
+        co_await waitRealtime(0.45f);
+    }
+}
+
+Routine WinLoseMenuScript::RequestRewievs() {
+    co_await endOfFrame();
+    bool answered = false, ok = false;
+    ReviewInfo info;
+    try {
+        reviewSdk().requestReviewFlow([&](ReviewInfo i, bool success) {
+            info = i;
+            ok = success;
+            answered = true;
+        });
+    } catch (...) {
+        logWarning("review request failed");
+        co_return;
+    }
+    co_await until([&answered] { return answered; });
+    if (!ok) co_return;
+    logInfo("review başarılı");
+    bool launched = false, launchOk = false;
+    try {
+        reviewSdk().launchReviewFlow(info, [&](bool success) {
+            launchOk = success;
+            launched = true;
+        });
+    } catch (...) {
+        logWarning("review launch failed");
+        co_return;
+    }
+    co_await until([&launched] { return launched; });
+    if (!launchOk) co_return;
+    co_await nextFrame();
+}
+
+}  // namespace nv

@@ -1,0 +1,56 @@
+#pragma once
+// The win and lose screens of the game scene: books a won level's result and
+// fades the panels in, the win panel's stars flying in one after the other.
+#include <array>
+#include <vector>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/node_ref.hpp"
+#include "sdk/review_sdk.hpp"
+
+namespace nv {
+
+class Button;
+class AudioSource;
+class AudioClip;
+
+class WinLoseMenuScript : public BehaviourOf<WinLoseMenuScript> {
+public:
+    static WinLoseMenuScript* instance;
+
+    NodeRef winMenu;
+    NodeRef loseMenu;
+    NodeRef closeButton;
+    Button* nextButton = nullptr;
+    Button* homeButton = nullptr;
+    Button* retryButton = nullptr;
+    std::array<NodeRef, 3> stars;
+    AudioSource* As = nullptr;
+    const AudioClip* winSound = nullptr;
+    const AudioClip* starSound = nullptr;
+    const AudioClip* loseSound = nullptr;
+    const AudioClip* glassSound = nullptr;
+    bool reviewRequested = false;  ///< a review flow was asked for by the last win (tests, logs)
+
+    void awake() override;
+    void onEnable() override;
+    void onDestroy() override;
+
+    /// Opens the win screen and books the level's result.
+    void win(int starcount);
+    /// Opens the lose screen.
+    void lose();
+    /// Hides both panels; the game runs at normal speed again.
+    void closeMenus();
+    /// Makes every picture and text under the panel transparent; returns their former alphas (pictures first).
+    std::vector<float> setAlphaZero(Node* gelenMenu);
+    void closeStars();
+
+private:
+    Routine openMenu(NodeRef gelenMenu);
+    Routine setActiveStars(int starcount);
+    Routine RequestRewievs();
+    void playOnce(const AudioClip* clip);
+};
+
+}  // namespace nv
