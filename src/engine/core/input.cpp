@@ -10,8 +10,8 @@ Touch Input::getTouch(int i) const {
     return touches_[static_cast<size_t>(i)];
 }
 
-void Input::pushTouch(int fingerId, Vec2 screenPosition, TouchPhase phase) {
-    queue_.push_back({fingerId, screenPosition, phase});
+void Input::pushTouch(int fingerId, Vec2 screenPosition, TouchPhase phase, int button) {
+    queue_.push_back({fingerId, screenPosition, phase, button});
 }
 
 Touch* Input::find(int finger) {
@@ -24,10 +24,16 @@ void Input::clear() {
     touches_.clear();
     queue_.clear();
     carry_.clear();
+    textQueued_.clear();
+    backspacesQueued_ = 0;
+    enterQueued_ = false;
 }
 
 void Input::beginFrame() {
     backPressed_ = std::exchange(backQueued_, false);
+    text_ = std::exchange(textQueued_, std::string{});
+    backspaces_ = std::exchange(backspacesQueued_, 0);
+    enter_ = std::exchange(enterQueued_, false);
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -51,7 +57,7 @@ void Input::beginFrame() {
                 t->position = e.pos;
                 continue;
             }
-            touches_.push_back({e.finger, e.pos, {}, TouchPhase::Began});
+            touches_.push_back({e.finger, e.pos, {}, TouchPhase::Began, e.button});
             begunNow.push_back(e.finger);
             continue;
         }

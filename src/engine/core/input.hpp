@@ -2,6 +2,7 @@
 // Touches with phases. The mouse is touch 0, SDL finger events are real touches,
 // and tests and scripts push touches directly. Positions are screen pixels with
 // the origin at the bottom-left corner.
+#include <string>
 #include <vector>
 
 #include "engine/core/math_types.hpp"
@@ -15,6 +16,7 @@ struct Touch {
     Vec2 position{};
     Vec2 deltaPosition{};
     TouchPhase phase = TouchPhase::Began;
+    int button = 0;  ///< 0 a finger or the primary mouse button, 1 the secondary mouse button
 };
 
 class Input {
@@ -27,7 +29,17 @@ public:
     bool backPressed() const { return backPressed_; }
 
     /// Queues a touch event for the next frame. Events of one finger keep their order.
-    void pushTouch(int fingerId, Vec2 screenPosition, TouchPhase phase);
+    void pushTouch(int fingerId, Vec2 screenPosition, TouchPhase phase, int button = 0);
+    /// Text typed this frame (UTF-8), for the focused input field.
+    const std::string& textTyped() const { return text_; }
+    /// Backspaces and enters pressed this frame.
+    int backspaces() const { return backspaces_; }
+    bool enterPressed() const { return enter_; }
+    void pushText(const std::string& utf8) { textQueued_ += utf8; }
+    void pushBackspace() { ++backspacesQueued_; }
+    void pushEnter() { enterQueued_ = true; }
+    /// Set by an input field while it has focus; the platform shows a keyboard or starts text input then.
+    bool wantsText = false;
     void pushBack() { backQueued_ = true; }
     /// Applies the queued events: called by the frame loop at its start.
     void beginFrame();
@@ -39,6 +51,7 @@ private:
         int finger;
         Vec2 pos;
         TouchPhase phase;
+        int button;
     };
     Touch* find(int finger);
     std::vector<Touch> touches_;
@@ -46,6 +59,9 @@ private:
     std::vector<Event> carry_;
     bool backPressed_ = false;
     bool backQueued_ = false;
+    std::string text_, textQueued_;
+    int backspaces_ = 0, backspacesQueued_ = 0;
+    bool enter_ = false, enterQueued_ = false;
 };
 
 }  // namespace nv

@@ -70,6 +70,13 @@ PlatformWindow::~PlatformWindow() {
 
 void PlatformWindow::pollEvents(World& world) {
     SDL_Event e;
+    // Text events only while an input field has focus, so typing never reaches the game otherwise.
+    if (world.input.wantsText != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (world.input.wantsText)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     while (SDL_PollEvent(&e)) handleEvent(e, world);
     // Read every frame: a resize that came with no event (fullscreen on some
     // desktops) still reaches the game.
@@ -104,13 +111,21 @@ void PlatformWindow::handleEvent(const SDL_Event& e, World& world) {
         if (e.key.repeat) break;
         if (e.key.keysym.sym == SDLK_F11) setFullscreen(!isFullscreen());
         if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world.input.pushBack();
+        if (e.key.keysym.sym == SDLK_BACKSPACE) world.input.pushBackspace();
+        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world.input.pushEnter();
+        break;
+    case SDL_TEXTINPUT:
+        world.input.pushText(e.text.text);
         break;
     // SDL also reports each finger as a mouse with SDL_TOUCH_MOUSEID; the finger events carry it already.
+    // The secondary button is a press of touch 0 too, marked as such (the level designer steps back with it).
     case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || mouseDown_) break;
+        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
         mouseDown_ = true;
+        mouseButton_ = e.button.button == SDL_BUTTON_RIGHT ? 1 : 0;
         world.input.pushTouch(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                              TouchPhase::Began);
+                              TouchPhase::Began, mouseButton_);
         break;
     case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
@@ -118,7 +133,8 @@ void PlatformWindow::handleEvent(const SDL_Event& e, World& world) {
                               TouchPhase::Moved);
         break;
     case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !mouseDown_) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+        if (e.button.button != (mouseButton_ == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT)) break;
         mouseDown_ = false;
         world.input.pushTouch(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
                               TouchPhase::Ended);

@@ -68,6 +68,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool vsync_ = false;
     bool mouseDown_ = false;
+    int mouseButton_ = 0;  // 1 while the secondary button holds the press
     std::vector<Finger> fingers_;
 };
 
