@@ -23,6 +23,8 @@
 #include "field/light_script.hpp"
 #include "field/plus_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/level_seed.hpp"
+#include "game/playtest_seed.hpp"
 #include "game/row_generator.hpp"
 #include "game/save_data.hpp"
 #include "game/tile_layout.hpp"
@@ -217,6 +219,16 @@ std::vector<TilePair> GameController::createRandomTypes() { return RowGenerator:
 
 bool GameController::getTypesFromSeed(std::vector<TilePair>& out) {
     const int index = prefs().getInt("activeLevel");
+    if (const auto& playtest = PlaytestSeed::get()) {
+        auto parsed = LevelSeed::parse(*playtest);
+        if (!parsed.ok()) {
+            logError("play-test seed not started: {}", parsed.error().message);
+            return false;
+        }
+        out = parsed.value().pairs;
+        if (ShootSc::instance) ShootSc::instance->ballshootCount = parsed.value().ballCount;
+        return true;
+    }
     SaveData* data = SaveData::instance;
     if (!data) {
         logError("level {} not started: the level data reader is missing from the scene", index);

@@ -3,6 +3,8 @@
 #include "engine/core/world.hpp"
 #include "field/boxes_script.hpp"
 #include "game/game_controller.hpp"
+#include "game/playtest_return.hpp"
+#include "game/playtest_seed.hpp"
 #include "game/save_data.hpp"
 #include "scenes/game_scene_parts.hpp"
 #include "sdk/local_sdks.hpp"
@@ -24,6 +26,7 @@ void buildGameScene(Scene& scene, World& world) {
     services->addComponent<analyticsEvents>(sdks.analytics, sdks.usage);
     services->addComponent<ABTest>(sdks.analytics, sdks.remoteConfig, sdks.installations);
     services->addComponent<SaveData>();
+    if (PlaytestSeed::get()) services->addComponent<PlaytestReturn>();
 
     // The play field before the interface: the aim reads the field's scale before it is fitted.
     buildPlayField(world, scene, parts);

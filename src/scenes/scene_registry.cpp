@@ -2,6 +2,7 @@
 
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
+#include "scenes/designer_scene.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/showcase_scene.hpp"
 
@@ -9,12 +10,14 @@ namespace nv {
 
 namespace {
 constexpr int kGameScene = 2;
+constexpr int kDesignerScene = 4;
 constexpr int kShowcaseScene = 5;
 }  // namespace
 
 void registerScenes(World& world, const SceneOptions& options) {
     SceneManager& sm = world.scenes();
     sm.registerScene(kGameScene, "game", [](Scene& s, World& w) { buildGameScene(s, w); });
+    sm.registerScene(kDesignerScene, "designer", [](Scene& s, World& w) { buildDesignerScene(s, w); });
     sm.registerScene(kShowcaseScene, "showcase", [](Scene& s, World& w) { buildShowcaseScene(s, w); });
     // The command line picks the level the way the level select will: by writing "activeLevel" first.
     if (options.level) world.prefs().setInt("activeLevel", *options.level);
