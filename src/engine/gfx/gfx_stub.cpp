@@ -1,2 +1,0 @@
-// Keeps nv_gfx non-empty until drawing lands.
-namespace nv { void gfxStubAnchor() {} }

@@ -1,0 +1,41 @@
+#pragma once
+// A colour gradient over 0..1 with separate colour and alpha keys, evaluated
+// like a standard gradient: linear blends between neighbouring keys, the first
+// and last key held outside them.
+#include <vector>
+
+#include "engine/core/math_types.hpp"
+
+namespace nv {
+
+struct GradientColorKey {
+    Color color;  ///< alpha ignored
+    float time = 0;
+};
+
+struct GradientAlphaKey {
+    float alpha = 1;
+    float time = 0;
+};
+
+class Gradient {
+public:
+    /// Opaque white.
+    Gradient() = default;
+    Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
+    /// From `a` at 0 to `b` at 1, alpha included.
+    static Gradient between(Color a, Color b);
+
+    /// Replaces the keys (sorted by time here).
+    void setKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
+    const std::vector<GradientColorKey>& colorKeys() const { return colors_; }
+    const std::vector<GradientAlphaKey>& alphaKeys() const { return alphas_; }
+    /// The colour at `t`.
+    Color evaluate(float t) const;
+
+private:
+    std::vector<GradientColorKey> colors_;
+    std::vector<GradientAlphaKey> alphas_;
+};
+
+}  // namespace nv

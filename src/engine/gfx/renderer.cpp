@@ -1,0 +1,267 @@
+#include "engine/gfx/renderer.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "engine/core/camera.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/canvas.hpp"
+#include "engine/gfx/sprites.hpp"
+#include "engine/gfx/ui_walk.hpp"
+
+namespace nv {
+
+namespace {
+// The background gradient is drawn as flat bands: 8-bit colour cannot show
+// more steps than this over the night-blue range, and flat quads are the fast
+// path of the software rasteriser.
+constexpr int kBackgroundBands = 48;
+
+double msSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+float yAxisLength(const Affine& m) { return std::sqrt(m.c * m.c + m.d * m.d); }
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : renderer_(renderer) {
+    items_.reserve(4096);
+    canvases_.reserve(16);
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+Renderer::~Renderer() {
+    for (auto& [atlas, up] : textures_)
+        if (up.texture) SDL_DestroyTexture(up.texture);
+}
+
+SDL_Texture* Renderer::textureFor(const TextureAtlas* atlas) {
+    if (!atlas) return nullptr;
+    Uploaded& up = textures_[atlas];
+    if (!up.texture) {
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas->width(), atlas->height());
+        if (!up.texture) {
+            logError("renderer: cannot create the atlas texture: {}", SDL_GetError());
+            return nullptr;
+        }
+        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
+        SDL_UpdateTexture(up.texture, nullptr, atlas->pixels(), atlas->pitch());
+        up.version = atlas->version();
+        return up.texture;
+    }
+    PixelRect r;
+    bool full = false;
+    if (atlas->changesSince(up.version, r, full)) {
+        if (full) {
+            SDL_UpdateTexture(up.texture, nullptr, atlas->pixels(), atlas->pitch());
+        } else {
+            const SDL_Rect sr{r.x, r.y, r.w, r.h};
+            const uint32_t* first = atlas->pixels() + static_cast<size_t>(r.y) * static_cast<size_t>(atlas->width()) + static_cast<size_t>(r.x);
+            SDL_UpdateTexture(up.texture, &sr, first, atlas->pitch());
+        }
+    }
+    up.version = atlas->version();
+    return up.texture;
+}
+
+void Renderer::background(int w, int h) {
+    const Sprite* white = Sprites::shared().white();
+    const Vec2 uv[4] = {{white->u0, white->v1}, {white->u0, white->v0}, {white->u1, white->v0}, {white->u1, white->v1}};
+    for (int i = 0; i < kBackgroundBands; ++i) {
+        const float y0 = std::floor(static_cast<float>(h) * static_cast<float>(i) / kBackgroundBands);
+        const float y1 = std::floor(static_cast<float>(h) * static_cast<float>(i + 1) / kBackgroundBands);
+        const float t = (static_cast<float>(i) + 0.5f) / kBackgroundBands;
+        const Vec2 p[4] = {{0, y1}, {0, y0}, {static_cast<float>(w), y0}, {static_cast<float>(w), y1}};
+        list_.quad(nullptr, p, uv, DrawList::toSdl(lerp(backgroundTop, backgroundBottom, t)));
+    }
+}
+
+void Renderer::visitWorld(Node* n, const Affine& parent) {
+    if (!n->activeSelf()) return;
+    const Affine m = parent * n->localMatrix();
+    const size_t mark = items_.size();
+    for (const auto& b : n->behaviours()) {
+        auto* r = dynamic_cast<Renderable*>(b.get());
+        if (!r || !r->enabled()) continue;
+        if (Canvas* c = r->asCanvas()) {
+            items_.resize(mark);  // everything on a canvas node belongs to the canvas
+            canvases_.push_back({c->sortingOrder, seq_++, c});
+            return;
+        }
+        items_.push_back({r->sortingOrder, seq_++, r, m});
+    }
+    for (const auto& c : n->children()) visitWorld(c.get(), m);
+}
+
+void Renderer::build(World& world) {
+    const auto t0 = std::chrono::steady_clock::now();
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    list_.begin(ow, oh);
+    items_.clear();
+    canvases_.clear();
+    seq_ = 0;
+    stats_ = {};
+
+    const Screen screen = world.screen;
+    const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, screen.width));
+    const float sy = static_cast<float>(oh) / static_cast<float>(std::max(1, screen.height));
+    // Screen pixels (origin bottom-left, y up) -> output pixels (origin top-left, y down).
+    Affine flip;
+    flip.a = sx;
+    flip.d = -sy;
+    flip.ty = static_cast<float>(oh);
+
+    background(ow, oh);
+
+    for (const auto& s : world.scenes().scenes())
+        if (s->isLoaded() && s->root()->activeInHierarchy()) visitWorld(s->root(), Affine{});
+    if (Scene* p = world.scenes().persistentScene()) visitWorld(p->root(), Affine{});
+
+    if (Camera* cam = world.mainCamera; cam && cam->isActiveAndEnabled()) {
+        bool sorted = true;
+        for (size_t i = 1; i < items_.size() && sorted; ++i) sorted = items_[i - 1].order <= items_[i].order;
+        if (!sorted)
+            std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+        const Affine view = flip * cam->worldToScreenMatrix();
+        for (const WorldItem& it : items_) {
+            DrawContext ctx{list_, view * it.m};
+            ctx.pixelsPerUnit = yAxisLength(ctx.toOutput);
+            it.r->emit(ctx);
+        }
+        stats_.worldItems = static_cast<int>(items_.size());
+    }
+
+    // (order, seq) is a total order, so an unstable sort (which needs no buffer) keeps hierarchy order.
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+    for (const CanvasItem& ci : canvases_) {
+        walkCanvas(*ci.c, [&](const UiVisit& v) {
+            ClipRect clip;
+            if (v.clip) {
+                clip = {v.clip->x0 * sx, static_cast<float>(oh) - v.clip->y1 * sy, v.clip->x1 * sx, static_cast<float>(oh) - v.clip->y0 * sy};
+                list_.setClip(&clip);
+            } else {
+                list_.setClip(nullptr);
+            }
+            DrawContext ctx{list_, flip * v.toScreen};
+            ctx.pixelsPerUnit = yAxisLength(ctx.toOutput);
+            ctx.screenSpace = true;
+            ctx.hasRect = v.hasRect;
+            ctx.rect = v.rect;
+            v.graphic->emit(ctx);
+        });
+        list_.setClip(nullptr);
+    }
+    stats_.canvases = static_cast<int>(canvases_.size());
+    stats_.quads = list_.quadCount();
+    stats_.vertices = static_cast<int>(list_.vertices().size());
+    stats_.buildMs = msSince(t0);
+}
+
+namespace {
+bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+}  // namespace
+
+void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
+    const SDL_Vertex* v = list_.vertices().data() + b.firstVertex;
+    const int* idx = list_.indices().data() + b.firstIndex;
+    const float tw = b.atlas ? static_cast<float>(b.atlas->width()) : 1.0f;
+    const float th = b.atlas ? static_cast<float>(b.atlas->height()) : 1.0f;
+    int runStart = -1;  // first index of a run of quads that need the triangle path
+    auto flushRun = [&](int end) {
+        if (runStart < 0) return;
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_RenderGeometry(renderer_, tex, v, b.vertexCount, idx + runStart, end - runStart);
+        runStart = -1;
+    };
+    SDL_Color current{0, 0, 0, 0};
+    bool haveColor = false;
+    // The draw list writes each quad as 6 indices over 4 vertices: bottom-left, top-left, top-right, bottom-right.
+    for (int i = 0; i + 6 <= b.indexCount; i += 6) {
+        const SDL_Vertex& p0 = v[idx[i]];
+        const SDL_Vertex& p1 = v[idx[i + 1]];
+        const SDL_Vertex& p2 = v[idx[i + 2]];
+        const SDL_Vertex& p3 = v[idx[i + 5]];
+        const bool upright = p0.position.x == p1.position.x && p2.position.x == p3.position.x && p0.position.y == p3.position.y &&
+                             p1.position.y == p2.position.y;
+        const bool flat = sameColor(p0.color, p1.color) && sameColor(p0.color, p2.color) && sameColor(p0.color, p3.color);
+        if (!upright || !flat) {
+            if (runStart < 0) runStart = i;
+            continue;
+        }
+        flushRun(i);
+        const float x0 = std::min(p0.position.x, p3.position.x), x1 = std::max(p0.position.x, p3.position.x);
+        const float y0 = std::min(p0.position.y, p1.position.y), y1 = std::max(p0.position.y, p1.position.y);
+        const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+        const SDL_Color c = p0.color;
+        ++stats_.rectCopies;
+        if (!tex) {
+            // An opaque fill needs no blending: the plain fill is the blitter's fastest operation.
+            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+            SDL_RenderFillRectF(renderer_, &dst);
+            continue;
+        }
+        if (!haveColor || !sameColor(c, current)) {
+            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(tex, c.a);
+            current = c;
+            haveColor = true;
+        }
+        // Texture edges of the picture's left/right and top/bottom, and whether the output mirrors them.
+        const float uL = p0.tex_coord.x, uR = p3.tex_coord.x, vT = p1.tex_coord.y, vB = p0.tex_coord.y;
+        const bool outLeftIsPictureLeft = p0.position.x <= p3.position.x;
+        const bool outTopIsPictureTop = p1.position.y <= p0.position.y;
+        const bool flipH = outLeftIsPictureLeft ? uL > uR : uL < uR;
+        const bool flipV = outTopIsPictureTop ? vT > vB : vT < vB;
+        const float su0 = std::min(uL, uR) * tw, su1 = std::max(uL, uR) * tw;
+        const float sv0 = std::min(vT, vB) * th, sv1 = std::max(vT, vB) * th;
+        const SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)), std::max(1, static_cast<int>(std::lround(su1 - su0))),
+                           std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
+        const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
+        if (flip) SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else SDL_RenderCopyF(renderer_, tex, &src, &dst);
+    }
+    flushRun(b.indexCount);
+    if (tex && haveColor) {
+        SDL_SetTextureColorMod(tex, 255, 255, 255);
+        SDL_SetTextureAlphaMod(tex, 255);
+    }
+}
+
+void Renderer::submit() {
+    const auto t0 = std::chrono::steady_clock::now();
+    const auto& v = list_.vertices();
+    const auto& idx = list_.indices();
+    int calls = 0;
+    stats_.rectCopies = 0;
+    // Plain-colour geometry blends by the renderer's draw mode (SDL's default is none).
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    for (const DrawBatch& b : list_.batches()) {
+        if (b.indexCount == 0) continue;
+        SDL_Texture* tex = textureFor(b.atlas);  // null for plain-colour batches
+        ++calls;
+        if (software_ && softwareRectPath) {
+            submitSoftware(b, tex);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            continue;
+        }
+        if (SDL_RenderGeometry(renderer_, tex, v.data() + b.firstVertex, b.vertexCount, idx.data() + b.firstIndex, b.indexCount) != 0)
+            logError("renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
+    }
+    // Queued commands run now, so the time below includes the software rasteriser's work.
+    SDL_RenderFlush(renderer_);
+    stats_.drawCalls = calls;
+    stats_.submitMs = msSince(t0);
+}
+
+void Renderer::draw(World& world) {
+    build(world);
+    submit();
+}
+
+}  // namespace nv

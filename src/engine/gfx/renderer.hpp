@@ -1,0 +1,99 @@
+#pragma once
+// Draws one frame of the world into an SDL_Renderer (a window's or a software
+// one over a surface): the night-blue background, world sprites through the
+// main camera sorted by sorting order then hierarchy order, then every screen
+// canvas by its sorting order. Geometry is built into vertex batches on the
+// CPU and submitted with one SDL_RenderGeometry call per texture run; colours
+// travel in the vertices (no texture colour-mod calls).
+//
+// Coordinates: the game projects with world.screen (pixels); the frame is
+// scaled from it to the renderer's output size, so keep world.screen equal to
+// SDL_GetRendererOutputSize for one-to-one pixels. A window's owner does:
+//   Renderer renderer(sdlRenderer);            // once
+//   world.onRender = [&] { renderer.draw(world); SDL_RenderPresent(sdlRenderer); };
+#include <SDL.h>
+
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math_types.hpp"
+#include "engine/core/node.hpp"
+#include "engine/gfx/draw_list.hpp"
+
+namespace nv {
+
+class World;
+class Renderable;
+class Canvas;
+
+/// Counters of the last frame.
+struct RenderStats {
+    int drawCalls = 0;      ///< batches submitted (one SDL_RenderGeometry call each on a GPU renderer)
+    int rectCopies = 0;     ///< software renderer only: upright quads handed to its rectangle blitter
+    int quads = 0;
+    int vertices = 0;
+    int worldItems = 0;     ///< world-space components drawn
+    int canvases = 0;
+    double buildMs = 0;     ///< CPU time building the batches
+    double submitMs = 0;    ///< time in SDL (for the software renderer: rasterising)
+};
+
+class Renderer {
+public:
+    /// Draws into `renderer`, which stays owned by the caller.
+    explicit Renderer(SDL_Renderer* renderer);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    /// Builds and submits one frame of every loaded scene; the caller presents (SDL_RenderPresent) for a window.
+    void draw(World& world);
+    /// First half of draw(): lays out the canvases and builds the vertex batches.
+    void build(World& world);
+    /// Second half of draw(): uploads changed atlas parts and submits the batches.
+    void submit();
+
+    const RenderStats& stats() const { return stats_; }
+    const DrawList& drawList() const { return list_; }
+    SDL_Renderer* sdl() const { return renderer_; }
+
+    /// On a software renderer, upright single-colour quads of a batch go to SDL's rectangle blitter
+    /// (as newer SDL does inside SDL_RenderGeometry); SDL 2.26 rasterises them as triangles, many times slower.
+    bool softwareRectPath = true;
+
+    /// The background's vertical gradient.
+    Color backgroundTop = Color::hex(0x0b1030);
+    Color backgroundBottom = Color::hex(0x05060f);
+
+private:
+    struct WorldItem {
+        int order;
+        int seq;
+        Renderable* r;
+        Affine m;
+    };
+    struct CanvasItem {
+        int order;
+        int seq;
+        Canvas* c;
+    };
+    struct Uploaded {
+        SDL_Texture* texture = nullptr;
+        uint64_t version = 0;
+    };
+    void visitWorld(Node* n, const Affine& parent);
+    void background(int w, int h);
+    SDL_Texture* textureFor(const TextureAtlas* atlas);
+    void submitSoftware(const DrawBatch& b, SDL_Texture* tex);
+
+    SDL_Renderer* renderer_;
+    DrawList list_;
+    std::vector<WorldItem> items_;
+    std::vector<CanvasItem> canvases_;
+    std::unordered_map<const TextureAtlas*, Uploaded> textures_;
+    RenderStats stats_;
+    int seq_ = 0;
+    bool software_ = false;
+};
+
+}  // namespace nv
