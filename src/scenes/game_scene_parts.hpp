@@ -30,12 +30,15 @@ constexpr int kBall = 7;
 constexpr int kEffect = 8;
 }  // namespace layer_order
 
-/// Physics layers: 0 walls and bricks (the aim's cast sees only this one), 2 balls, 8 tiles.
+/// Physics layers: 0 walls and bricks (the aim's cast sees only this one), 2 balls, 10 tiles and
+/// explosion lines, 11 the base wall. Balls switch off layer 8 for the whole game, so nothing a
+/// ball must touch may sit there.
 namespace physics_layer {
 constexpr int kDefault = 0;
 constexpr int kBall = 2;
-constexpr int kTile = 8;
-constexpr int kBaseWall = 9;
+constexpr int kBallsIgnore = 8;
+constexpr int kTile = 10;
+constexpr int kBaseWall = 11;
 }  // namespace physics_layer
 
 /// Field geometry in the play field's local units (the root is scaled 20x).
