@@ -147,7 +147,9 @@ TEST(Tiles, UsedTilesGoAtTheVolleyEndUnlessItWasTakenBack) {
         const bool kept = std::find(others.begin(), others.end(), NodeRef(thrower)) != others.end();
         EXPECT_EQ(kept, takenBack);
         EXPECT_EQ(thrower->activeSelf(), takenBack);
-        if (takenBack) EXPECT_FALSE(thrower->getComponent<firlaticiScript>()->touched);
+        if (takenBack) {
+            EXPECT_FALSE(thrower->getComponent<firlaticiScript>()->touched);
+        }
         EXPECT_EQ(ShootSc::instance->ballshootCount, 14) << "a take-back keeps a collected plus tile's balls";
         EXPECT_EQ(ShootSc::instance->ballcount, takenBack ? 12 : 14);
     }
