@@ -1,11 +1,27 @@
 #include "app/app_options.hpp"
 
 #include <cstdio>
-#include <regex>
+#include <charconv>
+#include <string_view>
 
 #include <CLI/CLI.hpp>
 
 namespace nv {
+
+namespace {
+constexpr int kMinSide = 16, kMaxSide = 16384;  // below this nothing can be laid out; above, no surface fits
+
+bool parseSide(std::string_view s, int& out) {
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size() && out >= kMinSide && out <= kMaxSide;
+}
+}  // namespace
+
+bool parseScreenSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return parseSide(std::string_view(text).substr(0, x), width) && parseSide(std::string_view(text).substr(x + 1), height);
+}
 
 std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Neon Volley: aim, release a volley of balls, break the numbered bricks."};
@@ -32,14 +48,11 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
         return cli.exit(e);
     }
     if (!screen.empty()) {
-        static const std::regex kSize(R"((\d{2,5})x(\d{2,5}))");
-        std::smatch m;
-        if (!std::regex_match(screen, m, kSize)) {
-            std::fprintf(stderr, "--screen: expected WxH such as 1080x1920, got '%s'\n", screen.c_str());
+        if (!parseScreenSize(screen, o.screenWidth, o.screenHeight)) {
+            std::fprintf(stderr, "--screen: expected WxH from 16x16 to 16384x16384, such as 1080x1920, got '%s'\n",
+                         screen.c_str());
             return 2;
         }
-        o.screenWidth = std::stoi(m[1]);
-        o.screenHeight = std::stoi(m[2]);
     }
     if (o.level && o.endless) {
         std::fprintf(stderr, "--level and --endless exclude each other\n");

@@ -24,6 +24,9 @@ struct AppOptions {
     bool quiet = false;
 };
 
+/// Reads "WxH" into width and height; false when it is not two sides of 16 to 16384 pixels.
+bool parseScreenSize(const std::string& text, int& width, int& height);
+
 /// Parses argv; on --help or an error it prints and returns the exit code to leave with.
 std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& out);
 
