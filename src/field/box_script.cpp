@@ -33,6 +33,7 @@ void boxScript::bindParts() {
         }
     Node* holder = node()->child(1);
     healthText = holder && holder->child(0) ? holder->child(0)->getComponent<Text>() : nullptr;
+    if (healthText) labelFontSize_ = healthText->fontSize();
 }
 
 void boxScript::awake() { bindParts(); }
@@ -70,7 +71,12 @@ void boxScript::start() {
 }
 
 void boxScript::showHealth() {
-    if (healthText) healthText->setText(std::to_string(health));
+    if (!healthText) return;
+    const std::string digits = std::to_string(health);
+    healthText->setText(digits);
+    // Two digits fill the face; longer numbers shrink to that width instead of spilling over the outline.
+    const float n = static_cast<float>(digits.size());
+    healthText->setFontSize(n <= 2 ? labelFontSize_ : labelFontSize_ * 2.0f / n);
 }
 
 std::string boxScript::dumpText() const { return std::to_string(health); }

@@ -48,11 +48,12 @@ public:
     void getExplosiveHit();
     /// Back to the start-of-round health, visuals at rest (take-back).
     void geriAlBox();
-    /// Writes `health` on the face.
+    /// Writes `health` on the face, in a smaller size when it has more than two digits.
     void showHealth();
 
 private:
     void bindParts();
+    float labelFontSize_ = 0;  ///< the template's label size, kept for two-digit healths
 };
 
 }  // namespace nv

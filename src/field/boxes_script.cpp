@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/core/tween_ref.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_source.hpp"
@@ -90,12 +92,17 @@ void boxesScript::boxlariKaydir(int loopDir) {
 Routine boxesScript::boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi, float carpan) {
     const float stepHeight = carpan * kSlideStep;
     co_await endOfFrame();
+    std::vector<TweenRef> moving;
     for (int step = 0; step < donguSayisi; ++step) {
+        // The wait can end a frame before the last step's tweens do; finishing them first keeps
+        // every step exactly one slide step long, so the rows stay on their grid.
+        for (TweenRef& t : moving) t.kill(true);
+        moving.clear();
         gorunmezBoxlariKontrolEt();
         Node* field = node();
         for (int i = 0; i < field->childCount(); ++i) {
             Node* cell = field->child(i);
-            tweens().localMoveY(cell, cell->localPosition().y - stepHeight, inmeSuresi);
+            moving.push_back(tweens().localMoveY(cell, cell->localPosition().y - stepHeight, inmeSuresi));
         }
         if (donguSayisi >= 2) co_await wait(inmeSuresi);
     }

@@ -244,8 +244,10 @@ bool GameController::getTypesFromSeed(std::vector<TilePair>& out) {
 void GameController::createBoxes(const std::vector<TilePair>& types, int startLine) {
     Node* field = BoxesGO.get();
     if (!field) return;
-    for (const PlacedTile& t : TileLayout::place(types, field->childCount(), startLine))
-        controllBoxTypes(t.tile.type, t.tile.health, field->child(t.cell));
+    // Last pair first, so the brick list comes out lowest first as the slide and loss check expect.
+    const std::vector<PlacedTile> placed = TileLayout::place(types, field->childCount(), startLine);
+    for (auto t = placed.rbegin(); t != placed.rend(); ++t)
+        controllBoxTypes(t->tile.type, t->tile.health, field->child(t->cell));
 }
 
 void GameController::controllBoxTypes(int boxType, int health, Node* parent) {

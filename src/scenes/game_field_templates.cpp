@@ -1,4 +1,5 @@
 #include <memory>
+#include <string>
 
 #include "engine/core/box_collider_2d.hpp"
 #include "engine/core/circle_collider_2d.hpp"
@@ -25,6 +26,9 @@ namespace nv {
 namespace {
 
 using namespace field_geometry;
+
+constexpr float kLabelFont = 34;      // with the label's 0.009 scale: digits about half the brick's height
+constexpr float kBombLabelFont = 24;  // smaller, under the bomb
 
 SpriteRenderer* sprite(Node* n, const char* name, Vec2 size, Color c, int order) {
     auto* s = n->addComponent<SpriteRenderer>(Sprites::named(name), c, order);
@@ -55,19 +59,32 @@ Node* makeBrick(Node* holder, const char* name, bool explosive, NodeRef explosio
     Node* labelHolder = b->createChild("label");
     Node* label = labelHolder->createChild("health");
     label->setLocalScale({boxScript::kLabelRestScale, boxScript::kLabelRestScale, 1});
-    worldLabel(label, "1", 34, palette::kText, layer_order::kLabel);
+    worldLabel(label, "1", kLabelFont, palette::kText, layer_order::kLabel);
     Node* marker = b->createChild("marker");
-    if (explosive) {
-        marker->setLocalPosition({0.17f, 0.17f, 0});
-        sprite(marker, "bomb", {0.2f, 0.2f}, palette::kOrange, layer_order::kLabel);
-        label->setLocalPosition({0, -0.04f, 0});
-    } else {
-        marker->setActive(false);
-    }
     auto* brick = b->addComponent<boxScript>();
     brick->isExplosive = explosive;
     brick->explosiveTemplate = explosionLine;
-    brick->patlayanImages = {Sprites::named("bomb"), Sprites::named("bomb")};
+    if (explosive) {
+        // Tagged so that neither colour rule repaints it: an exploding brick keeps its own fiery look.
+        b->tag = "explosive";
+        face->getComponent<SpriteRenderer>()->color = palette::kBomb;
+        fill->getComponent<SpriteRenderer>()->color = palette::kBombFill;
+        glow->getComponent<SpriteRenderer>()->color = palette::kBomb.withAlpha(0.6f);
+        Node* bomb = body->createChild("bomb");
+        bomb->setLocalPosition({0, 0.07f, 0});
+        sprite(bomb, "bomb", {0.24f, 0.24f}, Color::white(), layer_order::kLabel);
+        labelHolder->setLocalPosition({0, -0.17f, 0});
+        label->getComponent<Text>()->setFontSize(kBombLabelFont);
+        // Behind the bomb the marker shows its lines: a cross for both, twin bars along a single line.
+        // The bars stand upright, so the template's quarter turn lays them along the row and the brick
+        // turns them upright again for a vertical line.
+        marker->setLocalPosition({0, 0.07f, 0});
+        marker->setLocalRotation(90.0f);
+        sprite(marker, "pause", {0.5f, 0.5f}, palette::kBomb.withAlpha(0.6f), layer_order::kFace);
+        brick->patlayanImages = {Sprites::named("plus"), Sprites::named("pause")};
+    } else {
+        marker->setActive(false);
+    }
     b->addComponent<BoxCollider2D>(Vec2{kBrickSize, kBrickSize});
     b->addComponent<Rigidbody2D>(BodyType::Static);
     auto* anim = b->addComponent<Animation>();
@@ -86,7 +103,8 @@ Node* makeTile(Node* holder, const char* name, const char* icon, Color c, const 
     Node* ring = t->createChild("ring");
     sprite(ring, "ring", {0.42f, 0.42f}, c, layer_order::kTile);
     Node* glow = t->createChild("glow");
-    sprite(glow, "glow", {0.5f, 0.5f}, c.withAlpha(0.35f), layer_order::kGlow);
+    // A round halo for a round tile; at this size its bright core sits just inside the ring.
+    sprite(glow, "glow_disc", {0.9f, 0.9f}, c.withAlpha(0.45f), layer_order::kGlow);
     if (icon) {
         Node* mark = t->createChild("icon");
         sprite(mark, icon, {0.24f, 0.24f}, c, layer_order::kTile);
@@ -160,6 +178,12 @@ void buildFieldTemplates(World& world, GameSceneParts& parts) {
     }
 
     Node* field = holder->createChild("Boxes");
+    // The endless mode keeps the template's last 90 cells; the level mode tops them up to 153.
+    for (int k = 0; k < boxesScript::kEndlessCells; ++k) {
+        const int column = k % boxesScript::kRowCells;
+        Node* cell = field->createChild(std::to_string(column + 1));
+        cell->setLocalPosition({static_cast<float>(column) * boxesScript::kColumnStep + boxesScript::kColumnOrigin, 0, 0});
+    }
     auto* bs = field->addComponent<boxesScript>();
     bs->startColor = palette::startColors();
     bs->glowColor = palette::glowColors();

@@ -23,6 +23,8 @@ constexpr Color kRed = Color::hex(0xff3b5c);
 constexpr Color kPink = Color::hex(0xff4fd8);
 constexpr Color kViolet = Color::hex(0xa45bff);
 constexpr Color kBlue = Color::hex(0x4a8cff);
+constexpr Color kBomb = Color::hex(0xff5a36);      ///< the exploding brick's own outline
+constexpr Color kBombFill = Color::hex(0x3a140c);  ///< its ember-dark face
 
 /// Outline colours of the health bands, low to high.
 std::vector<Color> startColors();
