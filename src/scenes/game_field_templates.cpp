@@ -104,7 +104,7 @@ Node* makeTile(Node* holder, const char* name, const char* icon, Color c, const 
     sprite(ring, "ring", {0.42f, 0.42f}, c, layer_order::kTile);
     Node* glow = t->createChild("glow");
     // A round halo for a round tile; at this size its bright core sits just inside the ring.
-    sprite(glow, "glow_disc", {0.9f, 0.9f}, c.withAlpha(0.45f), layer_order::kGlow);
+    sprite(glow, "glow_disc", {0.9f, 0.9f}, c.withAlpha(0.35f), layer_order::kGlow);
     if (icon) {
         Node* mark = t->createChild("icon");
         sprite(mark, icon, {0.24f, 0.24f}, c, layer_order::kTile);

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/prefs.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
@@ -15,7 +18,9 @@
 #include "game/game_controller.hpp"
 #include "level_file_world.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/ab_test.hpp"
 #include "log_capture.hpp"
+#include "scenes/scene_registry.hpp"
 
 namespace nv {
 namespace {
@@ -185,6 +190,33 @@ TEST(LevelStart, EndlessModeStartsWithOneRowAtTheBottomAndOneBall) {
     EXPECT_FALSE(gc.levelText[0]->node()->activeInHierarchy()) << "the level label is hidden in the endless mode";
     EXPECT_TRUE(gc.currentLineText->node()->activeInHierarchy());
     EXPECT_EQ(gc.currentLineText->text(), "1");
+}
+
+TEST(LevelStart, TheBestLineIsShownWhenTheSceneIsCreated) {
+    test::TempDir data;
+    World w;
+    w.dataFolder = data.path().string();
+    AudioClips::load();
+    registerScenes(w, SceneOptions{});
+    w.prefs().setInt("activeLevel", -1);
+    w.prefs().setInt("maxLineCount", 37);
+    w.prefs().setInt("sekentop", 1);
+    w.scenes().loadScene(2);
+    EXPECT_EQ(GameController::instance->maxLineText->text(), "37");
+    EXPECT_EQ(w.prefs().getInt("sekentop"), 0) << "a new scene never starts with the bouncing ball armed";
+}
+
+TEST(LevelStart, WithoutTheRemoteConfigurationClientTheFieldStartsEmptyWithAHundredBalls) {
+    auto g = test::makeGameWorld({.settleFrames = 2});
+    ABTest* client = ABTest::instance;
+    ABTest::instance = nullptr;
+    GameController::instance->startLevel();
+    ABTest::instance = client;
+    g->step(40);
+    EXPECT_TRUE(field().boxes.empty());
+    EXPECT_EQ(ShootSc::instance->ballshootCount, 100);
+    EXPECT_EQ(GameController::instance->totalBoxCount, 9999);
+    EXPECT_FALSE(GameController::instance->isgameend) << "the test state can be played";
 }
 
 TEST(LevelStart, EndlessRowsTakeTheirLineAsHealthAndRecycleTheBottomRowOnceTheFieldIsFull) {
