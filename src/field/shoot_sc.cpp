@@ -69,6 +69,7 @@ void ShootSc::destroyAllBalls() {
 
 void ShootSc::resetShootSc() {
     stopAllRoutines();
+    volleyInFlight_ = false;
     if (Node* f = fakeBall.get()) world().destroyImmediate(f);
     fakeBall = {};
     destroyAllBalls();
@@ -102,8 +103,7 @@ void ShootSc::yenitoplarEkle() {
 void ShootSc::launchBalls(Vec2 shootDirection) { startRoutine(launchRoutine(shootDirection)); }
 
 Routine ShootSc::launchRoutine(Vec2 shootDirection) {
-    time = 0;
-    startRoutine(gameRunning());
+    startSpeeder();
     GameController* gc = GameController::instance;
     if (gc) {
         gc->toplarEskihalineDonmeliMi = true;
@@ -122,10 +122,21 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
         co_return;
     }
     canShoot = false;
+    volleyInFlight_ = true;
+    // The holder may still be on its way to the last landing point (its tween outlasts the 0.5 s
+    // before aiming returns); the balls must leave from where the aim was cast, and a holder moving
+    // under flying balls would drag them.
+    if (Node* c = balls.get()) {
+        tweens().killAll(c);
+        c->setPosition(node()->position());
+    }
     if (ballCountText) ballCountText->node()->setActive(false);
     if (bottomwallsc) bottomwallsc->ballsHitPosition = {0, 0};
     const Vec2 push = shootDirection.normalized() * kPush;
     const bool bouncing = prefs().getInt("sekentop") == 1;
+    // Each ball is due 0.05 s of game time after the one before; a frame longer than that (a sped-up
+    // game) lets the balls that are due leave together, so the rhythm holds at any speed.
+    double due = world().time.time;
     for (int i = 0; i < ballcount && !ballsdowning; ++i) {
         if (fakeBall && fakeLabel) fakeLabel->setText("x" + std::to_string(ballcount - i));
         ++launchedBall;
@@ -136,8 +147,11 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
         }
         if (auto* bs = ball->getComponent<ballScript>()) {
             bs->health = bouncing ? 1 : 0;
-            if (bouncing && ball->childCount() > 0) ball->child(ball->childCount() - 1)->setActive(true);
+            // Also off when not bouncing: a bouncing ball recalled before its floor bounce still shows it.
+            if (ball->childCount() > 0) ball->child(ball->childCount() - 1)->setActive(bouncing);
         }
+        // A recall switches the ball's first child (its halo) off; it flies with it again.
+        if (ball->childCount() > 1) ball->child(0)->setActive(true);
         ball->setLocalPosition({0, 0, 0});
         ball->setActive(true);
         if (auto* rb = ball->getComponent<Rigidbody2D>()) {
@@ -145,7 +159,10 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
             rb->setVelocity({0, 0});
             rb->addForce(push, ForceMode::Force);
         }
-        co_await wait(kLaunchInterval);
+        due += kLaunchInterval;
+        // Polled against the frame's own clock: a plain wait started from update() counts from the last frame.
+        if (world().time.time + kDueSlack < due)
+            co_await until([this, &due] { return world().time.time + kDueSlack >= due; });
     }
     if (Node* f = fakeBall.get()) world().destroy(f);
 }
@@ -153,7 +170,8 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
 Routine ShootSc::gameRunning() {
     co_await waitRealtime(2.0f);
     for (;;) {
-        if (launchedBall <= 0) co_return;
+        const GameController* gc = GameController::instance;
+        if (!volleyInFlight_ || (gc && gc->isgameend)) co_return;
         Time& t = world().time;
         if (t.timeScale != 0) {
             ++time;
@@ -169,7 +187,12 @@ Routine ShootSc::gameRunning() {
     }
 }
 
-void ShootSc::startSpeeder() { startRoutine(gameRunning()); }
+void ShootSc::startSpeeder() {
+    // A volley launched within a second of the last one ending would otherwise count with two routines.
+    stopRoutine(speeder_);
+    time = 0;
+    speeder_ = startRoutine(gameRunning());
+}
 
 void ShootSc::controllCanShoot() { startRoutine(controllCanShootRoutine()); }
 
@@ -185,6 +208,7 @@ Routine ShootSc::controllCanShootRoutine() {
     }
     yenitoplarEkle();
     ballsdowning = false;
+    volleyInFlight_ = false;
     world().time.timeScale = 1;
     if (gc) {
         gc->combo = 1;

@@ -19,6 +19,7 @@ public:
     static ShootSc* instance;
     static constexpr float kPush = 12000.0f;         // one fixed step of this force: 240 world units per second
     static constexpr float kLaunchInterval = 0.05f;  // game seconds between two balls of a volley
+    static constexpr double kDueSlack = 1e-4;        // sums of frame times miss a due time by rounding only
 
     int ballcount = 0;
     int ballshootCount = 0;
@@ -56,10 +57,13 @@ public:
     void launchBalls(Vec2 shootDirection);
     /// Starts the volley-end check.
     void controllCanShoot();
+    /// Starts the volley-end check.
     void controllCanShotStarter() { controllCanShoot(); }
     /// Brings every ball in flight straight back.
     void ballDowsFunction();
+    /// Starts the speed-up of a long volley afresh.
     void startSpeeder();
+    /// Stops the waypoint balls.
     void stopMove();
 
 private:
@@ -69,6 +73,12 @@ private:
     Routine gameRunning();
     Routine controllCanShootRoutine();
     Routine ballsDows();
+
+    RoutineId speeder_ = 0;
+    // From a launch to its volley end; the speed-up runs while it holds. The
+    // launch count alone cannot say so: the game controller clears it after
+    // every broken brick, which would end the speed-up of the very volleys it is for.
+    bool volleyInFlight_ = false;
 };
 
 }  // namespace nv

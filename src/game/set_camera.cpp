@@ -1,5 +1,7 @@
 #include "game/set_camera.hpp"
 
+#include <algorithm>
+
 #include "engine/core/camera.hpp"
 #include "engine/core/rect_transform.hpp"
 #include "engine/core/world.hpp"
@@ -48,7 +50,26 @@ void setCamera::onDestroy() {
     if (instance == this) instance = nullptr;
 }
 
-void setCamera::start() { setEnvirement(); }
+void setCamera::start() {
+    if (Node* g = gamePlay.get()) gamePlayScale_ = g->localScale();
+    if (Node* p = powerUps.get()) powerUpsScale_ = p->localScale();
+    if (Node* bg = background.get()) backgroundScale_ = bg->localScale();
+    setEnvirement();
+}
+
+void setCamera::update() {
+    const Screen& s = world().screen;
+    if (s.width == fittedWidth_ && s.height == fittedHeight_) return;
+    oran = static_cast<float>(s.height) / static_cast<float>(std::max(1, s.width));
+    restoreDesignScales();
+    setEnvirement();
+}
+
+void setCamera::restoreDesignScales() {
+    if (Node* g = gamePlay.get()) g->setLocalScale(gamePlayScale_);
+    if (Node* p = powerUps.get()) p->setLocalScale(powerUpsScale_);
+    if (Node* bg = background.get()) bg->setLocalScale(backgroundScale_);
+}
 
 Vec2 setCamera::screenPoint(const NodeRef& n) const {
     Camera* cam = world().mainCamera;
@@ -60,18 +81,25 @@ Vec2 setCamera::screenPoint(const NodeRef& n) const {
 Vec2 setCamera::getUstCizgiPos() const { return screenPoint(ustCizgi); }
 
 void setCamera::setEnvirement() {
-    const float W = static_cast<float>(world().screen.width);
-    const float H = static_cast<float>(world().screen.height);
+    fittedWidth_ = world().screen.width;
+    fittedHeight_ = world().screen.height;
+    const float W = static_cast<float>(fittedWidth_);
+    const float H = static_cast<float>(fittedHeight_);
     const float r = oran / sabitOran;
     if (r > kFitAbove) {
         if (Node* g = gamePlay.get()) {
             const Vec3 s = g->localScale();
             g->setLocalScale({s.x / r, s.y / r, s.z});
         }
-        if (Node* p = powerUps.get()) {
-            const float k = p->localScale().x * W / 1080.0f;
-            p->setLocalScale({k, k, 1});
-        }
+    }
+    // The bar is drawn W / 1080 screen pixels per design pixel on phones and one on wider screens.
+    // The canvas scales its children already, so only what it leaves out goes into the bar's own scale.
+    if (Node* p = powerUps.get()) {
+        const Node* canvas = p->parent();
+        const float drawn = canvas && canvas->lossyScale().x > 0 ? canvas->lossyScale().x : 1.0f;
+        const float perDesignPixel = r > kFitAbove ? W / 1080.0f : 1.0f;
+        const float k = p->localScale().x * perDesignPixel / drawn;
+        p->setLocalScale({k, k, 1});
     }
     if (Node* bg = background.get()) {
         const Vec3 s = bg->localScale();

@@ -25,6 +25,8 @@ public:
 
     void awake() override;
     void start() override;
+    /// Fits again when the screen changes size (a resized desktop window).
+    void update() override;
     void onDestroy() override;
 
     /// Scales the field for the screen's aspect and places the interface around it.
@@ -34,6 +36,11 @@ public:
 
 private:
     Vec2 screenPoint(const NodeRef& n) const;
+    void restoreDesignScales();
+
+    // The scales the scene was built with, so a second fit starts from them rather than from the first fit.
+    Vec3 gamePlayScale_{1, 1, 1}, powerUpsScale_{1, 1, 1}, backgroundScale_{1, 1, 1};
+    int fittedWidth_ = 0, fittedHeight_ = 0;
 };
 
 }  // namespace nv

@@ -1,5 +1,6 @@
 #include "game/set_camera_common.hpp"
 
+#include "engine/core/rect_transform.hpp"
 #include "engine/core/world.hpp"
 #include "game/set_camera.hpp"
 
@@ -24,7 +25,11 @@ void setCameraCommon::setForInGame() {
     const float W = static_cast<float>(world().screen.width);
     const float H = static_cast<float>(world().screen.height);
     const float y = setCamera::instance->getUstCizgiPos().y;
-    r->setPosition({W - W / 1080.0f * 80.0f, y + H * 75.0f / 1920.0f, 0});
+    // The 80 design pixels are the counter's margin: its right edge, whatever its pivot, so it is never cut off.
+    float rightOfPivot = 0;
+    if (auto* rt = r->getComponent<RectTransform>())
+        rightOfPivot = (1.0f - rt->pivot().x) * rt->size().x * r->lossyScale().x;
+    r->setPosition({W - W / 1080.0f * 80.0f - rightOfPivot, y + H * 75.0f / 1920.0f, 0});
 }
 
 void setCameraCommon::setForOutGame() {

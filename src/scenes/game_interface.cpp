@@ -169,6 +169,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     fit->ustCizgi = parts.ustCizgi;
     fit->sagCizgi = parts.sagCizgi;
     fit->solCizgi = parts.solCizgi;
+    fit->background = parts.background;
 
     // Panels above and below the field; their heights follow the field's edges.
     Node* top = ui::rect(canvasNode, "ustpanel", {1080, 420}, {0, -210}, kTop);

@@ -44,13 +44,13 @@ bottomwallSc* makeWall(Node* root, const char* name, Vec2 centre, Vec2 size, boo
     return sc;
 }
 
-// One skin of ball: a bright disc with a soft halo, the bouncing-ball indicator as its last child.
+// One skin of ball: a bright disc with a soft round halo, the bouncing-ball indicator as its last child.
 Node* makeBallTemplate(Node* holder, const char* name, Color c) {
     Node* b = holder->createChild(name);
     b->tag = "ball";
     b->layer = physics_layer::kBall;
     Node* halo = b->createChild("halo");
-    sprite(halo, "glow", {0.36f, 0.36f}, c.withAlpha(0.45f), layer_order::kBall);
+    sprite(halo, "glow_disc", {0.56f, 0.56f}, c.withAlpha(0.4f), layer_order::kBallHalo);
     Node* disc = b->createChild("disc");
     sprite(disc, "disc", {0.2f, 0.2f}, c, layer_order::kBall);
     Node* bounce = b->createChild("bounceMark");
@@ -66,10 +66,18 @@ Node* makeBallTemplate(Node* holder, const char* name, Color c) {
 }  // namespace
 
 void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
-    (void)world;
+    // Balls never meet: a flying ball passes through one lying on the floor or being gathered.
+    world.physics().ignoreLayerCollision(physics_layer::kBall, physics_layer::kBall);
     Node* cam = scene.createNode("Main Camera");
     cam->setLocalPosition({0, kCameraY, 0});
     cam->addComponent<Camera>(kCameraHalfHeight);
+
+    // A soft light behind the field, as wide as a 16:9 view; the fitting widens or narrows it to the screen.
+    Node* backdrop = scene.createNode("background");
+    backdrop->setLocalPosition({0, kCameraY, 0});
+    sprite(backdrop, "glow_disc", {2 * kCameraHalfHeight / kDesignAspect, 2 * kCameraHalfHeight},
+           palette::kBlue.withAlpha(0.16f), layer_order::kBackground);
+    parts.background = backdrop;
 
     Node* root = scene.createNode("gamePlay");
     root->setLocalScale({kRootScale, kRootScale, 1});
@@ -140,9 +148,10 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     sprite(bounceGlow, "ring", {0.32f, 0.32f}, palette::kCyan, layer_order::kBall);
     bounceGlow->setActive(false);
     Node* glow = main->createChild("glow");
-    sprite(glow, "glow", {0.42f, 0.42f}, Color::hex(0xeafcff).withAlpha(0.5f), layer_order::kBall);
+    sprite(glow, "glow_disc", {0.64f, 0.64f}, Color::hex(0xeafcff).withAlpha(0.4f), layer_order::kBallHalo);
     auto* glowAnim = main->addComponent<Animation>();
-    glowAnim->addClip(animation_clips::glowPulse("glow", "3", 1.0f, 1.5f, 0.5f, 1.0f, 0.5f, false));
+    // Child 2 is the glow (the label, the bouncing-ball ring and the glow come first, in that order).
+    glowAnim->addClip(animation_clips::glowPulse("glow", "2", 1.0f, 1.5f, 0.4f, 0.9f, 0.5f, false));
 
     Node* container = root->createChild("balls");
     container->setLocalPosition(main->localPosition());

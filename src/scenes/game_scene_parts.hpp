@@ -18,6 +18,7 @@ class AudioSource;
 
 /// Sorting orders of the world sprites, back to front.
 namespace layer_order {
+constexpr int kBackground = -20;
 constexpr int kFieldBack = -10;
 constexpr int kGlow = 0;
 constexpr int kFill = 1;
@@ -26,8 +27,9 @@ constexpr int kFlash = 3;
 constexpr int kLabel = 4;
 constexpr int kTile = 5;
 constexpr int kAim = 6;
-constexpr int kBall = 7;
-constexpr int kEffect = 8;
+constexpr int kBallHalo = 7;
+constexpr int kBall = 8;
+constexpr int kEffect = 9;
 }  // namespace layer_order
 
 /// Physics layers: 0 walls and bricks (the aim's cast sees only this one), 2 balls, 10 tiles and
@@ -51,6 +53,7 @@ constexpr float kBallRadius = 0.1f;     // a ball's collider radius at scale 1 (
 constexpr float kBrickSize = 0.581f;    // 0.7 at the face's rest scale of 0.83
 constexpr float kCameraY = -33.0f;      // world height of the view's centre: the field a little above the middle
 constexpr float kCameraHalfHeight = 107.0f;
+constexpr float kDesignAspect = 16.0f / 9.0f;  // the portrait view the field and the backdrop are built for
 }  // namespace field_geometry
 
 struct GameSceneParts {
@@ -62,6 +65,7 @@ struct GameSceneParts {
     Aiming* aiming = nullptr;
     bottomwallSc* floor = nullptr;
     NodeRef ustCizgi, altCizgi, sagCizgi, solCizgi;
+    NodeRef background;  ///< the world backdrop, sized to the design view; the fitting stretches it across the screen
     std::vector<NodeRef> ballTemplates;
     AudioSource* brickSound1 = nullptr;
     AudioSource* brickSound2 = nullptr;

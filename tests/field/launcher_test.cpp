@@ -1,0 +1,234 @@
+// The launcher against the real game scene: the rhythm of a volley, the
+// speed-up of long volleys and its pauses, the recall, and the ball pool.
+#include <string>
+
+#include "engine/gfx/text.hpp"
+#include "volley_fixture.hpp"
+
+namespace nv {
+namespace {
+
+using test::VolleyTest;
+
+class Launcher : public VolleyTest {
+protected:
+    void release(float angleLeft = 0) { tap(aimPoint(angleLeft), 1); }
+
+    /// Keeps ball 0 flying flat between the side walls through the clear band above the floor.
+    void keepOneBallFlat() { throwBall(ball(0), {0, -3.0f}, {240, 0}); }
+
+    /// Returns every ball but the first to the floor at once.
+    void landAllButFirst() {
+        for (int i = 1; i < static_cast<int>(shoot->ballList.size()); ++i)
+            if (Node* b = ball(i); b->activeSelf()) throwBall(b, {0.5f, -4.0f}, {0, -240});
+    }
+
+    bool volleyOver() { return shoot->canShoot && shoot->launchedBall == 0 && flying().empty(); }
+};
+
+struct RhythmCase {
+    const char* name;
+    float timeScale;
+};
+void PrintTo(const RhythmCase& c, std::ostream* os) { *os << c.name; }
+
+class LaunchRhythm : public Launcher, public ::testing::WithParamInterface<RhythmCase> {};
+
+TEST_P(LaunchRhythm, ThirtyBallsLeaveInOneAndAHalfGameSeconds) {
+    setBalls(30);
+    w().time.timeScale = GetParam().timeScale;
+    touch(aimPoint(0), TouchPhase::Began);
+    touch(aimPoint(0), TouchPhase::Ended);
+    const double start = w().time.time;
+    ASSERT_EQ(flownCount(), 1) << "the first ball leaves in the release frame";
+    ASSERT_NE(shoot->fakeBall.get(), nullptr);
+    auto* countdown = shoot->fakeBall->getComponentInChildren<Text>(true);
+    ASSERT_NE(countdown, nullptr);
+    EXPECT_EQ(countdown->text(), "x30");
+    EXPECT_FALSE(shoot->ballCountText->node()->activeSelf());
+
+    double last = start;
+    int seen = 1;
+    while (seen < 30 && w().time.time - start < 3.0) {
+        step(1);
+        if (flownCount() > seen) {
+            seen = flownCount();
+            last = w().time.time;
+            if (seen == 16) {
+                EXPECT_EQ(countdown->text(), "x15");
+            }
+        }
+    }
+    ASSERT_EQ(seen, 30);
+    // 29 intervals of 0.05 s after the first ball, within one frame of game time.
+    EXPECT_NEAR(last - start, 29 * ShootSc::kLaunchInterval, w().time.deltaTime + 1e-4);
+    EXPECT_LT(last - start, 1.5);
+    step(4);
+    EXPECT_EQ(shoot->fakeBall.get(), nullptr) << "the countdown ball goes once the last has left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Field, LaunchRhythm,
+                         ::testing::Values(RhythmCase{"NormalSpeed", 1}, RhythmCase{"SpedUp", 1.66f},
+                                           RhythmCase{"FullSpeed", 3.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Launcher, BallsLeaveAtTheLaunchSpeed) {
+    setBalls(3);
+    release(25);
+    step(2);  // a frame of 1/60 s may hold no physics step of 0.02 s
+    EXPECT_NEAR(ball(0)->getComponent<Rigidbody2D>()->velocity().length(),
+                ShootSc::kPush * w().time.fixedDeltaTime, 1e-2f);
+}
+
+TEST_F(Launcher, LongVolleySpeedsUpAndTheRecallBringsAFlatBallHome) {
+    setBalls(4);
+    touch(aimPoint(10), TouchPhase::Began);
+    touch(aimPoint(10), TouchPhase::Ended);
+    const double start = w().time.unscaledTime;
+    step(12);
+    ASSERT_EQ(flownCount(), 4);
+    keepOneBallFlat();
+    landAllButFirst();
+    double at166 = -1, at35 = -1;
+    for (int i = 0; i < 60 * 23 && at35 < 0; ++i) {
+        step(1);
+        const float s = w().time.timeScale;
+        if (at166 < 0 && s == 1.66f) at166 = w().time.unscaledTime - start;
+        if (at35 < 0 && s == 3.5f) at35 = w().time.unscaledTime - start;
+    }
+    EXPECT_NEAR(at166, 11, 0.05);
+    EXPECT_NEAR(at35, 21, 0.05);
+    ASSERT_EQ(flying().size(), 1u) << "the flat ball is still out";
+    EXPECT_NEAR(ball(0)->getComponent<Rigidbody2D>()->velocity().y, 0, 1e-3f);
+    EXPECT_FALSE(shoot->canShoot);
+
+    Button* recall = gc->downButton;
+    EXPECT_TRUE(recall->node()->parent()->activeSelf()) << "the in-flight panel shows while balls fly";
+    EXPECT_FALSE(gc->Powerups->activeSelf());
+    pressButton(recall);
+    EXPECT_TRUE(stepUntil([&] { return volleyOver(); }, 90));
+    EXPECT_FLOAT_EQ(w().time.timeScale, 1);
+    EXPECT_EQ(shoot->destroyedcount, 0);
+    EXPECT_NEAR(hiddenAt(0).x, launchPoint().x, 1e-3f) << "gathered at the launcher";
+    EXPECT_NEAR(hiddenAt(0).y, launchPoint().y, 1e-3f);
+    EXPECT_FALSE(recall->node()->parent()->activeSelf());
+    EXPECT_TRUE(gc->Powerups->activeSelf());
+    EXPECT_EQ(shoot->ballCountText->text(), "x4");
+}
+
+TEST_F(Launcher, TheSpeedUpCountsOnlyUnpausedSeconds) {
+    setBalls(2);
+    release();
+    step(6);
+    keepOneBallFlat();
+    landAllButFirst();
+    // Paused from 5 s to 15 s of real time: the count stands still, so 1.66 comes ten seconds late.
+    step(60 * 5);
+    w().time.timeScale = 0;
+    step(60 * 10);
+    EXPECT_FLOAT_EQ(w().time.timeScale, 0) << "a pause is never overridden by the speed-up";
+    w().time.timeScale = 1;
+    step(60 * 5);
+    EXPECT_FLOAT_EQ(w().time.timeScale, 1);
+    step(60 * 1 + 10);
+    EXPECT_FLOAT_EQ(w().time.timeScale, 1.66f);
+}
+
+TEST_F(Launcher, ResumingAfterAPauseGoesBackToNormalSpeed) {
+    setBalls(2);
+    release();
+    step(6);
+    keepOneBallFlat();
+    landAllButFirst();
+    step(60 * 12);
+    ASSERT_FLOAT_EQ(w().time.timeScale, 1.66f);
+    // The pause screen stops time and resumes at 1: normal speed until the count reaches 20.
+    w().time.timeScale = 0;
+    step(60 * 3);
+    w().time.timeScale = 1;
+    step(60 * 8);
+    EXPECT_FLOAT_EQ(w().time.timeScale, 1);
+    step(60 * 2);
+    ASSERT_FLOAT_EQ(w().time.timeScale, 3.5f);
+    w().time.timeScale = 0;
+    step(60);
+    w().time.timeScale = 1;
+    step(60 * 10);
+    EXPECT_FLOAT_EQ(w().time.timeScale, 1) << "after 20 nothing raises the speed again";
+}
+
+TEST_F(Launcher, AQuickNextVolleyStartsItsSpeedUpCountAfresh) {
+    setBalls(1);
+    release();
+    step(3);
+    throwBall(ball(0), {0, -4.0f}, {0, -240});
+    ASSERT_TRUE(stepUntil([&] { return shoot->canShoot; }, 120));
+    // The first volley's speed-up routine may still be waiting out its second.
+    release();
+    step(3);
+    keepOneBallFlat();
+    const double start = w().time.unscaledTime;
+    ASSERT_TRUE(stepUntil([&] { return w().time.timeScale != 1; }, 60 * 12));
+    EXPECT_NEAR(w().time.unscaledTime - start, 11, 0.2);
+}
+
+TEST_F(Launcher, ARecallBeforeAnyLandingGathersAtTheLaunchersX) {
+    // A launcher away from the centre, as after a volley that landed on the right.
+    Node* main = aim->node();
+    const Vec2 away = fieldPoint({1.5f, main->localPosition().y});
+    main->setPosition({away.x, away.y, 0});
+    shoot->balls->setPosition({away.x, away.y, 0});
+    setBalls(10);
+    release(5);
+    step(3);
+    Button* recall = gc->downButton;
+    touch(recall->node()->position().xy(), TouchPhase::Began);
+    const int launched = flownCount();
+    ASSERT_GT(launched, 1);
+    ASSERT_LT(launched, 10);
+    touch(recall->node()->position().xy(), TouchPhase::Ended);
+    step(6);
+    EXPECT_EQ(flownCount(), launched) << "no ball leaves after the recall";
+    EXPECT_TRUE(shoot->ballCountText->node()->activeSelf());
+    EXPECT_FALSE(recall->interactable());
+    ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
+    for (int i = 0; i < launched; ++i) {
+        EXPECT_NEAR(hiddenAt(i).x, away.x, 1e-3f) << "ball " << i;
+        EXPECT_NEAR(hiddenAt(i).y, away.y, 1e-3f) << "ball " << i;
+    }
+    EXPECT_NEAR(launchPoint().x, away.x, 1e-3f);
+    EXPECT_TRUE(recall->interactable());
+    EXPECT_EQ(shoot->destroyedcount, 0);
+}
+
+TEST_F(Launcher, ThePoolGrowsWithTheBallCountAndNeverShrinks) {
+    setBalls(3);
+    ASSERT_EQ(shoot->ballList.size(), 3u);
+    release();
+    step(12);
+    shoot->ballshootCount += 2;  // what a plus tile does mid-volley
+    for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
+    ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
+    EXPECT_EQ(shoot->ballList.size(), 5u);
+    EXPECT_EQ(shoot->ballcount, 5);
+
+    gc->addBallsDirectly(4);  // the more-balls power-up, for one volley
+    EXPECT_EQ(shoot->ballList.size(), 9u);
+    forgetFlights();
+    release();
+    step(30);
+    EXPECT_EQ(flownCount(), 9);
+    for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
+    ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
+    EXPECT_EQ(shoot->ballcount, 5) << "the count returns to the standing count";
+    EXPECT_EQ(shoot->ballList.size(), 9u);
+
+    forgetFlights();
+    release();
+    step(30);
+    EXPECT_EQ(flownCount(), 5);
+    EXPECT_EQ(shoot->ballList.size(), 9u);
+}
+
+}  // namespace
+}  // namespace nv
