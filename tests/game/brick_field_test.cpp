@@ -217,6 +217,29 @@ TEST(BrickField, TakeBackRestoresStartOfRoundHealthAtRestWithThePlayColours) {
     EXPECT_EQ(untouched->getComponent<boxScript>()->sprites[0]->color, untouchedOutline);
 }
 
+// The outline's inner edge is at 80% of its 0.7 sprite, at the face's rest scale.
+constexpr float kFaceInside = 0.7f * boxScript::kFaceRestScale * 0.8f;
+
+TEST(BrickField, EveryHealthFitsInsideTheBrickFace) {
+    test::LevelFileWorld w;
+    w.play({seedOf({{0, 0, 1, 7}, {0, 1, 1, 88}, {0, 2, 1, 100}, {0, 3, 1, 999}, {0, 4, 1, 10000}, {0, 5, 6, 990}}, 4)});
+    w->step(1);
+    float twoDigits = 0;
+    for (int column = 0; column < 6; ++column) {
+        auto* b = tileAt(0, column)->getComponent<boxScript>();
+        const float width = b->healthText->preferredWidth() * boxScript::kLabelRestScale;
+        EXPECT_LE(width, kFaceInside) << "health " << b->health;
+        if (column == 1) twoDigits = b->healthText->fontSize();
+        if (column >= 2 && column <= 4) {
+            EXPECT_LT(b->healthText->fontSize(), twoDigits) << "health " << b->health;
+        }
+    }
+    // Coming down to two digits, the label grows back.
+    auto* hundred = tileAt(0, 2)->getComponent<boxScript>();
+    hundred->hitFunc();
+    EXPECT_EQ(hundred->healthText->fontSize(), twoDigits);
+}
+
 TEST(BrickField, TheSnapshotOfARoundIsWhatTheNextTakeBackRestores) {
     test::LevelFileWorld w;
     w.play({seedOf({{0, 0, 1, 10}}, 4)});
