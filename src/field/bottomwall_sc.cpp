@@ -4,6 +4,7 @@
 
 #include "engine/core/prefs.hpp"
 #include "engine/core/tween_manager.hpp"
+#include "engine/core/tween_types.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text.hpp"
@@ -19,7 +20,8 @@ void bottomwallSc::start() {
 
 void bottomwallSc::onCollisionEnter(const Collision& c) {
     if (!bottomwall) {
-        if (sprite && sprite->color.a == startFade) startRoutine(fadeWall());
+        // Hits in the frame of the first one find the alpha unchanged yet: the clock tells them apart.
+        if (sprite && sprite->color.a == startFade && !flashing()) fadeWall();
         return;
     }
     if (!c.node || !c.node->compareTag("ball")) return;
@@ -56,14 +58,35 @@ Routine bottomwallSc::waitandsetFalse(NodeRef ball) {
     if (Node* b = ball.get()) b->setActive(false);
 }
 
-Routine bottomwallSc::fadeWall() {
-    SpriteRenderer* s = sprite;
-    if (!s) co_return;
-    NodeRef owner = s->node();
-    tweens().tweenFloat(owner, [s] { return s->color.a; }, [s](float a) { s->color.a = a; }, 1.0f, 0.1f);
-    co_await wait(0.22f);
-    if (owner && sprite && sprite->color.a == 1.0f)
-        tweens().tweenFloat(owner, [s] { return s->color.a; }, [s](float a) { s->color.a = a; }, startFade, 0.05f);
+void bottomwallSc::fadeWall() {
+    flashClock_ = 0;
+    flashFrom_ = sprite->color.a;
+    fallFrom_ = -1;
+}
+
+void bottomwallSc::update() {
+    if (!flashing()) return;
+    if (!sprite) {
+        flashClock_ = -1;
+        return;
+    }
+    flashClock_ += time().deltaTime;
+    float& a = sprite->color.a;
+    if (fallFrom_ < 0) {
+        const float k = easeProgress(Ease::OutQuad, flashClock_ / kFlashRise);
+        a = k >= 1 ? 1.0f : lerp(flashFrom_, 1.0f, k);
+        if (flashClock_ + 1e-5f < kFlashHold) return;
+        // Only a light that is fully up fades back, as the tween of the rise would have left it.
+        if (a != 1.0f) {
+            flashClock_ = -1;
+            return;
+        }
+        fallFrom_ = flashClock_;
+    }
+    const float t = (flashClock_ - fallFrom_) / kFlashFall;
+    // Exactly the rest alpha at the end: the next hit compares against it.
+    a = t >= 1 ? startFade : lerp(1.0f, startFade, easeProgress(Ease::OutQuad, t));
+    if (t >= 1) flashClock_ = -1;
 }
 
 }  // namespace nv

@@ -127,12 +127,14 @@ TEST_F(Floor, AWallFlashIsNotRestartedWhileLit) {
     const float rest = left->startFade;
     throwBall(ball(0), {-2.5f, -3.0f}, {-240, 0});
     ASSERT_TRUE(stepUntil([&] { return left->sprite->color.a > rest; }, 20));
+    const double lit = w().time.time;
     ASSERT_TRUE(stepUntil([&] { return left->sprite->color.a == 1.0f; }, 20));
-    // A second hit while lit: the fade back still comes 0.22 s after the first.
+    // A second hit while lit: the fade back still comes 0.22 s after the first, over 0.05 s.
     throwBall(ball(0), {-2.5f, -3.0f}, {-240, 0});
     step(6);
     EXPECT_FLOAT_EQ(left->sprite->color.a, 1.0f);
     ASSERT_TRUE(stepUntil([&] { return left->sprite->color.a == rest; }, 30));
+    EXPECT_NEAR(w().time.time - lit, bottomwallSc::kFlashHold + bottomwallSc::kFlashFall, 2.5 / 60);
     throwBall(ball(0), {-2.5f, -3.0f}, {-240, 0});
     EXPECT_TRUE(stepUntil([&] { return left->sprite->color.a > rest; }, 20)) << "a new flash once faded back";
 }
