@@ -14,6 +14,16 @@
 namespace nv {
 
 namespace {
+// True for a quad whose sides run along the screen's axes with its up side horizontal (a 90 or 270 degree turn).
+bool quarterTurn(const SDL_Vertex& bl, const SDL_Vertex& tl, const SDL_Vertex& br, const SDL_Vertex& tr) {
+    constexpr float kTolerance = 0.01f;  // pixels: float maths leaves turned corners this close to the axes
+    auto near = [](float a, float b) { return std::fabs(a - b) <= kTolerance; };
+    return near(bl.position.y, tl.position.y) && near(br.position.y, tr.position.y) && near(bl.position.x, br.position.x) &&
+           near(tl.position.x, tr.position.x) && !near(bl.position.x, tl.position.x);
+}
+}  // namespace
+
+namespace {
 // The background gradient is drawn as flat bands: 8-bit colour cannot show
 // more steps than this over the night-blue range, and flat quads are the fast
 // path of the software rasteriser.
@@ -189,6 +199,38 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
         const bool upright = p0.position.x == p1.position.x && p2.position.x == p3.position.x && p0.position.y == p3.position.y &&
                              p1.position.y == p2.position.y;
         const bool flat = sameColor(p0.color, p1.color) && sameColor(p0.color, p2.color) && sameColor(p0.color, p3.color);
+        // A quad turned a quarter: SDL 2.26's software geometry snaps it to a rectangle and draws it
+        // mirrored instead of turned, so turn it here with a rotated copy.
+        if (tex && flat && !upright && quarterTurn(p0, p1, p3, p2)) {
+            flushRun(i);
+            const float uL = p0.tex_coord.x, uR = p3.tex_coord.x, vT = p1.tex_coord.y, vB = p0.tex_coord.y;
+            if (uL < uR && vT < vB) {
+                const SDL_Color c = p0.color;
+                if (!haveColor || !sameColor(c, current)) {
+                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(tex, c.a);
+                    current = c;
+                    haveColor = true;
+                }
+                const float upX = p1.position.x - p0.position.x, upY = p1.position.y - p0.position.y;
+                const float rightX = p3.position.x - p0.position.x, rightY = p3.position.y - p0.position.y;
+                const float w = std::fabs(rightY), h = std::fabs(upX);
+                const float cx = (p0.position.x + p2.position.x) * 0.5f, cy = (p0.position.y + p2.position.y) * 0.5f;
+                // SDL turns clockwise on screen: the picture's top (screen up, 0,-1) ends up along `up`.
+                const double angle = upX > 0 ? 90.0 : -90.0;
+                // Unmirrored, a clockwise quarter turn takes the picture's right (1,0) to (0,1): down.
+                const bool mirrored = (angle > 0) != (rightY > 0);
+                (void)rightX;
+                (void)upY;
+                const SDL_FRect dst{cx - w * 0.5f, cy - h * 0.5f, w, h};
+                const SDL_Rect src{static_cast<int>(std::lround(uL * tw)), static_cast<int>(std::lround(vT * th)),
+                                   std::max(1, static_cast<int>(std::lround((uR - uL) * tw))),
+                                   std::max(1, static_cast<int>(std::lround((vB - vT) * th)))};
+                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                ++stats_.rectCopies;
+                continue;
+            }
+        }
         if (!upright || !flat) {
             if (runStart < 0) runStart = i;
             continue;
