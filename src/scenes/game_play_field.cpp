@@ -74,7 +74,7 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
 
     // A soft light behind the field, as wide as a 16:9 view; the fitting widens or narrows it to the screen.
     Node* backdrop = scene.createNode("background");
-    backdrop->setLocalPosition({0, kCameraY, 0});
+    backdrop->setLocalPosition({0, kRootScale * (kFloorY + kTopLineY) * 0.5f, 0});
     sprite(backdrop, "glow_disc", {2 * kCameraHalfHeight / kDesignAspect, 2 * kCameraHalfHeight},
            palette::kBlue.withAlpha(0.16f), layer_order::kBackground);
     parts.background = backdrop;

@@ -201,6 +201,29 @@ TEST_F(Launcher, ARecallBeforeAnyLandingGathersAtTheLaunchersX) {
     EXPECT_EQ(shoot->destroyedcount, 0);
 }
 
+TEST_F(Launcher, ATakeBackMidLaunchReturnsTheLauncherToWhereItLaunched) {
+    const Vec2 from = launchPoint();
+    setBalls(20);
+    release(0);
+    step(9);
+    throwBall(ball(0), {1.2f, -4.0f}, {0, -240});
+    ASSERT_TRUE(stepUntil([&] { return shoot->destroyedcount == 1; }, 10));
+    ASSERT_NEAR(launchPoint().x, fieldPoint({1.2f, 0}).x, 1e-3f) << "the first landing moved it";
+    // What the take-back power-up does to the launcher.
+    gc->geriAlindi = true;
+    shoot->ballDowsFunction();
+    const int launched = flownCount();
+    step(3);
+    EXPECT_EQ(flownCount(), launched) << "no ball leaves after the take-back";
+    // 0.6 s later the volley ends and the launcher slides back over 0.6 s.
+    ASSERT_TRUE(stepUntil([&] { return shoot->destroyedcount == 0; }, 45)) << "the volley-end count";
+    step(37);
+    EXPECT_NEAR(launchPoint().x, from.x, 1e-3f);
+    EXPECT_TRUE(stepUntil([&] { return shoot->canShoot; }, 30));
+    EXPECT_TRUE(gc->Powerups->activeSelf());
+    EXPECT_FALSE(gc->geriAlindi) << "the round processing took it";
+}
+
 TEST_F(Launcher, ThePoolGrowsWithTheBallCountAndNeverShrinks) {
     setBalls(3);
     ASSERT_EQ(shoot->ballList.size(), 3u);
