@@ -31,7 +31,7 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--seed", o.seed, "Seed for every random draw, so a run can be repeated");
     std::string screen;
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
-    cli.add_option("--scene", o.scene, "Open this scene by build index (0 boot, 1 menu, 2 game, 3 ads, 4 designer)")
+    cli.add_option("--scene", o.scene, "Open this scene by build index (2 the game, 4 the level designer, 5 the engine showcase)")
         ->check(CLI::Range(0, 99));
     cli.add_option("--level", o.level, "Open the game on this level index (0 is the first level)")
         ->check(CLI::NonNegativeNumber);
