@@ -18,6 +18,7 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/touch_script.hpp"
 #include "engine/core/world.hpp"
+#include "game/autoplay_bot.hpp"
 #include "scenes/scene_registry.hpp"
 
 namespace nv {
@@ -134,7 +135,9 @@ bool App::setUp() {
 
 int App::loop() {
     World& w = *world_;
-    const uint64_t limit = options_.frames.value_or(options_.headless ? kDemoFrames : 0);
+    // A bot told how many volleys to play runs until it has played them.
+    const bool volleyBound = options_.autoplay && options_.volleys;
+    const uint64_t limit = options_.frames.value_or(options_.headless && !volleyBound ? kDemoFrames : 0);
     PlatformWindow* window = platform_->window.get();
     uint64_t last = SDL_GetPerformanceCounter();
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -170,6 +173,10 @@ void App::finish() {
         }
     }
     if (!options_.dumpFile.empty()) writeSceneDump(*world_, options_.dumpFile);
+    if (const AutoplayBot* bot = AutoplayBot::instance) {
+        for (const std::string& line : bot->summary()) std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
     world_->prefs().flush();
     logInfo("stopped after {} frames", world_->time.frameCount);
     world_->onRender = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
+#include "game/autoplay_bot.hpp"
 #include "scenes/designer_scene.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/showcase_scene.hpp"
@@ -16,9 +17,16 @@ constexpr int kShowcaseScene = 5;
 
 void registerScenes(World& world, const SceneOptions& options) {
     SceneManager& sm = world.scenes();
-    sm.registerScene(kGameScene, "game", [](Scene& s, World& w) { buildGameScene(s, w); });
+    sm.registerScene(kGameScene, "game", [options](Scene& s, World& w) {
+        buildGameScene(s, w);
+        if (!options.autoplay) return;
+        auto* bot = s.createNode("autoplayBot")->addComponent<AutoplayBot>();
+        bot->volleyLimit = options.volleys.value_or(0);
+    });
     sm.registerScene(kDesignerScene, "designer", [](Scene& s, World& w) { buildDesignerScene(s, w); });
     sm.registerScene(kShowcaseScene, "showcase", [](Scene& s, World& w) { buildShowcaseScene(s, w); });
+    // As at every start-up, a fresh install has the first level unlocked, so winning it unlocks the next.
+    if (world.prefs().getInt("level") == 0) world.prefs().setInt("level", 1);
     // The command line picks the level the way the level select will: by writing "activeLevel" first.
     if (options.level) world.prefs().setInt("activeLevel", *options.level);
     if (options.endless) world.prefs().setInt("activeLevel", -1);

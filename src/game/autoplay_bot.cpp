@@ -1,0 +1,380 @@
+#include "game/autoplay_bot.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/camera.hpp"
+#include "engine/core/collider_2d.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/physics_system.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/rect_transform.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/button.hpp"
+#include "field/aiming.hpp"
+#include "field/bottomwall_sc.hpp"
+#include "field/box_script.hpp"
+#include "field/boxes_script.hpp"
+#include "field/shoot_sc.hpp"
+#include "game/game_controller.hpp"
+#include "screens/win_lose_menu_script.hpp"
+
+namespace nv {
+
+AutoplayBot* AutoplayBot::instance = nullptr;
+
+namespace {
+constexpr float kCastDistance = 400;     // world units: longer than any straight run across the field
+constexpr float kSkin = 1e-3f;           // steps a bounce off its surface so the next cast starts clear
+constexpr float kTouchReach = 30;        // world units from the launch point to the finger, when it fits
+constexpr float kScreenMargin = 4;       // pixels kept clear of the screen's edges
+constexpr double kLaunchTimeout = 1.0;   // real seconds for a release to turn into a volley
+constexpr double kRecallTimeout = 3.0;   // real seconds for a recall press to bring the balls back
+constexpr double kButtonTimeout = 2.0;   // real seconds for an end-screen button to start the next run
+constexpr int kMaxFailedLaunches = 3;
+constexpr double kBreakBonus = 3;        // a brick the volley is expected to break counts this much more
+constexpr double kLowWeight = 4;         // how much more a brick at the bottom line counts than one at the top
+}  // namespace
+
+AutoplayBot::AutoplayBot(const AutoplayBot& o)
+    : BehaviourOf(o),
+      volleyLimit(o.volleyLimit),
+      restartAfterEnd(o.restartAfterEnd),
+      recallAfter(o.recallAfter),
+      endPause(o.endPause),
+      settleTime(o.settleTime) {}
+
+void AutoplayBot::awake() { instance = this; }
+
+void AutoplayBot::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+AutoplayBot* AutoplayBot::attach(World& world) {
+    Node* n = world.createNode("autoplayBot");
+    return n->addComponent<AutoplayBot>();
+}
+
+BotRun AutoplayBot::playToEnd(World& world, uint64_t maxFrames) {
+    AutoplayBot* bot = instance;
+    if (!bot) return {};
+    const int before = bot->finishedRuns();
+    for (uint64_t i = 0; i < maxFrames; ++i) {
+        world.step(1);
+        bot = instance;
+        if (!bot) return {};
+        if (bot->finishedRuns() > before) return bot->runs_[static_cast<size_t>(before)];
+    }
+    return bot->runs_.empty() ? BotRun{} : bot->runs_.back();
+}
+
+int AutoplayBot::finishedRuns() const {
+    return static_cast<int>(std::count_if(runs_.begin(), runs_.end(),
+                                          [](const BotRun& r) { return r.outcome != BotOutcome::Playing; }));
+}
+
+std::vector<std::string> AutoplayBot::summary() const {
+    std::vector<std::string> lines;
+    for (const BotRun& r : runs_) lines.push_back(r.line());
+    return lines;
+}
+
+double AutoplayBot::realNow() const { return time().unscaledTime; }
+
+void AutoplayBot::update() {
+    if (phase_ == Phase::Stopped) return;
+    if (!script_.empty()) {
+        const ScriptedTouch t = script_.front();
+        script_.pop_front();
+        input().pushTouch(kFinger, t.position, t.phase);
+        return;
+    }
+    GameController* gc = GameController::instance;
+    ShootSc* launcher = ShootSc::instance;
+    if (!gc || !launcher) return;
+    trackRun();
+    const bool ended = gc->isgameend && !gc->isgamerunning;
+    const double now = realNow();
+    switch (phase_) {
+        case Phase::Ready: {
+            if (ended) {
+                closeRun(!gc->unlimitedMode && boxesScript::instance && boxesScript::instance->boxes.empty()
+                             ? BotOutcome::Won
+                             : BotOutcome::Lost);
+                return;
+            }
+            if (gc->isgameend && gc->isgamerunning && !gc->levelStarted()) {
+                // The level could not be read: nothing will ever become playable.
+                if (!runOpen_) {
+                    BotRun r;
+                    r.levelIndex = prefs().getInt("activeLevel");
+                    r.endless = gc->unlimitedMode;
+                    runs_.push_back(r);
+                    runOpen_ = true;
+                }
+                closeRun(BotOutcome::NotStarted);
+                phase_ = Phase::Stopped;
+                world().quit();
+                return;
+            }
+            Aiming* aim = Aiming::instance;
+            const bool canAim = !gc->isgameend && launcher->canShoot && !launcher->ballsdowning && aim && aim->canTouch &&
+                                time().timeScale > 0;
+            if (!canAim) {
+                readyFor_ = 0;
+                return;
+            }
+            readyFor_ += time().deltaTime;
+            if (readyFor_ >= settleTime) shoot();
+            return;
+        }
+        case Phase::Launching:
+            if (!launcher->canShoot) {
+                ++volleys_;
+                if (runOpen_) ++runs_.back().volleys;
+                phase_ = Phase::Flying;
+                phaseSince_ = now;
+                recallPressed_ = false;
+                failedLaunches_ = 0;
+            } else if (ended || now - phaseSince_ > kLaunchTimeout) {
+                if (!ended) {
+                    ++failedLaunches_;
+                    logWarning("autoplay: a release did not start a volley (attempt {})", failedLaunches_);
+                }
+                phase_ = Phase::Ready;
+                readyFor_ = 0;
+                if (failedLaunches_ >= kMaxFailedLaunches) {
+                    logError("autoplay: the game does not take the bot's touches; the bot stops");
+                    phase_ = Phase::Stopped;
+                }
+            }
+            return;
+        case Phase::Flying:
+            if (ended || launcher->canShoot) {
+                settleVolley();
+                return;
+            }
+            if (!recallPressed_ && now - phaseSince_ >= recallAfter) {
+                logInfo("autoplay: volley {} still running after {} s; pressing recall", volleys_, recallAfter);
+                if (!pressButtonOf(gc->downButton ? gc->downButton->node() : nullptr)) {
+                    logWarning("autoplay: the recall button cannot be pressed; recalling directly");
+                    launcher->ballDowsFunction();
+                }
+                recallPressed_ = true;
+                recallAt_ = now;
+            } else if (recallPressed_ && now - recallAt_ > kRecallTimeout && !launcher->ballsdowning) {
+                logWarning("autoplay: the recall button did not bring the balls back; recalling directly");
+                launcher->ballDowsFunction();
+                recallAt_ = now;
+            }
+            return;
+        case Phase::Ended:
+            if (gc->isgamerunning) {
+                // Someone else pressed a button of the end screen first.
+                phase_ = Phase::Ready;
+                readyFor_ = 0;
+            } else if (restartAfterEnd && now - phaseSince_ >= endPause) {
+                moveOnAfterEnd();
+            }
+            return;
+        case Phase::Restarting:
+            if (gc->isgamerunning) {
+                phase_ = Phase::Ready;
+                readyFor_ = 0;
+            } else if (now - phaseSince_ > kButtonTimeout) {
+                logWarning("autoplay: the end screen's button did not start a new run; starting it directly");
+                const bool won = !runs_.empty() && runs_.back().outcome == BotOutcome::Won;
+                if (won)
+                    gc->nextLevel();
+                else
+                    gc->restartLevel();
+                phaseSince_ = now;
+            }
+            return;
+        case Phase::Stopped:
+            return;
+    }
+}
+
+void AutoplayBot::trackRun() {
+    GameController* gc = GameController::instance;
+    if (!gc) return;
+    if (!runOpen_ && gc->isgamerunning && gc->levelStarted()) {
+        BotRun r;
+        r.endless = gc->unlimitedMode;
+        r.levelIndex = r.endless ? -1 : prefs().getInt("activeLevel");
+        runs_.push_back(r);
+        runOpen_ = true;
+    }
+    if (!runOpen_) return;
+    BotRun& r = runs_.back();
+    r.stars = gc->starcount;
+    r.score = gc->totalPoint + gc->currentRoundPoint;
+    r.bestLine = prefs().getInt("maxLineCount");
+}
+
+void AutoplayBot::closeRun(BotOutcome outcome) {
+    if (runOpen_) {
+        trackRun();
+        runs_.back().outcome = outcome;
+        runOpen_ = false;
+        logInfo("{}", runs_.back().line());
+    }
+    phase_ = Phase::Ended;
+    phaseSince_ = realNow();
+}
+
+void AutoplayBot::settleVolley() {
+    GameController* gc = GameController::instance;
+    const bool ended = gc && gc->isgameend && !gc->isgamerunning;
+    if (ended)
+        closeRun(!gc->unlimitedMode && boxesScript::instance && boxesScript::instance->boxes.empty() ? BotOutcome::Won
+                                                                                                    : BotOutcome::Lost);
+    else
+        phase_ = Phase::Ready;
+    readyFor_ = 0;
+    if (volleyLimit > 0 && volleys_ >= volleyLimit) {
+        trackRun();
+        phase_ = Phase::Stopped;
+        world().quit();
+    }
+}
+
+void AutoplayBot::shoot() {
+    ShootSc* launcher = ShootSc::instance;
+    const std::optional<Vec2> dir = chooseAim();
+    if (!launcher || !dir) return;
+    const Vec2 origin = launcher->node()->position().xy();
+    const Vec2 p = touchPointFor(origin, *dir);
+    // Down, a move as the finger settles, up: the aim launches on the release.
+    input().pushTouch(kFinger, p, TouchPhase::Began);
+    script_.push_back({p, TouchPhase::Moved});
+    script_.push_back({p, TouchPhase::Ended});
+    phase_ = Phase::Launching;
+    // The release reaches the aim two frames from now; the timeout counts from then.
+    phaseSince_ = realNow() + 2.0 / 60.0;
+}
+
+void AutoplayBot::pressNode(Node* target) {
+    const Rect r = RectTransform::of(target)->worldRect();
+    const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
+    input().pushTouch(kFinger, centre, TouchPhase::Began);
+    script_.push_back({centre, TouchPhase::Ended});
+}
+
+bool AutoplayBot::pressButtonOf(Node* target) {
+    if (!target || !target->activeInHierarchy()) return false;
+    auto* button = target->getComponent<Button>();
+    if (!button || !button->interactable()) return false;
+    pressNode(target);
+    return true;
+}
+
+void AutoplayBot::moveOnAfterEnd() {
+    GameController* gc = GameController::instance;
+    WinLoseMenuScript* screens = WinLoseMenuScript::instance;
+    const bool won = !runs_.empty() && runs_.back().outcome == BotOutcome::Won;
+    Node* target = nullptr;
+    if (screens) {
+        if (won && screens->nextButton)
+            target = screens->nextButton->node();
+        else if (!won)
+            if (Node* lose = screens->loseMenu.get()) target = lose->findInChildren("retry", false);
+    }
+    phase_ = Phase::Restarting;
+    phaseSince_ = realNow();
+    if (pressButtonOf(target)) return;
+    logWarning("autoplay: no {} button to press; starting the next run directly", won ? "next-level" : "retry");
+    if (!gc) return;
+    if (won)
+        gc->nextLevel();
+    else
+        gc->restartLevel();
+}
+
+std::optional<Vec2> AutoplayBot::chooseAim() const {
+    ShootSc* launcher = ShootSc::instance;
+    Aiming* aim = Aiming::instance;
+    if (!launcher || !aim || !PhysicsSystem::of(world())) return std::nullopt;
+    const Vec2 origin = launcher->node()->position().xy();
+    const float radius = aim->castRadius();
+    const int balls = std::max(1, launcher->ballcount);
+    Vec2 best{0, 1};
+    double bestScore = -1;
+    // Straight up first, then ever wider to both sides: among equal shots the steepest wins.
+    const float step = 2 * kMaxAimAngle / static_cast<float>(kAimSteps - 1);
+    for (int i = 0; i < kAimSteps; ++i) {
+        const int k = (i + 1) / 2;
+        const float angle = static_cast<float>(i % 2 == 1 ? k : -k) * step;
+        const Vec2 d = Vec2{0, 1}.rotated(angle);
+        const double s = scoreShot(origin, d, radius, balls);
+        if (s > bestScore + 1e-9) {
+            bestScore = s;
+            best = d;
+        }
+    }
+    return best;
+}
+
+double AutoplayBot::scoreShot(Vec2 origin, Vec2 direction, float radius, int balls) const {
+    PhysicsSystem* physics = PhysicsSystem::of(world());
+    if (!physics) return 0;
+    std::vector<std::pair<boxScript*, int>> contacts;
+    Vec2 p = origin;
+    Vec2 d = direction.normalized();
+    for (int bounce = 0; bounce < kMaxBounces; ++bounce) {
+        const auto hit = physics->circleCast(p, radius, d, kCastDistance, 1u);
+        if (!hit || !hit->collider) break;
+        Node* n = hit->collider->node();
+        if (!n) break;
+        if (auto* wall = n->getComponent<bottomwallSc>(); wall && wall->bottomwall) break;
+        if (auto* brick = n->getComponent<boxScript>()) {
+            auto it = std::find_if(contacts.begin(), contacts.end(), [brick](const auto& c) { return c.first == brick; });
+            if (it == contacts.end())
+                contacts.emplace_back(brick, 1);
+            else
+                ++it->second;
+        }
+        const Vec2 normal = hit->normal;
+        d = (d - normal * (2.0f * d.dot(normal))).normalized();
+        p = hit->centroid + normal * kSkin;
+    }
+    // Every ball of the volley follows this path until a brick on it breaks, so a brick met k times takes
+    // about k points per ball, never more than it has.
+    double score = 0;
+    for (const auto& [brick, k] : contacts) {
+        const int health = std::max(1, brick->health);
+        const int damage = std::min(k * balls, health);
+        const float h = boxesScript::cellHeight(NodeRef(brick->node()));
+        const double low = std::clamp((boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow),
+                                      0.0f, 1.0f);
+        const double weight = 1 + kLowWeight * low * low;
+        score += weight * damage / health * 10;
+        if (k * balls >= health) score += weight * kBreakBonus;
+    }
+    return score;
+}
+
+Vec2 AutoplayBot::touchPointFor(Vec2 origin, Vec2 direction) const {
+    Camera* cam = world().mainCamera;
+    Aiming* aim = Aiming::instance;
+    if (!cam) return origin;
+    const Screen& screen = world().screen;
+    const float top = aim && aim->ustCizgi ? aim->ustCizgi->position().y : std::numeric_limits<float>::max();
+    const Vec2 d = direction.normalized();
+    Vec2 fallback = cam->worldToScreenPoint({origin.x + d.x, origin.y + d.y, 0}).xy();
+    // The finger goes as far along the aim as the field and the screen allow: the further, the finer the aim.
+    for (float reach = kTouchReach; reach > 0.5f; reach *= 0.8f) {
+        const Vec2 w = origin + d * reach;
+        if (w.y >= top - 1) continue;
+        const Vec3 s = cam->worldToScreenPoint({w.x, w.y, 0});
+        if (s.x < kScreenMargin || s.x > static_cast<float>(screen.width) - kScreenMargin || s.y < kScreenMargin ||
+            s.y > static_cast<float>(screen.height) - kScreenMargin)
+            continue;
+        return s.xy();
+    }
+    return fallback;
+}
+
+}  // namespace nv
