@@ -346,7 +346,8 @@ void GameController::checkEveryRound() {
             bool* touched = light ? &light->touched : plus ? &plus->touched : thrower ? &thrower->touched : nullptr;
             if (light) {
                 light->getInLineBoxes();
-                lightList.push_back(r);
+                // Listed once: a tile seen every volley would otherwise pile up in the list of a long run.
+                if (std::find(lightList.begin(), lightList.end(), r) == lightList.end()) lightList.push_back(r);
             }
             if (!touched || !*touched) continue;
             if (geriAlindi) {
@@ -414,7 +415,10 @@ void GameController::controllWin() {
         if (analyticsEvents::instance) analyticsEvents::instance->logLevelComplete(level);
         logInfo("win level {}", level);
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
-        if (winloseScript) winloseScript->win(starcount);
+        if (winloseScript) {
+            winloseScript->showScore(totalPoint + currentRoundPoint);
+            winloseScript->win(starcount);
+        }
         if (levelText[1]) levelText[1]->setText(levelString + " " + std::to_string(level + 1));
         isgamerunning = false;
         isgameend = true;
@@ -455,7 +459,21 @@ void GameController::showAwesomeText() {
 Routine GameController::doAnimations(NodeRef text) {
     Node* t = text.get();
     if (!t) co_return;
-    const Vec3 p = t->position();
+    // Put back also when a level reset stops the routine mid-way: a text left up would block every later praise.
+    struct PutBack {
+        Handle<GameController> owner;
+        NodeRef text;
+        Vec3 home;
+        ~PutBack() {
+            if (GameController* gc = owner.get()) gc->comboTextShowing = false;
+            if (Node* n = text.get()) {
+                if (GameController* gc = owner.get()) gc->tweens().killAll(text);
+                n->setActive(false);
+                n->setPosition(home);
+            }
+        }
+    } putBack{this, text, t->position()};
+    const Vec3 p = putBack.home;
     t->setActive(true);
     t->setPosition(p - Vec3{0, 100, 0});
     t->setLocalScale({0.3f, 0.3f, 0});
@@ -463,11 +481,6 @@ Routine GameController::doAnimations(NodeRef text) {
     tweens().move(t, p + Vec3{0, 200, 0}, 1.1f);
     comboTextShowing = true;
     co_await waitRealtime(1.1f);
-    comboTextShowing = false;
-    if (Node* again = text.get()) {
-        again->setActive(false);
-        again->setPosition(p);
-    }
 }
 
 void GameController::playParticleAt(Node* effect, Vec3 position, bool fading) {

@@ -32,11 +32,11 @@ constexpr Vec2 kTopRight{1.0f, 1.0f};
 
 // The progress bar: a dark pill, a cyan fill, and unlit and lit stars at the star thresholds.
 void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
-    Node* bar = ui::rect(parent, "progressBar", {640, 30}, {0, -300}, kTop);
+    Node* bar = ui::rect(parent, "progressBar", {560, 30}, {0, -300}, kTop);
     fit->progressBar = bar;
     ui::image(bar, "pill", palette::kPanel)->raycastTarget = false;
-    Node* fillArea = ui::rect(bar, "fillArea", {624, 18});
-    Node* fill = ui::rect(fillArea, "fill", {624, 18});
+    Node* fillArea = ui::rect(bar, "fillArea", {544, 18});
+    Node* fill = ui::rect(fillArea, "fill", {544, 18});
     auto* fillImage = ui::image(fill, "pill", palette::kCyan);
     fillImage->raycastTarget = false;
     auto* slider = bar->addComponent<Slider>();
@@ -46,7 +46,7 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
     gc->fill = fill;
     const float thresholds[3] = {GameController::kStar1, GameController::kStar2, GameController::kStar3};
     for (int k = 0; k < 3; ++k) {
-        const float x = -320 + 640 * thresholds[k];
+        const float x = -280 + 560 * thresholds[k];
         Node* off = ui::rect(bar, "starOff" + std::to_string(k + 1), {60, 60}, {x, 0});
         ui::image(off, "star", palette::kPanelEdge)->raycastTarget = false;
         Node* on = ui::rect(bar, "star" + std::to_string(k + 1), {66, 66}, {x, 0});
@@ -108,6 +108,8 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
         ui::image(on, "star", palette::kGold);
         wl->stars[static_cast<size_t>(i)] = on;
     }
+    wl->scoreText = ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim,
+                              FontStyle::Regular);
     wl->homeButton = ui::pillButton(panel, "home", "HOME", {220, 100}, {-260, -300}, palette::kBlue);
     wl->retryButton = ui::pillButton(panel, "retry", "RETRY", {220, 100}, {0, -300}, palette::kOrange);
     wl->nextButton = ui::pillButton(panel, "next", "NEXT", {220, 100}, {260, -300}, palette::kGreen);
@@ -128,15 +130,18 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     Node* panel = ui::rect(lose, "panel", {860, 900}, {0, 40});
     ui::image(panel, "panel", palette::kPanel);
     ui::label(ui::rect(panel, "title", {800, 110}, {0, 320}), "GAME OVER", 84, palette::kRed);
-    // The panel (second child) holds the continue offers: losing shows its third child and hides its fourth.
-    Node* offers = panel;
-    ui::label(ui::rect(offers, "hint", {800, 70}, {0, 200}), "The bricks reached the bottom", 40, palette::kTextDim,
+    ui::label(ui::rect(panel, "hint", {800, 70}, {0, 200}), "The bricks reached the bottom", 40, palette::kTextDim,
               FontStyle::Regular);
-    Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 40});
+    // A loss shows the panel's third child, the continue offers, and hides its fourth, the note a continue leaves.
+    Node* offers = ui::rect(panel, "offers", {800, 300}, {0, -35});
+    Node* continued = ui::rect(panel, "continued", {800, 70}, {0, 40});
+    ui::label(continued, "ROWS CLEARED", 46, palette::kLime);
+    continued->setActive(false);
+    Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 75});
     ui::image(coinOffer, "pill", palette::kPanelEdge);
     ui::label(ui::rect(coinOffer, "text", {600, 100}), "CLEAR 3 ROWS  250", 44, palette::kText);
     coinOffer->addComponent<Button>()->setInteractable(false);
-    Node* adOffer = ui::rect(offers, "clearForVideo", {640, 120}, {0, -110});
+    Node* adOffer = ui::rect(offers, "clearForVideo", {640, 120}, {0, -75});
     ui::image(adOffer, "pill", palette::kGreen);
     ui::label(ui::rect(adOffer, "text", {600, 100}), "CLEAR 3 ROWS  FREE", 44, palette::kText);
     adOffer->addComponent<Button>()->setInteractable(false);

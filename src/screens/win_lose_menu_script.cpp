@@ -96,10 +96,24 @@ std::vector<float> WinLoseMenuScript::setAlphaZero(Node* gelenMenu) {
     return alphas;
 }
 
+void WinLoseMenuScript::showScore(int score) {
+    if (scoreText) scoreText->setText("SCORE " + std::to_string(score));
+}
+
+const std::vector<float>& WinLoseMenuScript::restAlphas(Node* panel, std::vector<float> seen) {
+    for (auto& [ref, alphas] : restAlphas_)
+        if (ref.get() == panel) {
+            if (alphas.size() != seen.size()) alphas = std::move(seen);
+            return alphas;
+        }
+    restAlphas_.emplace_back(NodeRef(panel), std::move(seen));
+    return restAlphas_.back().second;
+}
+
 Routine WinLoseMenuScript::openMenu(NodeRef gelenMenu) {
     Node* panel = gelenMenu.get();
     if (!panel) co_return;
-    const std::vector<float> alphas = setAlphaZero(panel);
+    const std::vector<float> alphas = restAlphas(panel, setAlphaZero(panel));
     world().time.timeScale = 1;
     panel->setActive(false);
     panel->setActive(true);

@@ -2,6 +2,7 @@
 // The win and lose screens of the game scene: books a won level's result and
 // fades the panels in, the win panel's stars flying in one after the other.
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
@@ -11,6 +12,7 @@
 namespace nv {
 
 class Button;
+class Text;
 class AudioSource;
 class AudioClip;
 
@@ -30,6 +32,7 @@ public:
     const AudioClip* starSound = nullptr;
     const AudioClip* loseSound = nullptr;
     const AudioClip* glassSound = nullptr;
+    Text* scoreText = nullptr;     ///< the win panel's score line
     bool reviewRequested = false;  ///< a review flow was asked for by the last win (tests, logs)
 
     void awake() override;
@@ -44,13 +47,21 @@ public:
     void closeMenus();
     /// Makes every picture and text under the panel transparent; returns their former alphas (pictures first).
     std::vector<float> setAlphaZero(Node* gelenMenu);
+    /// Hides the three stars of the win panel.
     void closeStars();
+    /// Writes the level's score on the win panel.
+    void showScore(int score);
 
 private:
     Routine openMenu(NodeRef gelenMenu);
     Routine setActiveStars(int starcount);
     Routine RequestRewievs();
     void playOnce(const AudioClip* clip);
+    const std::vector<float>& restAlphas(Node* panel, std::vector<float> seen);
+
+    // A panel's alphas as first seen: a panel reopened while it was still fading in must not take its
+    // half-faded alphas for its look.
+    std::vector<std::pair<NodeRef, std::vector<float>>> restAlphas_;
 };
 
 }  // namespace nv
