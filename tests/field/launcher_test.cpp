@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/gfx/text.hpp"
+#include "field/box_script.hpp"
+#include "field/boxes_script.hpp"
 #include "volley_fixture.hpp"
 
 namespace nv {
@@ -155,6 +157,26 @@ TEST_F(Launcher, ResumingAfterAPauseGoesBackToNormalSpeed) {
     w().time.timeScale = 1;
     step(60 * 10);
     EXPECT_FLOAT_EQ(w().time.timeScale, 1) << "after 20 nothing raises the speed again";
+}
+
+TEST_F(Launcher, ABrickBrokenAfterTheLaunchLeavesTheSpeedUpOn) {
+    setBalls(2);
+    touch(aimPoint(0), TouchPhase::Began);
+    touch(aimPoint(0), TouchPhase::Ended);
+    const double start = w().time.unscaledTime;
+    step(6);
+    keepOneBallFlat();
+    landAllButFirst();
+    step(60 * 3);
+    // Breaking a brick clears the launcher's count of launched balls (level mode).
+    Node* brick = boxesScript::instance->boxes.front().get();
+    auto* b = brick->getComponent<boxScript>();
+    b->health = 1;
+    b->hitFunc();
+    ASSERT_FALSE(brick->activeSelf());
+    ASSERT_EQ(shoot->launchedBall, 0);
+    ASSERT_TRUE(stepUntil([&] { return w().time.timeScale != 1; }, 60 * 10));
+    EXPECT_NEAR(w().time.unscaledTime - start, 11, 0.05);
 }
 
 TEST_F(Launcher, AQuickNextVolleyStartsItsSpeedUpCountAfresh) {
