@@ -30,13 +30,16 @@ constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 
-// The progress bar: a dark pill, a cyan fill, and unlit and lit stars at the star thresholds.
+// The progress bar: a dark pill, a cyan fill, and unlit and lit stars at the star thresholds. The fitting
+// puts it in one band with the help button (right edge 275) and the coin counter (left edge 750), so
+// it is short enough for its end stars to clear both.
 void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
-    Node* bar = ui::rect(parent, "progressBar", {560, 30}, {0, -300}, kTop);
+    constexpr float kWidth = 340;
+    Node* bar = ui::rect(parent, "progressBar", {kWidth, 30}, {0, -300}, kTop);
     fit->progressBar = bar;
     ui::image(bar, "pill", palette::kPanel)->raycastTarget = false;
-    Node* fillArea = ui::rect(bar, "fillArea", {544, 18});
-    Node* fill = ui::rect(fillArea, "fill", {544, 18});
+    Node* fillArea = ui::rect(bar, "fillArea", {kWidth - 16, 18});
+    Node* fill = ui::rect(fillArea, "fill", {kWidth - 16, 18});
     auto* fillImage = ui::image(fill, "pill", palette::kCyan);
     fillImage->raycastTarget = false;
     auto* slider = bar->addComponent<Slider>();
@@ -46,7 +49,7 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
     gc->fill = fill;
     const float thresholds[3] = {GameController::kStar1, GameController::kStar2, GameController::kStar3};
     for (int k = 0; k < 3; ++k) {
-        const float x = -280 + 560 * thresholds[k];
+        const float x = kWidth * (thresholds[k] - 0.5f);
         Node* off = ui::rect(bar, "starOff" + std::to_string(k + 1), {60, 60}, {x, 0});
         ui::image(off, "star", palette::kPanelEdge)->raycastTarget = false;
         Node* on = ui::rect(bar, "star" + std::to_string(k + 1), {66, 66}, {x, 0});
