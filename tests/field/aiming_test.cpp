@@ -180,7 +180,7 @@ INSTANTIATE_TEST_SUITE_P(Field, AimHeld, ::testing::Values(HeldCase{"Paused", tr
 
 TEST_F(Aim, ThePreviewLooksPastTiles) {
     plusScript* plus = w().findObjectOfType<plusScript>();
-    ASSERT_NE(plus, nullptr) << "level 4 has a plus tile";
+    ASSERT_NE(plus, nullptr) << "the field has a plus tile";
     // Into the clear band above the floor, straight up from the launcher.
     const Vec2 at = fieldPoint({aim->node()->localPosition().x, -2.6f});
     plus->node()->setPosition({at.x, at.y, 0});

@@ -247,32 +247,32 @@ TEST_F(Launcher, ATakeBackMidLaunchReturnsTheLauncherToWhereItLaunched) {
 }
 
 TEST_F(Launcher, ThePoolGrowsWithTheBallCountAndNeverShrinks) {
-    setBalls(3);
-    ASSERT_EQ(shoot->ballList.size(), 3u);
+    const int n = shoot->ballshootCount;
+    ASSERT_EQ(shoot->ballList.size(), static_cast<size_t>(n));
     release();
-    step(12);
+    step(3 * n + 3);
     shoot->ballshootCount += 2;  // what a plus tile does mid-volley
     for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
     ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
-    EXPECT_EQ(shoot->ballList.size(), 5u);
-    EXPECT_EQ(shoot->ballcount, 5);
+    EXPECT_EQ(shoot->ballList.size(), static_cast<size_t>(n + 2));
+    EXPECT_EQ(shoot->ballcount, n + 2);
 
     gc->addBallsDirectly(4);  // the more-balls power-up, for one volley
-    EXPECT_EQ(shoot->ballList.size(), 9u);
+    EXPECT_EQ(shoot->ballList.size(), static_cast<size_t>(n + 6));
     forgetFlights();
     release();
-    step(30);
-    EXPECT_EQ(flownCount(), 9);
+    step(3 * (n + 6) + 3);
+    EXPECT_EQ(flownCount(), n + 6);
     for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
     ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
-    EXPECT_EQ(shoot->ballcount, 5) << "the count returns to the standing count";
-    EXPECT_EQ(shoot->ballList.size(), 9u);
+    EXPECT_EQ(shoot->ballcount, n + 2) << "the count returns to the standing count";
+    EXPECT_EQ(shoot->ballList.size(), static_cast<size_t>(n + 6));
 
     forgetFlights();
     release();
-    step(30);
-    EXPECT_EQ(flownCount(), 5);
-    EXPECT_EQ(shoot->ballList.size(), 9u);
+    step(3 * (n + 6) + 3);
+    EXPECT_EQ(flownCount(), n + 2);
+    EXPECT_EQ(shoot->ballList.size(), static_cast<size_t>(n + 6));
 }
 
 }  // namespace

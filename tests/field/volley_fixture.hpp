@@ -16,15 +16,24 @@
 #include "field/bottomwall_sc.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
+#include "game/playtest_seed.hpp"
 #include "game_world.hpp"
 
 namespace nv::test {
 
+/// Three rows of bricks of health 3 to 5 with a plus tile, the lowest row half way up the field,
+/// so the band above the floor is clear; three balls. Played instead of the level file's level,
+/// which designers change.
+inline constexpr const char* kVolleyField =
+    "9,0,2,5,0,0,2,5,2,4,2,5,0,0,2,5,0,0,0,0,0,0,0,0,5,3,5,3,5,3,0,0,0,0,0,0,0,0,2,3,0,0,0,0,2,3,0,0,0,0,2,3,0,0,"
+    "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,3";
+
 class VolleyTest : public ::testing::Test {
 protected:
-    /// Level index 3: three rows of bricks near the top, a clear band above the floor.
-    void open(int width = 1080, int height = 1920, int level = 3) {
-        g = makeGameWorld({.activeLevel = level, .width = width, .height = height});
+    void open(int width = 1080, int height = 1920) {
+        PlaytestSeed::set(kVolleyField);
+        g = makeGameWorld({.activeLevel = 3, .width = width, .height = height});
+        PlaytestSeed::clear();
         shoot = ShootSc::instance;
         aim = Aiming::instance;
         gc = GameController::instance;
