@@ -206,6 +206,33 @@ TEST(Routines, AWaitObjectCanBeAwaitedManyTimes) {
     EXPECT_EQ(p.steps, 3);
 }
 
+// Starts its routine from update() on a chosen frame, as game code does.
+class StartsInUpdate : public BehaviourOf<StartsInUpdate> {
+public:
+    uint64_t startFrame = 5;
+    std::vector<uint64_t>* log = nullptr;
+    void update() override {
+        if (world().time.frameCount == startFrame) startRoutine(run(&world(), log));
+    }
+
+private:
+    static Routine run(World* w, std::vector<uint64_t>* log) {
+        co_await nextFrame();
+        log->push_back(w->time.frameCount);
+        co_await wait(0.5f);
+        log->push_back(w->time.frameCount);
+    }
+};
+
+TEST(Routines, WaitsStartedDuringAFrameCountFromThatFrame) {
+    auto w = test::makeWorld();
+    std::vector<uint64_t> log;
+    auto* host = w->createNode("host")->addComponent<StartsInUpdate>();
+    host->log = &log;
+    w->step(60);
+    EXPECT_EQ(log, (std::vector<uint64_t>{6, 36})) << "next frame is the frame after, and 0.5 s is 30 frames after that";
+}
+
 TEST(Routines, InactiveNodeStartsNoRoutine) {
     auto w = test::makeWorld();
     Node* n = w->createNode("host");

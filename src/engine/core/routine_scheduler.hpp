@@ -42,6 +42,12 @@ public:
     /// Forgets everything of `owner`: its routines and its delayed calls.
     void ownerDestroyed(const Behaviour* owner);
 
+    /// Sets the clocks of the frame that has begun, so waits started during it count from now.
+    void beginFrame(uint64_t frame, double gameTime, double realTime) {
+        frame_ = frame;
+        gameTime_ = gameTime;
+        realTime_ = realTime;
+    }
     /// Resumes routines whose delay, frame or condition is due; runs due invokes.
     void resumeFrame(uint64_t frame, double gameTime, double realTime);
     /// Resumes routines waiting for the end of this frame.

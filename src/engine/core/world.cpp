@@ -47,6 +47,7 @@ void World::frame(double realDelta) {
     time.unscaledTime += real;
     time.time += time.deltaTime;
     ++time.frameCount;
+    routines_.beginFrame(time.frameCount, time.time, time.unscaledTime);
 
     input.beginFrame();
     if (onFrameStart) onFrameStart();
