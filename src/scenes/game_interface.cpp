@@ -167,7 +167,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     (void)world;
     GameController* gc = parts.controller;
     Node* canvasNode = scene.createNode("Canvas");
-    canvasNode->addComponent<Canvas>(0);
+    canvasNode->addComponent<Canvas>(0)->expand = true;
     parts.canvas = canvasNode;
 
     Node* fitNode = scene.createNode("setCamera");
@@ -181,8 +181,12 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
 
     // Panels above and below the field; their heights follow the field's edges.
     Node* top = ui::rect(canvasNode, "ustpanel", {1080, 420}, {0, -210}, kTop);
+    RectTransform::of(top)->setAnchors({0, 1}, {1, 1});  // full width on any screen
+    RectTransform::of(top)->setSizeDelta({0, 420});
     ui::image(top, "white", palette::kPanel.withAlpha(0.4f))->raycastTarget = false;
     Node* bottom = ui::rect(canvasNode, "altpanel", {1080, 440}, {0, 220}, kBottom);
+    RectTransform::of(bottom)->setAnchors({0, 0}, {1, 0});
+    RectTransform::of(bottom)->setSizeDelta({0, 440});
     ui::image(bottom, "white", palette::kPanel.withAlpha(0.4f))->raycastTarget = false;
     fit->ustpanel = top;
     fit->altpanel = bottom;

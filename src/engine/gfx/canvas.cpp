@@ -9,11 +9,17 @@
 namespace nv {
 
 Canvas::Canvas(const Canvas& o)
-    : BehaviourOf<Canvas, Renderable>(o), referenceResolution(o.referenceResolution), matchWidthOrHeight(o.matchWidthOrHeight) {}
+    : BehaviourOf<Canvas, Renderable>(o),
+      referenceResolution(o.referenceResolution),
+      matchWidthOrHeight(o.matchWidthOrHeight),
+      expand(o.expand) {}
 
 float Canvas::scaleFactor() const {
     const Node* n = node();
     const Screen s = n && n->world() ? n->world()->screen : Screen{};
+    if (expand)
+        return std::min(static_cast<float>(std::max(1, s.width)) / std::max(1.0f, referenceResolution.x),
+                        static_cast<float>(std::max(1, s.height)) / std::max(1.0f, referenceResolution.y));
     const float lw = std::log2(std::max(1, s.width) / std::max(1.0f, referenceResolution.x));
     const float lh = std::log2(std::max(1, s.height) / std::max(1.0f, referenceResolution.y));
     return std::exp2(lerp(lw, lh, std::clamp(matchWidthOrHeight, 0.0f, 1.0f)));

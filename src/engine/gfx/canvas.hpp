@@ -25,6 +25,9 @@ public:
     /// 0 matches the screen's width (default: a portrait layout always fits across), 1 its height,
     /// in between blends the two logarithmically. `sortingOrder` orders canvases (higher on top).
     float matchWidthOrHeight = 0.0f;
+    /// Scales by the smaller of width and height instead, so the whole reference fits any screen
+    /// (a wide tablet gets the phone's layout, not a bigger one that crowds the field).
+    bool expand = false;
 
     /// Screen pixels per canvas unit for the current screen.
     float scaleFactor() const;
