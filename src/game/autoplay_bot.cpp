@@ -35,6 +35,8 @@ constexpr double kButtonTimeout = 2.0;   // real seconds for an end-screen butto
 constexpr int kMaxFailedLaunches = 3;
 constexpr double kBreakBonus = 3;        // a brick the volley is expected to break counts this much more
 constexpr double kLowWeight = 4;         // how much more a brick at the bottom line counts than one at the top
+constexpr float kDangerBelow = -3.5f;    // cells at -3.822 and below are lost within two volleys...
+constexpr double kDangerWeight = 8;      // ...so their bricks come first: endless runs last far longer
 }  // namespace
 
 AutoplayBot::AutoplayBot(const AutoplayBot& o)
@@ -349,7 +351,7 @@ double AutoplayBot::scoreShot(Vec2 origin, Vec2 direction, float radius, int bal
         const float h = boxesScript::cellHeight(NodeRef(brick->node()));
         const double low = std::clamp((boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow),
                                       0.0f, 1.0f);
-        const double weight = 1 + kLowWeight * low * low;
+        const double weight = 1 + kLowWeight * low * low + (h < kDangerBelow ? kDangerWeight : 0);
         score += weight * damage / health * 10;
         if (k * balls >= health) score += weight * kBreakBonus;
     }
