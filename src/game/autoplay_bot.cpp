@@ -101,9 +101,7 @@ void AutoplayBot::update() {
     switch (phase_) {
         case Phase::Ready: {
             if (ended) {
-                closeRun(!gc->unlimitedMode && boxesScript::instance && boxesScript::instance->boxes.empty()
-                             ? BotOutcome::Won
-                             : BotOutcome::Lost);
+                closeRun(endOutcome());
                 return;
             }
             if (gc->isgameend && gc->isgamerunning && !gc->levelStarted()) {
@@ -149,6 +147,7 @@ void AutoplayBot::update() {
                 if (failedLaunches_ >= kMaxFailedLaunches) {
                     logError("autoplay: the game does not take the bot's touches; the bot stops");
                     phase_ = Phase::Stopped;
+                    world().quit();  // a run bound to a volley count would otherwise never end
                 }
             }
             return;
@@ -227,12 +226,18 @@ void AutoplayBot::closeRun(BotOutcome outcome) {
     phaseSince_ = realNow();
 }
 
+BotOutcome AutoplayBot::endOutcome() const {
+    // Only a level whose last brick broke is won; a loss leaves the broken-up bricks in the list.
+    const GameController* gc = GameController::instance;
+    const bool cleared = boxesScript::instance && boxesScript::instance->boxes.empty();
+    return gc && !gc->unlimitedMode && cleared ? BotOutcome::Won : BotOutcome::Lost;
+}
+
 void AutoplayBot::settleVolley() {
     GameController* gc = GameController::instance;
     const bool ended = gc && gc->isgameend && !gc->isgamerunning;
     if (ended)
-        closeRun(!gc->unlimitedMode && boxesScript::instance && boxesScript::instance->boxes.empty() ? BotOutcome::Won
-                                                                                                    : BotOutcome::Lost);
+        closeRun(endOutcome());
     else
         phase_ = Phase::Ready;
     readyFor_ = 0;

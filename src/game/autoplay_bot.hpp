@@ -69,6 +69,7 @@ private:
 
     void trackRun();
     void closeRun(BotOutcome outcome);
+    BotOutcome endOutcome() const;
     void settleVolley();
     void shoot();
     void pressNode(Node* target);
