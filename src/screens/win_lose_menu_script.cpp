@@ -1,5 +1,6 @@
 #include "screens/win_lose_menu_script.hpp"
 
+#include <memory>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -153,33 +154,37 @@ Routine WinLoseMenuScript::setActiveStars(int starcount) {
 
 Routine WinLoseMenuScript::RequestRewievs() {
     co_await endOfFrame();
-    bool answered = false, ok = false;
-    ReviewInfo info;
+    // The answers may come after this routine is gone (the scene left): they write to a shared record, not to it.
+    struct Answers {
+        bool answered = false, ok = false;
+        ReviewInfo info;
+        bool launched = false, launchOk = false;
+    };
+    const auto a = std::make_shared<Answers>();
     try {
-        reviewSdk().requestReviewFlow([&](ReviewInfo i, bool success) {
-            info = i;
-            ok = success;
-            answered = true;
+        reviewSdk().requestReviewFlow([a](ReviewInfo i, bool success) {
+            a->info = i;
+            a->ok = success;
+            a->answered = true;
         });
     } catch (...) {
         logWarning("review request failed");
         co_return;
     }
-    co_await until([&answered] { return answered; });
-    if (!ok) co_return;
+    co_await until([a] { return a->answered; });
+    if (!a->ok) co_return;
     logInfo("review başarılı");
-    bool launched = false, launchOk = false;
     try {
-        reviewSdk().launchReviewFlow(info, [&](bool success) {
-            launchOk = success;
-            launched = true;
+        reviewSdk().launchReviewFlow(a->info, [a](bool success) {
+            a->launchOk = success;
+            a->launched = true;
         });
     } catch (...) {
         logWarning("review launch failed");
         co_return;
     }
-    co_await until([&launched] { return launched; });
-    if (!launchOk) co_return;
+    co_await until([a] { return a->launched; });
+    if (!a->launchOk) co_return;
     co_await nextFrame();
 }
 

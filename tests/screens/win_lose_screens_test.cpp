@@ -95,6 +95,24 @@ TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewO
     }
 }
 
+TEST_F(WinScreen, AFailedReviewRequestShowsNoDialogAndTheWinIsBookedAnyway) {
+    auto g = test::makeGameWorld({.settleFrames = 2});
+    Prefs& p = g->prefs();
+    p.setInt("activeLevel", 5);
+    p.setInt("level", 6);
+    LocalReviewSdk& review = localReviewSdk();
+    const int launches = review.launches;
+    review.failRequests = true;
+    test::LogCapture log;
+    screens().win(2);
+    g->step(3);
+    review.failRequests = false;
+    EXPECT_EQ(review.launches, launches);
+    EXPECT_FALSE(log.contains("review başarılı"));
+    EXPECT_EQ(p.getInt("level"), 7);
+    EXPECT_EQ(p.getInt("5_star"), 2);
+}
+
 TEST_F(WinScreen, FadesInThenFliesTheEarnedStarsInOneAfterTheOther) {
     for (const int stars : {0, 2}) {
         SCOPED_TRACE(std::to_string(stars) + " stars");
