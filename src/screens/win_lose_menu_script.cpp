@@ -161,6 +161,9 @@ Routine WinLoseMenuScript::RequestRewievs() {
         bool launched = false, launchOk = false;
     };
     const auto a = std::make_shared<Answers>();
+    // The waits see the record through a plain pointer: g++ 12 destroys what a lambda inside a co_await
+    // expression captures twice, which would drop a shared_ptr captured there once too often.
+    const Answers* seen = a.get();
     try {
         reviewSdk().requestReviewFlow([a](ReviewInfo i, bool success) {
             a->info = i;
@@ -171,7 +174,7 @@ Routine WinLoseMenuScript::RequestRewievs() {
         logWarning("review request failed");
         co_return;
     }
-    co_await until([a] { return a->answered; });
+    co_await until([seen] { return seen->answered; });
     if (!a->ok) co_return;
     logInfo("review başarılı");
     try {
@@ -183,7 +186,7 @@ Routine WinLoseMenuScript::RequestRewievs() {
         logWarning("review launch failed");
         co_return;
     }
-    co_await until([a] { return a->launched; });
+    co_await until([seen] { return seen->launched; });
     if (!a->launchOk) co_return;
     co_await nextFrame();
 }
