@@ -29,6 +29,8 @@ constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
+// The end panels sit high enough that the danger warning, which stays up after a loss, shows below them.
+constexpr float kPanelY = 80;
 
 // The progress bar: a dark pill, a cyan fill, and unlit and lit stars at the star thresholds. The fitting
 // puts it in one band with the help button (right edge 275) and the coin counter (left edge 750), so
@@ -96,7 +98,7 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     Node* win = ui::rect(canvas, "WinScreen", {1080, 1920});
     RectTransform::of(win)->stretchToParent();
     createDimBackground(win, Color{0.01f, 0.02f, 0.08f, 0.72f});
-    Node* panel = ui::rect(win, "panel", {860, 900}, {0, 40});
+    Node* panel = ui::rect(win, "panel", {860, 900}, {0, kPanelY});
     ui::image(panel, "panel", palette::kPanel);
     Text* title = ui::label(ui::rect(panel, "level", {800, 110}, {0, 320}), "LEVEL 1", 84, palette::kText);
     gc->levelText[1] = title;
@@ -130,7 +132,7 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     Node* lose = ui::rect(canvas, "LoseScreen", {1080, 1920});
     RectTransform::of(lose)->stretchToParent();
     createDimBackground(lose, Color{0.01f, 0.02f, 0.08f, 0.72f});
-    Node* panel = ui::rect(lose, "panel", {860, 900}, {0, 40});
+    Node* panel = ui::rect(lose, "panel", {860, 900}, {0, kPanelY});
     ui::image(panel, "panel", palette::kPanel);
     ui::label(ui::rect(panel, "title", {800, 110}, {0, 320}), "GAME OVER", 84, palette::kRed);
     ui::label(ui::rect(panel, "hint", {800, 70}, {0, 200}), "The bricks reached the bottom", 40, palette::kTextDim,
