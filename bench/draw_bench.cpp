@@ -14,26 +14,8 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/offscreen.hpp"
 #include "engine/gfx/renderer.hpp"
+#include "allocation_counter.hpp"
 
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counts heap allocations; the build of a steady frame should make none.
-// (GCC cannot see that the deletes below pair with this malloc-based new.)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace nv {
 namespace {

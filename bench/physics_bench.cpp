@@ -20,24 +20,12 @@
 
 #ifdef NV_HAVE_BOX2D
 #include <box2d/box2d.h>
+#include "allocation_counter.hpp"
 #endif
 
 namespace {
-std::atomic<long> gAllocations{0};
 }  // namespace
 
-// The counting replacement of the global new and delete pairs malloc with
-// free; g++ sees only the inlined halves and would call that a mismatch.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 

@@ -10,22 +10,15 @@
 
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
+#include "allocation_counter.hpp"
 
 namespace {
-std::atomic<long> gAllocations{0};
 }  // namespace
 
 // g++ 12 takes free() inside this replacement delete for a mismatch with the
 // replacement new once both are inlined into the benchmark's registration.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 
-void* operator new(std::size_t n) {
-    ++gAllocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
