@@ -112,7 +112,9 @@ void lightScript::onTriggerEnter(Collider2D* other) {
 }
 
 void lightScript::giveDamage() {
-    std::vector<NodeRef> live;
+    // Kept between strikes: a volley strikes once per ball, and a frame must not allocate.
+    std::vector<NodeRef>& live = strikeList_;
+    live.clear();
     for (const NodeRef& r : inlineBoxes) {
         Node* b = r.get();
         if (!b) {

@@ -48,6 +48,7 @@ public:
 
 private:
     void giveDamage();
+    std::vector<NodeRef> strikeList_;
 };
 
 }  // namespace nv
