@@ -1,213 +1,1679 @@
-// Writes the level data file: one seed per level on a plain difficulty ramp,
-// few low-health rows first, more rows and more health later. The same --seed
-// always writes the same file, so it can be rerun after a change to the ramp.
+// Writes the level data file from the designed level set below: one drawn layout per
+// level, with a ball count and brick health measured for it. --tune plays candidate
+// settings with the level check until, per level, the autoplay bot wins just the share of
+// runs that the level's place in the ramp asks for; tools/level_design.tsv keeps what was
+// measured, so a plain rerun writes the same file.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <limits>
+#include <functional>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
 
-#include "engine/core/random.hpp"
 #include "game/level_creator_format.hpp"
 #include "game/level_data.hpp"
 #include "game/tile_code.hpp"
 #include "game/tile_layout.hpp"
 
+extern char** environ;
+
 namespace nv {
 namespace {
 
+namespace fs = std::filesystem;
+
 constexpr int kCols = TileLayout::kRowCells;
-constexpr int kRampLevels = LevelData::kLastOwnSeed + 1;  // later indices replay seeds, so the ramp ends here
-constexpr int kHitsPerBall = 3;  // bricks one ball wears down per volley, a cautious guess that errs towards more balls
-constexpr int kMinBalls = 3;
+constexpr int kLevels = LevelData::kLastOwnSeed + 1;  // later indices replay seeds 65 to 99
+constexpr int kFieldRows = TileLayout::kLevelCells / kCols;
+constexpr int kVisibleRows = 7;  // rows 0 to 6 lie below the reveal line when a level starts
 
-// One row of the field, left to right.
-using Row = std::vector<TilePair>;
+enum class Role { Tutorial, Teach, Normal, Breather, Boss };
 
-struct Ramp {
-    int rows;        // rows holding bricks
-    int gapRows;     // empty rows below them: volleys before the lowest bricks threaten the floor
-    int baseHealth;  // health of the lowest brick row
-    double density;  // share of a brick row's cells that hold a brick
-};
-
-Ramp rampFor(int level) {
-    const double t = std::min(1.0, level / double(kRampLevels - 1));
-    Ramp r;
-    r.rows = level == 0 ? 2 : 3 + static_cast<int>(std::lround(t * 11));  // 3 to 14 rows
-    r.gapRows = t < 0.25 ? 3 : 2;
-    r.baseHealth = 1 + static_cast<int>(std::lround(t * 59));  // 1 to 60
-    r.density = 0.45 + 0.35 * t;
-    return r;
+const char* roleName(Role r) {
+    switch (r) {
+        case Role::Tutorial: return "tutorial";
+        case Role::Teach: return "lesson";
+        case Role::Normal: return "normal";
+        case Role::Breather: return "breather";
+        case Role::Boss: return "big level";
+    }
+    return "normal";
 }
 
-bool isBrick(const TilePair& p) { return p.type >= TileCode::kBrick && p.type <= TileCode::kExploding; }
-bool isPlainBrick(const TilePair& p) { return p.type >= TileCode::kBrick && p.type <= TileCode::kLastBrickVariant; }
-bool isEmpty(const TilePair& p) { return p.type == TileCode::kEmpty; }
+// One level as drawn: rows of 9 cells, the top row first, and `gap` empty rows under them
+// (more empty rows: more volleys before the lowest bricks reach the floor).
+//   .  empty        o  light brick (half health)   #  brick   O  strong brick (1.5x)   @  heavy brick (2x)
+//   +  +1 ball      *  +2 balls                    L  launcher
+//   |  lightning along the column   -  along the row   x  both
+//   ^  exploding brick, line up the column   >  line along the row   X  both lines
+struct Design {
+    const char* name = nullptr;
+    Role role = Role::Normal;
+    int gap = 0;
+    const char* art = nullptr;
+};
 
-// Brick rows, the top row first.
-std::vector<Row> brickRows(const Ramp& ramp, int level, Random& rng) {
-    const bool mirrored = level % 3 != 2;  // two levels in three are symmetric, which reads as designed
-    std::vector<Row> rows;
-    for (int r = ramp.rows - 1; r >= 0; --r) {
-        // Higher rows arrive later, when the player has gathered more balls.
-        const double rise = ramp.rows > 1 ? 1.0 + 0.6 * r / (ramp.rows - 1) : 1.0;
-        const int type = rng.range(TileCode::kBrick, TileCode::kLastBrickVariant + 1);
-        Row row(kCols);
-        const int decided = mirrored ? (kCols + 1) / 2 : kCols;
-        for (int c = 0; c < decided; ++c) {
-            if (rng.range(0.0f, 1.0f) >= ramp.density) continue;
-            const double jitter = rng.range(0.75f, 1.25f);
-            row[c] = {type, std::max(1, static_cast<int>(std::lround(ramp.baseHealth * rise * jitter)))};
-        }
-        if (mirrored)
-            for (int c = decided; c < kCols; ++c) row[c] = row[kCols - 1 - c];
-        // A row needs something to hit; fill the middle when the draw left it nearly empty.
-        if (std::count_if(row.begin(), row.end(), isBrick) < 2)
-            for (int c = 3; c <= 5; ++c)
-                row[c] = {type, std::max(1, static_cast<int>(std::lround(ramp.baseHealth * rise)))};
-        rows.push_back(row);
+// clang-format off
+const std::array<Design, kLevels> kDesigns{{
+    // The first levels teach one thing each.
+    {"First shot", Role::Tutorial, 3,
+     "..#o#o#.."
+     "...o.o..."},
+    {"Aim for the sides", Role::Teach, 3,
+     "##.....##"
+     "#.......#"},
+    {"Around the wall", Role::Teach, 2,
+     ".ooooooo."
+     "........."
+     ".@@@@@@@."},
+    {"Extra balls", Role::Teach, 2,
+     "#########"
+     "#########"
+     "o+o.+.o+o"},
+    {"Lightning", Role::Teach, 1,
+     "#.#.#.#.#"
+     "#.#.#.#.#"
+     "#.#.#.#.#"
+     "#.#.#.#.#"
+     "..|...|.."},
+    {"Sideways lightning", Role::Teach, 2,
+     "###-#####"
+     "........."
+     "#####-###"
+     "........."
+     "##x######"},
+    {"Heart", Role::Breather, 2,
+     ".##...##."
+     "####.####"
+     "#########"
+     ".#######."
+     "..#####.."
+     "...###..."
+     "....#...."},
+    {"Launchers", Role::Teach, 1,
+     "ooooooooo"
+     "ooooooooo"
+     "........."
+     "@@@L@L@@@"},
+    {"Exploding bricks", Role::Teach, 2,
+     "@@@@>@@@@"
+     "........."
+     "@@>@@@@@@"
+     "........."
+     "@@@@@@>@@"},
+    {"Chain reaction", Role::Teach, 2,
+     "#########"
+     "@@@@>@@@@"
+     "@@@@>@@@@"
+     "@@@@>@@@@"
+     "........."
+     "oooo^oooo"},
+    {"All together", Role::Teach, 2,
+     "....#...."
+     "...###..."
+     "..##X##.."
+     ".###+###."
+     "..##|##.."
+     "...###..."
+     "....#...."},
+
+    // The ramp: a breather every fifth level, a bigger level every tenth.
+    {"Pyramid", Role::Normal, 2,
+     "....#...."
+     "...###..."
+     "..##+##.."
+     ".#######."
+     "#########"},
+    {"Twin towers", Role::Normal, 1,
+     ".##...##."
+     ".##...##."
+     ".##...##."
+     ".##...##."
+     ".##...##."
+     ".|.....|."},
+    {"Checkerboard", Role::Normal, 2,
+     "#.#.#.#.#"
+     ".#.#.#.#."
+     "#.#.#.#.#"
+     ".#.#+#.#."
+     "#.#.#.#.#"},
+    {"Smile", Role::Breather, 2,
+     "..##.##.."
+     "..##.##.."
+     "........."
+     "#.......#"
+     "##.....##"
+     ".#######."},
+    {"Wall with gaps", Role::Normal, 2,
+     "ooooooooo"
+     "o+ooooo+o"
+     "........."
+     "###.#.###"
+     "###.#.###"},
+    {"Diamond", Role::Normal, 2,
+     "....#...."
+     "...###..."
+     "..#####.."
+     ".###x###."
+     "..#####.."
+     "...###..."
+     "....#...."},
+    {"Stairs", Role::Normal, 1,
+     "#........"
+     "##......."
+     "#.#......"
+     "#..#....."
+     "#.+.#...."
+     "#....#..."
+     "#######.."},
+    {"Arrow", Role::Normal, 2,
+     "....#...."
+     "...###..."
+     "..#####.."
+     ".##.#.##."
+     "#...#...#"
+     "....#...."
+     "....|...."},
+    {"Ring", Role::Breather, 2,
+     "..#####.."
+     ".#.....#."
+     ".#..*..#."
+     ".#.....#."
+     "..#####.."},
+    {"Fortress", Role::Boss, 1,
+     "#.#.#.#.#"
+     "#########"
+     "#@@@@@@@#"
+     "#@.....@#"
+     "#@.+.+.@#"
+     "#@.....@#"
+     "#@@@.@@@#"},
+
+    {"Zigzag", Role::Normal, 2,
+     "#...#...#"
+     ".#.#.#.#."
+     "..#.+.#.."
+     "#...#...#"
+     ".#.#.#.#."
+     "..#...#.."},
+    {"Hourglass", Role::Normal, 2,
+     "#########"
+     ".#######."
+     "..#####.."
+     "...#+#..."
+     "..##.##.."
+     ".##...##."
+     "##.....##"},
+    {"Fuses", Role::Normal, 2,
+     "OOOOOO>OO"
+     "OO>OOOOOO"
+     "........."
+     "OOOO>OOOO"
+     "OOOOOOO>O"},
+    {"Stripes", Role::Breather, 2,
+     "#########"
+     "........."
+     "ooooooooo"
+     "........."
+     "#########"},
+    {"Crossroads", Role::Normal, 2,
+     "...###..."
+     "...###..."
+     "#########"
+     "####x####"
+     "#########"
+     "...###..."
+     "...###..."},
+    {"Launch pad", Role::Normal, 1,
+     "#########"
+     "#########"
+     "#########"
+     "........."
+     "........."
+     "@@L@@@L@@"},
+    {"Upside down", Role::Normal, 3,
+     "####+####"
+     ".#######."
+     "..#####.."
+     "...###..."
+     "....#...."},
+    {"Frame", Role::Normal, 2,
+     "#########"
+     "#.......#"
+     "#..+.+..#"
+     "#.......#"
+     "#########"},
+    {"Dots", Role::Breather, 2,
+     ".#.#.#.#."
+     "........."
+     "#.#.#.#.#"
+     "........."
+     ".#.#.#.#."},
+    {"Castle", Role::Boss, 1,
+     "#.#...#.#"
+     "###...###"
+     "###.#.###"
+     "####X####"
+     "#@@@@@@@#"
+     "#@.*.*.@#"
+     "#@.....@#"
+     "##@@.@@##"},
+
+    {"Double diamond", Role::Normal, 2,
+     "..#...#.."
+     ".###.###."
+     "##+###+##"
+     ".###.###."
+     "..#...#.."},
+    {"Spiral", Role::Normal, 1,
+     "#########"
+     "#.......#"
+     "#.#####.#"
+     "#.#...#.#"
+     "#.#.+.#.#"
+     "#.#.###.#"
+     "#.#.....#"
+     "#.#######"},
+    {"Comb", Role::Normal, 2,
+     "#########"
+     "#########"
+     "#.#.#.#.#"
+     "#-#.#.#-#"
+     "#.#.#.#.#"},
+    {"Butterfly", Role::Breather, 2,
+     "##.....##"
+     "###...###"
+     "####.####"
+     ".#######."
+     "..##.##.."
+     ".##...##."},
+    {"Bridge", Role::Normal, 1,
+     "#########"
+     "#########"
+     "##.....##"
+     "#.......#"
+     "#...+...#"
+     "#.......#"},
+    {"Bullseye", Role::Normal, 2,
+     "..#####.."
+     ".#.....#."
+     "#..###..#"
+     "#..#x#..#"
+     "#..###..#"
+     ".#.....#."
+     "..#####.."},
+    {"Crossed paths", Role::Normal, 1,
+     "O......##"
+     ".O....##."
+     "..O..##.."
+     "...O##..."
+     "...##O..."
+     "..##+.O.."
+     ".##....O."
+     "##......O"},
+    {"Ladder", Role::Normal, 1,
+     ".#.....#."
+     ".#######."
+     ".#.....#."
+     ".#######."
+     ".#.....#."
+     ".#######."
+     ".#.....#."
+     ".|.....|."},
+    {"Mushroom", Role::Breather, 2,
+     "..#####.."
+     ".#######."
+     "#########"
+     "...#+#..."
+     "...###..."},
+    {"Tower", Role::Boss, 1,
+     "...###..."
+     "..#####.."
+     "...#@#..."
+     "...###..."
+     "..##X##.."
+     "...###..."
+     "...#@#..."
+     "..#####.."
+     "...###..."
+     "..##+##.."
+     ".#######."
+     "#########"},
+
+    {"Tree", Role::Normal, 1,
+     "....#...."
+     "...###..."
+     "..#####.."
+     "...###..."
+     "..#####.."
+     ".#######."
+     "...#|#..."
+     "...###..."},
+    {"Letter N", Role::Normal, 2,
+     "##.....##"
+     "###....##"
+     "####.+.##"
+     "##.##..##"
+     "##..##.##"
+     "##...####"
+     "##....###"
+     "##.....##"},
+    {"Letter E", Role::Normal, 2,
+     "#########"
+     "#########"
+     "##....*.."
+     "#######.-"
+     "#######.."
+     "##......."
+     "#########"
+     "#########"},
+    {"Letter O", Role::Breather, 2,
+     "..#####.."
+     ".##...##."
+     "##.....##"
+     "##..*..##"
+     "##.....##"
+     ".##...##."
+     "..#####.."},
+    {"Letter N, lit", Role::Normal, 2,
+     "##.....##"
+     "###....##"
+     "####...##"
+     "##.#^..##"
+     "##..##.##"
+     "##...####"
+     "##....###"
+     "##..|..##"},
+    {"Bow tie", Role::Normal, 2,
+     "#.......#"
+     "##.....##"
+     "###...###"
+     "####x####"
+     "###...###"
+     "##.....##"
+     "#.......#"},
+    {"Crown", Role::Normal, 2,
+     "#...#...#"
+     "##.###.##"
+     "#########"
+     "#+#####+#"
+     "#########"
+     ".#######."},
+    {"Cage", Role::Normal, 1,
+     "#########"
+     "#.#.#.#.#"
+     "#########"
+     "#.#.#.#.#"
+     "#########"
+     "........."
+     "..L...L.."},
+    {"Flower", Role::Breather, 1,
+     "...###..."
+     "..#####.."
+     "...###..."
+     "....#...."
+     "..#.#.#.."
+     "...###..."
+     "....#...."},
+    {"Citadel", Role::Boss, 1,
+     "#.#.#.#.#"
+     "#########"
+     "#@@@@@@@#"
+     "#@#####@#"
+     "#@#.*.#@#"
+     "#@#...#@#"
+     "#@##.##@#"
+     "#@.....@#"
+     "#@..X..@#"
+     "#@.....@#"
+     "#@@@.@@@#"
+     "........."
+     "...|.|..."},
+
+    {"Waves", Role::Normal, 2,
+     ".OO...OO."
+     "O..O.O..O"
+     "....O...."
+     ".OO...OO."
+     "O..O+O..O"
+     "....O...."
+     ".OO...OO."
+     "O..O.O..O"},
+    {"Key", Role::Normal, 1,
+     "..###...."
+     ".#...#..."
+     ".#.+.#..."
+     ".#...#..."
+     "..###...."
+     "...#....."
+     "...####.."
+     "...#....."
+     "...###..."
+     "...#....."},
+    {"Rocket", Role::Normal, 1,
+     "....#...."
+     "...###..."
+     "...#+#..."
+     "...###..."
+     "...###..."
+     "..#####.."
+     ".##.#.##."
+     ".#..#..#."
+     "....|...."},
+    {"Moon", Role::Breather, 2,
+     "...####.."
+     "..##....."
+     ".##......"
+     ".##......"
+     ".##......"
+     "..##....."
+     "...####.."},
+    {"Honeycomb", Role::Normal, 1,
+     ".###.###."
+     "#...#...#"
+     "#.+.#.*.#"
+     "#...#...#"
+     ".###.###."
+     "...#.#..."
+     ".###.###."
+     "#...#...#"
+     "#.*.#.+.#"
+     "#...#...#"
+     ".###.###."},
+    {"Chevrons", Role::Normal, 1,
+     "#.......#"
+     ".#.....#."
+     "..#...#.."
+     "#..#.#..#"
+     ".#..#..#."
+     "..#...#.."
+     "#..#.#..#"
+     ".#..#..#."
+     "..#.+.#.."
+     "...#.#..."
+     "....#...."},
+    {"Fuse line", Role::Normal, 2,
+     "OOOOOOOOO"
+     "OOOO>OOOO"
+     "O.......O"
+     "O..+.+..O"
+     "O.......O"
+     "OOOO^OOOO"
+     "OOOOOOOOO"},
+    {"Maze", Role::Normal, 1,
+     "#########"
+     "#.....#.#"
+     "#.###.#.#"
+     "#.#...#.#"
+     "#.#.###.#"
+     "#.#..*..#"
+     "#.#####.#"
+     "#.......#"
+     "####.####"},
+    {"Anchor", Role::Breather, 1,
+     "...###..."
+     "...#.#..."
+     "...###..."
+     "....#...."
+     ".#######."
+     "....#...."
+     "#...#...#"
+     ".#..#..#."
+     "..#####.."},
+    {"Twin fortress", Role::Boss, 1,
+     "###...###"
+     "#@#...#@#"
+     "#*#...#+#"
+     "#@#...#@#"
+     "###...###"
+     "........."
+     "........."
+     "###...###"
+     "#@#...#@#"
+     "#X#...#X#"
+     "#@#...#@#"
+     "###...###"},
+
+    {"Skyline", Role::Normal, 1,
+     ".#......."
+     ".#....#.."
+     ".#...##.."
+     "###..##.#"
+     "###.###.#"
+     "###+###.#"
+     "###.###.#"},
+    {"Sword", Role::Normal, 1,
+     "....#...."
+     "...#O#..."
+     "...#O#..."
+     "...#O#..."
+     "...#O#..."
+     "...#O#..."
+     ".#######."
+     "...#O#..."
+     "...###..."
+     "....|...."},
+    {"Chalice", Role::Normal, 2,
+     "#########"
+     "#.......#"
+     "#...*...#"
+     ".#.....#."
+     "..#####.."
+     "....#...."
+     "....#...."
+     "..#####.."},
+    {"Cat", Role::Breather, 2,
+     "#.......#"
+     "##.....##"
+     "#########"
+     "#.#####.#"
+     "#########"
+     "##.#.#.##"
+     ".#######."},
+
+    // From here on the levels come round again after level 100, so each one differs.
+    {"Pinwheel", Role::Normal, 1,
+     "####....."
+     ".###....#"
+     "..##...##"
+     "...#..###"
+     "....x...."
+     "###..#..."
+     "##...##.."
+     "#....###."
+     ".....####"},
+    {"Fish", Role::Normal, 2,
+     "..####..."
+     ".######.#"
+     "#.###+###"
+     "########."
+     ".######.#"
+     "..####..."},
+    {"Colonnade", Role::Normal, 1,
+     "#########"
+     ".#..#..#."
+     ".#..#..#."
+     ".#..#..#."
+     ".#..#..#."
+     ".#..#..#."
+     "#########"
+     ".|..|..|."},
+    {"Starburst", Role::Normal, 1,
+     "#...#...#"
+     ".#..#..#."
+     "..#.#.#.."
+     "...###..."
+     "####x####"
+     "...###..."
+     "..#.#.#.."
+     ".#..#..#."
+     "#...#...#"},
+    {"Ghost", Role::Breather, 1,
+     "..#####.."
+     ".#######."
+     "##..#..##"
+     "##..#..##"
+     "#########"
+     "#.#.#.#.#"
+     "#.#.#.#.#"},
+    {"Gatehouse", Role::Boss, 1,
+     "#.#.#.#.#"
+     "#########"
+     "##@@@@@##"
+     "##@...@##"
+     "##@.*.@##"
+     "##@...@##"
+     "##@@.@@##"
+     "#########"
+     "#O#O>O#O#"
+     "#########"
+     "#.......#"
+     "#..L.L..#"},
+
+    {"Letter V", Role::Normal, 2,
+     "##.....##"
+     "##.....##"
+     ".##...##."
+     ".##.+.##."
+     "..##.##.."
+     "..##.##.."
+     "...###..."
+     "....#...."},
+    {"Letter O, charged", Role::Normal, 2,
+     ".#######."
+     "##.....##"
+     "##.....##"
+     "##..X..##"
+     "##.....##"
+     "##.....##"
+     ".#######."},
+    {"Letter L", Role::Normal, 2,
+     "###......"
+     "###......"
+     "###......"
+     "###......"
+     "###..*..."
+     "###......"
+     "#########"
+     "#########"},
+    {"Letter L, light", Role::Breather, 2,
+     "##......."
+     "##......."
+     "##......."
+     "##......."
+     "##......."
+     "##......."
+     "########."
+     "########."},
+    {"Letter E, fused", Role::Normal, 2,
+     "#########"
+     "#########"
+     "##......."
+     "######>.."
+     "##......."
+     "##......."
+     "#########"
+     "#########"},
+    {"Letter Y", Role::Normal, 2,
+     "##.....##"
+     ".##...##."
+     "..##.##.."
+     "...###..."
+     "...#|#..."
+     "...###..."
+     "...###..."
+     "...###..."},
+    {"Lattice", Role::Normal, 1,
+     "#########"
+     "#...#...#"
+     "#.+.#.*.#"
+     "#...#...#"
+     "#########"
+     "#...#...#"
+     "#.x.#.x.#"
+     "#...#...#"
+     "#########"},
+    {"Ziggurat", Role::Normal, 1,
+     "...#*#..."
+     "...#.#..."
+     "..##.##.."
+     "..##.##.."
+     ".###.###."
+     ".###.###."
+     "####.####"
+     "####.####"},
+    {"Sun", Role::Breather, 2,
+     "#...#...#"
+     "..#####.."
+     ".#######."
+     "##.###.##"
+     ".#######."
+     "..#####.."
+     "#...#...#"},
+    {"Vault", Role::Boss, 1,
+     "@@@@@@@@@"
+     "@.......@"
+     "@.*...*.@"
+     "@.......@"
+     "@@@@.@@@@"
+     "#########"
+     "#.#.#.#.#"
+     "#########"
+     "O>OOOOO>O"
+     "#########"
+     "#.#.#.#.#"
+     "#########"
+     "........."
+     "....^...."},
+
+    {"Snake", Role::Normal, 1,
+     "#########"
+     ".+......#"
+     "#########"
+     "#........"
+     "#########"
+     "......+.#"
+     "#########"
+     "#........"
+     "#########"},
+    {"Helix", Role::Normal, 1,
+     "##.....##"
+     ".##...##."
+     "..##.##.."
+     "...###..."
+     "..##.##.."
+     ".##...##."
+     "##..*..##"
+     ".##...##."
+     "..##.##.."
+     "...###..."},
+    {"Arrowheads", Role::Normal, 1,
+     "....#...."
+     "...###..."
+     "..##.##.."
+     ".##.+.##."
+     "##..#..##"
+     "...###..."
+     "..##.##.."
+     ".##...##."
+     "##.....##"},
+    {"Clover", Role::Breather, 1,
+     ".##...##."
+     "####.####"
+     "####.####"
+     ".##.#.##."
+     "....#...."
+     ".##.#.##."
+     "####.####"
+     "####.####"
+     ".##...##."},
+    {"Cross stitch", Role::Normal, 1,
+     "##.....##"
+     "O##...##O"
+     ".O##.##O."
+     "..O#-#O.."
+     "...###..."
+     "..O#-#O.."
+     ".O##.##O."
+     "O##...##O"
+     "##.....##"},
+    {"Lanterns", Role::Normal, 1,
+     "#########"
+     "..#...#.."
+     ".###.###."
+     ".#+#.#*#."
+     ".###.###."
+     "..#...#.."
+     "........."
+     "..#...#.."
+     ".###.###."
+     ".#L#.#L#."
+     ".###.###."
+     "..#...#.."},
+    {"Blocks", Role::Normal, 1,
+     "###....##"
+     ".#....##."
+     "....#...."
+     "...###..."
+     "##.....#."
+     "##....###"
+     "...##...."
+     "..##..+.."
+     ".......##"
+     "####...##"},
+    {"Shield", Role::Normal, 1,
+     "#########"
+     "#@@@@@@@#"
+     "#@#####@#"
+     "#@##x##@#"
+     ".#@###@#."
+     "..#@#@#.."
+     "...#@#..."
+     "....#...."},
+    {"Sailboat", Role::Breather, 1,
+     "....#...."
+     "....##..."
+     "....###.."
+     "....####."
+     "....#####"
+     "....#...."
+     "#########"
+     ".#######."
+     "..#####.."},
+    {"Labyrinth", Role::Boss, 1,
+     "#########"
+     "#...#...#"
+     "#.#.#.#.#"
+     "#.#...#.#"
+     "#.#####.#"
+     "#...*...#"
+     "###.#.###"
+     "#...#...#"
+     "#.#####.#"
+     "#.#.+.#.#"
+     "#.#...#.#"
+     "#.##.##.#"
+     "#.......#"
+     "####.####"},
+
+    {"Minefield", Role::Normal, 1,
+     "#.#.#.#.#"
+     ".#.#.#.#."
+     "###.#####"
+     "##>###.##"
+     "#####.###"
+     ".#####^##"
+     "###.#####"
+     "##X###.##"
+     "#####.###"
+     ".######>#"
+     "###.#####"},
+    {"Keyhole", Role::Normal, 1,
+     "#.#.#.#.#"
+     "#########"
+     "###...###"
+     "##.....##"
+     "##..*..##"
+     "##.....##"
+     "###...###"
+     "####.####"
+     "###...###"
+     "###.+.###"
+     "###...###"},
+    {"Dice", Role::Normal, 1,
+     "#.#.#.#.#"
+     "........."
+     "####.####"
+     "#.##.#.##"
+     "####.####"
+     "##.#.####"
+     "........."
+     "####.####"
+     "#.#+.#.#+"
+     "####.####"
+     "#.##.##.#"},
+    {"Bell", Role::Breather, 1,
+     "...###..."
+     "...#.#..."
+     "....#...."
+     "...###..."
+     "..#####.."
+     "..#####.."
+     "..#####.."
+     ".#######."
+     "#########"
+     "........."
+     "....#...."},
+    {"Totem", Role::Normal, 1,
+     "..#.#.#.."
+     ".#######."
+     ".#.###.#."
+     ".#######."
+     "..#####.."
+     ".#######."
+     ".##.#.##."
+     ".#######."
+     "..##*##.."
+     ".#######."
+     ".#.#.#.#."
+     ".#######."},
+    {"Comet", Role::Normal, 1,
+     "........#"
+     "........#"
+     ".......##"
+     "......###"
+     ".....###."
+     "....###.."
+     "...###..."
+     "..###...."
+     ".###....."
+     "###......"
+     "##*......"
+     "#........"},
+    {"Circuit", Role::Normal, 1,
+     "#.#.#.#.#"
+     ".#.#.#.#."
+     "#########"
+     "#...|...#"
+     "#.#####.#"
+     "#.#...#.#"
+     "#-#.+.#-#"
+     "#.#...#.#"
+     "#.#####.#"
+     "#...|...#"
+     "#########"},
+    {"Spire", Role::Normal, 1,
+     "....#...."
+     "....#...."
+     "...#O#..."
+     "...###..."
+     "..##O##.."
+     "..#####.."
+     ".##.O.##."
+     ".#######."
+     "##.#O#.##"
+     "#########"
+     "##..+..##"
+     "#.......#"},
+    {"The core", Role::Boss, 1,
+     "#.#.#.#.#"
+     "#########"
+     "#@@@@@@@#"
+     "#@#####@#"
+     "#@#@X@#@#"
+     "#@#####@#"
+     "#@@@.@@@#"
+     "#########"
+     "##.#*#.##"
+     "#########"
+     "#>#####>#"
+     "#########"
+     "...|.|..."
+     ".+.....+."},
+}};
+// clang-format on
+
+constexpr int kTutorialBalls = 10;     // plenty: the first level teaches the aim, not the count
+constexpr int kFewestBalls = 3;        // fewer hardly makes a volley
+constexpr double kLessonMargin = 1.5;  // a player still learning aims worse than the bot
+
+// The health of a plain brick ("#") on level `index` at health scale 1, before its row's rise.
+double baseHealth(int index, Role role) {
+    // The lessons keep small round numbers so the lesson, not the counting, is the point.
+    static constexpr std::array<int, 11> kLessons{2, 2, 3, 3, 4, 4, 3, 5, 5, 6, 6};
+    if (index < static_cast<int>(kLessons.size())) return kLessons[static_cast<size_t>(index)];
+    const double ramp = 5 + 0.8 * (index - 10);  // about 6 at level index 11, 76 at 99
+    return role == Role::Breather ? ramp * 0.7 : ramp;
+}
+
+// The ball count the ramp would give a level: a few more with every level, more on big levels.
+double rampBalls(int index, Role role) {
+    const double balls = 4 + 1.4 * std::max(0, index - 10);  // about 5 at level index 11, 129 at 99
+    return role == Role::Boss ? balls * 1.2 : balls;
+}
+
+// How much stronger the top row of a level is than its bottom row: upper rows arrive later,
+// when the plus tiles have added balls.
+double rise(Role role) {
+    switch (role) {
+        case Role::Tutorial:
+        case Role::Teach: return 0;
+        case Role::Breather: return 0.2;
+        case Role::Boss: return 0.4;
+        case Role::Normal: return 0.3;
     }
+    return 0.3;
+}
+
+constexpr int kLastLesson = 10;  // levels up to this index teach; a breather among them is played as one
+
+bool inLessons(int index) { return index <= kLastLesson; }
+
+// The share of runs the bot must win: falling steadily from the lessons to the end of the set,
+// higher on breathers and a little lower on the big levels.
+double targetRate(int index) {
+    if (inLessons(index)) return 1.0;
+    const Role role = kDesigns[size_t(index)].role;
+    const double t = 0.97 - 0.47 * (index - kLastLesson - 1) / double(kLevels - 1 - kLastLesson - 1);
+    if (role == Role::Breather) return std::min(0.97, t + 0.25);
+    if (role == Role::Boss) return t - 0.05;
+    return t;
+}
+
+bool isLesson(Role role) { return role == Role::Tutorial || role == Role::Teach; }
+
+uint64_t mix(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
+
+std::string fnv(std::string_view text) {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a: short, stable and the same in the level check
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    return fmt::format("{:016x}", h);
+}
+
+// Everything a measurement of the level depends on apart from the measured knobs: a change
+// to any of it makes the measured counts stale.
+std::string designKey(int index) {
+    const Design& d = kDesigns[size_t(index)];
+    return fnv(fmt::format("{}|{}|{}|{:.4f}|{:.4f}|{:.4f}|{:.4f}", d.art, d.gap, roleName(d.role), baseHealth(index, d.role),
+                           rampBalls(index, d.role), rise(d.role), targetRate(index)));
+}
+
+struct Built {
+    std::vector<TilePair> pairs;  // reading order, gap rows included
+    std::string cells;            // the seed without its ball count
+    int bricks = 0;
+    long health = 0;
+    int filled = 0;    // cells that hold anything
+    int specials = 0;  // exploding bricks and tiles
+};
+
+std::vector<std::string> artRows(const Design& d) {
+    std::vector<std::string> rows;
+    const std::string_view art = d.art ? d.art : "";
+    for (size_t i = 0; i < art.size(); i += kCols) rows.emplace_back(art.substr(i, kCols));
     return rows;
 }
 
-// A random cell of the block that `wanted` accepts, or null.
-template <class Pred>
-TilePair* pickCell(std::vector<Row>& rows, Random& rng, Pred wanted) {
-    std::vector<TilePair*> cells;
-    for (Row& row : rows)
-        for (TilePair& p : row)
-            if (wanted(p)) cells.push_back(&p);
-    if (cells.empty()) return nullptr;
-    return cells[static_cast<size_t>(rng.range(0, static_cast<int>(cells.size())))];
-}
-
-// Special tiles, a few per level and more of them later, but never more than one per
-// kBricksPerSpecial bricks; tiles take empty cells, exploding bricks take the place of a
-// brick and keep its health.
-constexpr int kBricksPerSpecial = 8;
-
-void addSpecials(std::vector<Row>& rows, int level, Random& rng) {
-    if (level == 0) return;  // the tutorial level teaches aiming with bricks alone
-    int bricks = 0;
-    for (const Row& row : rows) bricks += static_cast<int>(std::count_if(row.begin(), row.end(), isBrick));
-    int budget = std::max(1, bricks / kBricksPerSpecial);
-
-    const auto place = [&](TilePair tile) {
-        if (budget == 0) return;
-        TilePair* cell = pickCell(rows, rng, isEmpty);
-        if (!cell) cell = pickCell(rows, rng, isPlainBrick);
-        if (!cell) return;
-        *cell = tile;
-        --budget;
-    };
-    const auto explode = [&] {
-        TilePair* brick = budget > 0 ? pickCell(rows, rng, isPlainBrick) : nullptr;
-        if (!brick) return;
-        const int dir = rng.range(0, 3);
-        *brick = {TileCode::kExploding, TileCode::explodingCode(brick->health, dir == 0, dir == 2)};
-        --budget;
-    };
-
-    // In order of worth to the player, so a small level gets its plus tile first.
-    place({level >= 40 && rng.range(0, 3) == 0 ? TileCode::kPlusTwo : TileCode::kPlusOne, 0});
-    if (level >= 10) explode();
-    if (level >= 5) place({TileCode::kLightning, rng.range(0, 3)});
-    if (level >= 20 && level % 2 == 0) place({TileCode::kLauncher, 0});
-    if (level >= 30) place({TileCode::kPlusOne, 0});
-    if (level >= 40) explode();
-    if (level >= 50) place({TileCode::kLightning, rng.range(0, 3)});
-    if (level >= 75) explode();
-}
-
-int healthOf(const TilePair& p) { return TileCode::describe(p.type, p.health).health; }
-
-std::string seedFor(int level, uint64_t seed) {
-    // Each level draws from its own stream, so a change to one level leaves the others as they were.
-    Random rng(seed ^ (0x9E3779B97F4A7C15ull * static_cast<uint64_t>(level + 1)));
-    const Ramp ramp = rampFor(level);
-    std::vector<Row> rows = brickRows(ramp, level, rng);
-    addSpecials(rows, level, rng);
-
-    long totalHealth = 0;
-    std::vector<TilePair> pairs;
-    for (const Row& row : rows)
-        for (const TilePair& p : row) {
-            pairs.push_back(p);
-            if (isBrick(p)) totalHealth += healthOf(p);
+// The level's pairs with every brick's health multiplied by `scale`, or why the drawing is not a level.
+std::optional<Built> build(int index, double scale, std::string& why) {
+    const Design& d = kDesigns[static_cast<size_t>(index)];
+    if (!d.name || !d.art) {
+        why = "no design";
+        return std::nullopt;
+    }
+    const std::string_view art = d.art;
+    const std::vector<std::string> rows = artRows(d);
+    if (art.size() % kCols != 0 || rows.empty()) {
+        why = fmt::format("the drawing has {} cells, not whole rows of {}", art.size(), kCols);
+        return std::nullopt;
+    }
+    if (d.gap < 0 || d.gap >= kVisibleRows || static_cast<int>(rows.size()) + d.gap > kFieldRows) {
+        why = fmt::format("{} rows over {} empty ones do not fit the field's {} rows with bricks in sight", rows.size(),
+                          d.gap, kFieldRows);
+        return std::nullopt;
+    }
+    const double base = baseHealth(index, d.role) * scale;
+    const int type = TileCode::kBrick + index % TileCode::kLastBrickVariant;  // the five brick templates in turn
+    Built b;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const std::string& row = rows[r];
+        const bool symmetric = std::equal(row.begin(), row.end(), row.rbegin());
+        const int fromBottom = static_cast<int>(rows.size() - 1 - r);
+        const double lift = 1 + rise(d.role) * fromBottom / std::max<double>(1, double(rows.size()) - 1);
+        for (int c = 0; c < kCols; ++c) {
+            const char ch = row[static_cast<size_t>(c)];
+            // A symmetric row gets symmetric numbers, so a drawn shape reads as drawn.
+            const int col = symmetric ? std::min(c, kCols - 1 - c) : c;
+            const uint64_t h = mix((uint64_t(index) << 32) ^ (uint64_t(r) << 8) ^ uint64_t(col));
+            const double jitter = isLesson(d.role) ? 1.0 : 0.85 + 0.3 * double(h % 1001) / 1000.0;  // +-15%
+            const auto health = [&](double tier) {
+                return std::max(1, static_cast<int>(std::lround(base * tier * lift * jitter)));
+            };
+            TilePair p;
+            switch (ch) {
+                case '.': break;
+                case 'o': p = {type, health(0.5)}; break;
+                case '#': p = {type, health(1.0)}; break;
+                case 'O': p = {type, health(1.5)}; break;
+                case '@': p = {type, health(2.0)}; break;
+                case '^': p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), true, false)}; break;
+                case '>': p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), false, false)}; break;
+                case 'X': p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), false, true)}; break;
+                case '+': p = {TileCode::kPlusOne, 0}; break;
+                case '*': p = {TileCode::kPlusTwo, 0}; break;
+                case 'L': p = {TileCode::kLauncher, 0}; break;
+                case '|': p = {TileCode::kLightning, 0}; break;
+                case '-': p = {TileCode::kLightning, 1}; break;
+                case 'x': p = {TileCode::kLightning, 2}; break;
+                default:
+                    why = fmt::format("row {} holds '{}', which is no cell of the legend", r + 1, ch);
+                    return std::nullopt;
+            }
+            const TileSpec tileSpec = TileCode::describe(p.type, p.health);
+            if (tileSpec.countsAsBrick) {
+                ++b.bricks;
+                b.health += tileSpec.health;
+            }
+            if (p.type != TileCode::kEmpty) ++b.filled;
+            if (p.type >= TileCode::kExploding) ++b.specials;
+            b.pairs.push_back(p);
         }
-    pairs.insert(pairs.end(), static_cast<size_t>(ramp.gapRows * kCols), TilePair{});
-    const long volleys = ramp.rows + ramp.gapRows;  // about one volley per row before the lowest bricks land
-    const long balls = std::max<long>(kMinBalls, (totalHealth + volleys * kHitsPerBall - 1) / (volleys * kHitsPerBall));
-    return LevelCreatorFormat::withBallCount(LevelCreatorFormat::formatPairs(pairs), static_cast<int>(balls));
+    }
+    b.pairs.insert(b.pairs.end(), static_cast<size_t>(d.gap * kCols), TilePair{});
+    if (b.bricks == 0) {
+        why = "the level has no brick";
+        return std::nullopt;
+    }
+    // Special cells stay a small share of the field, so they read as events, not as the level.
+    if (b.specials * 8 > b.filled) {
+        why = fmt::format("{} special cells among {} filled ones: at most one in eight may be special", b.specials, b.filled);
+        return std::nullopt;
+    }
+    b.cells = LevelCreatorFormat::formatPairs(b.pairs);
+    return b;
+}
+
+// A first guess before any measurement: about three hits per ball and volley over the volleys
+// the level lasts.
+int estimateBalls(int index) {
+    std::string why;
+    const Design& d = kDesigns[size_t(index)];
+    const std::optional<Built> b = build(index, 1.0, why);
+    const double volleys = d.gap + 3 + double(artRows(d).size()) * 0.5;
+    return std::max(kFewestBalls, b ? static_cast<int>(std::ceil(double(b->health) / (3.0 * volleys))) : kFewestBalls);
+}
+
+// What the measurements found for one level. The lessons keep their drawn health and get the
+// fewest balls the bot always wins with, plus a margin. Every other level first gets the fewest
+// balls that win at health scale 1; it then ships with the geometric mean of that and the ramp's
+// count, so ball counts follow the ramp yet fit the layout (a solid wall needs more balls than
+// scattered bricks), and its health scale is measured at that count.
+struct Tuning {
+    std::string key;          // designKey() when measured
+    int fewestBalls = 0;      // at health scale 1
+    double healthScale = 1;   // at the shipped ball count
+    std::string wins;         // wins of the runs at the shipped setting, "w/r"
+};
+
+int shippedBalls(int index, int fewestBalls) {
+    const Role role = kDesigns[size_t(index)].role;
+    if (role == Role::Tutorial) return kTutorialBalls;
+    if (inLessons(index)) return std::max(kFewestBalls, static_cast<int>(std::ceil(fewestBalls * kLessonMargin)));
+    return std::max(kFewestBalls, static_cast<int>(std::lround(std::sqrt(fewestBalls * rampBalls(index, role)))));
+}
+
+std::map<int, Tuning> readTuning(const fs::path& path) {
+    std::map<int, Tuning> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
+        // index, name, role, fingerprint, design key, fewest balls, balls, health scale, target, wins
+        if (f.size() < 10) continue;
+        const int index = std::atoi(f[0].c_str());
+        Tuning t{f[4], std::atoi(f[5].c_str()), std::atof(f[7].c_str()), f[9]};
+        if (index < 0 || index >= kLevels || t.fewestBalls < 1 || !(t.healthScale > 0)) continue;
+        out[index] = t;
+    }
+    return out;
+}
+
+bool writeAtomically(const fs::path& target, const std::string& text) {
+    // Written beside the target and renamed over it, so a failed run leaves the old file whole.
+    const fs::path temp = target.string() + ".tmp";
+    {
+        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
+        file << text;
+        if (!file.flush()) {
+            std::fprintf(stderr, "cannot write %s\n", temp.string().c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    fs::rename(temp, target, ec);
+    if (ec) {
+        std::fprintf(stderr, "cannot replace %s: %s\n", target.string().c_str(), ec.message().c_str());
+        fs::remove(temp, ec);
+        return false;
+    }
+    return true;
+}
+
+// One level as it will be written.
+struct Level {
+    Built built;
+    int balls = 0;
+};
+
+LevelData levelData(const std::vector<Level>& levels) {
+    LevelData data;
+    for (const Level& l : levels) data.leveldataList.emplace_back(LevelCreatorFormat::withBallCount(l.built.cells, l.balls));
+    return data;
 }
 
 // Every seed must read back as written: whole rows, no repair, bricks to break, balls to throw.
-bool check(const LevelData& data, int levels) {
-    if (static_cast<int>(data.leveldataList.size()) != levels) return false;
-    for (int i = 0; i < levels; ++i) {
-        const LevelResult<ParsedSeed> parsed = data.leveldataList[static_cast<size_t>(i)].parse();
+bool readsBack(const std::string& text, const std::vector<Level>& levels) {
+    const LevelResult<LevelData> data = LevelData::fromJson(text);
+    if (!data || data.value().leveldataList.size() != levels.size()) return false;
+    for (size_t i = 0; i < levels.size(); ++i) {
+        const LevelResult<ParsedSeed> parsed = data.value().leveldataList[i].parse();
         if (!parsed) {
-            std::fprintf(stderr, "level index %d: %s\n", i, parsed.error().message.c_str());
+            std::fprintf(stderr, "level index %zu: %s\n", i, parsed.error().message.c_str());
             return false;
         }
         const ParsedSeed& s = parsed.value();
-        const bool hasBrick = std::any_of(s.pairs.begin(), s.pairs.end(), isBrick);
-        if (s.repaired || s.pairs.size() % kCols != 0 || !hasBrick || s.ballCount < 1) {
-            std::fprintf(stderr, "level index %d: the seed does not read back as a whole level\n", i);
+        if (s.repaired || s.pairs != levels[i].built.pairs || s.ballCount != levels[i].balls || s.ballCount < 1) {
+            std::fprintf(stderr, "level index %zu: the seed does not read back as written\n", i);
             return false;
         }
     }
     return true;
 }
 
-int run(int argc, char** argv) {
-    CLI::App app{"Writes the level data file with a difficulty ramp of level seeds."};
-    std::string out = "resources/Type_2.json";
-    uint64_t seed = 20240601;
-    int levels = kRampLevels;
-    app.add_option("--out", out, "file to write")->capture_default_str();
-    app.add_option("--seed", seed, "random seed; the same seed writes the same file")->capture_default_str();
-    app.add_option("--levels", levels, "number of seeds (indices from 100 on replay 65 to 99)")
-        ->check(CLI::Range(kRampLevels, std::numeric_limits<int>::max()))
-        ->capture_default_str();
-    CLI11_PARSE(app, argc, argv);
+std::string designTable(const std::vector<Level>& levels, const std::map<int, Tuning>& tuning) {
+    std::string s =
+        "# Written by tools/level_author.cpp --tune. Per level: its design, the fewest balls at which the\n"
+        "# autoplay bot wins the level's target share of runs at health scale 1, the balls it ships with and\n"
+        "# the health scale measured at that count (tools/level_check.cpp plays the runs). The author reuses\n"
+        "# a measurement while the level's design key is unchanged; the level check reads the names.\n"
+        "# index\tname\trole\tfingerprint\tdesign key\tfewest balls\tballs\thealth scale\ttarget\twins\n";
+    for (int i = 0; i < kLevels; ++i) {
+        const Design& d = kDesigns[size_t(i)];
+        const auto t = tuning.find(i);
+        const bool measured = t != tuning.end();
+        s += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{}\n", i, d.name, roleName(d.role),
+                         fnv(levels[size_t(i)].built.cells), measured ? t->second.key : "-",
+                         measured ? std::to_string(t->second.fewestBalls) : "-", levels[size_t(i)].balls,
+                         measured ? fmt::format("{:.3f}", t->second.healthScale) : "-", targetRate(i),
+                         measured ? t->second.wins : "-");
+    }
+    return s;
+}
 
-    LevelData data;
-    for (int i = 0; i < levels; ++i) data.leveldataList.emplace_back(seedFor(i, seed));
-    const std::string text = data.toJson();
-    const LevelResult<LevelData> reread = LevelData::fromJson(text);
-    if (!reread || !check(reread.value(), levels)) {
-        std::fprintf(stderr, "level data failed its read-back check; nothing written\n");
-        return 1;
+fs::path besideSelf(const char* argv0, const char* program) {
+    std::error_code ec;
+    fs::path self = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) self = fs::absolute(argv0, ec);
+    return self.parent_path() / program;
+}
+
+// Runs a program with a fixed argument vector (no shell) and returns its exit status.
+int runProgram(const std::vector<std::string>& args) {
+    std::vector<std::string> copy = args;
+    std::vector<char*> argv;
+    for (std::string& a : copy) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+    if (rc != 0) {
+        std::fprintf(stderr, "cannot start %s: %s\n", argv[0], std::strerror(rc));
+        return -1;
+    }
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct Measured {
+    int runs = 0;
+    int wins = 0;
+    bool provingRunWon = false;  // one of the runs the level test proves the level with
+};
+
+std::map<int, Measured> readResults(const fs::path& path) {
+    constexpr int kProvingRuns = 3;  // the level test plays runs 0 to 2
+    std::map<int, Measured> out;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::vector<std::string> f;
+        std::stringstream ss(line);
+        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
+        if (f.size() < 5) continue;
+        Measured& m = out[std::atoi(f[0].c_str())];
+        const bool won = f[4] == "won";
+        ++m.runs;
+        m.wins += won;
+        if (won && std::atoi(f[1].c_str()) < kProvingRuns) m.provingRunWon = true;
+    }
+    return out;
+}
+
+// A bisection for one level: `easy` is the knob setting known to pass (the bot wins often
+// enough), `hard` one known to fail; the answer is the passing end once the two are close.
+// One measurement of a level at one setting.
+struct Sample {
+    double value = 0;
+    Measured measured;
+};
+
+// A bisection for one level: `easy` is the knob setting known to pass (the bot wins often
+// enough), `hard` one known to fail; the answer is the passing end once the two are close.
+struct Search {
+    std::optional<double> easy;
+    std::optional<double> hard;
+    double candidate = 1;
+    std::vector<Sample> samples;
+};
+
+struct TuneOptions {
+    fs::path check;
+    fs::path scratch;
+    int runs = 24;
+    int jobs = 8;
+};
+
+// How a knob acts on a level: what it builds and how to step it.
+struct Knob {
+    const char* what;
+    std::function<Level(int index, double value)> level;
+    // The next value to try past `from`, towards easier (true) or harder; none at the end of the range.
+    std::function<std::optional<double>(double from, bool easier)> step;
+    std::function<bool(const Search&)> close;
+    // A value between the passing and the failing one.
+    std::function<double(double easy, double hard)> between;
+};
+
+bool reachesTarget(int index, const Measured& m) {
+    const double rate = double(m.wins) / std::max(1, m.runs);
+    return rate >= targetRate(index) - 1e-9;
+}
+
+// Plays `candidate` with the level check: every level of `which` on runs 0 to o.runs - 1.
+std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::vector<Level>& candidate,
+                                               const std::string& which, const std::string& label) {
+    const fs::path file = o.scratch / "Type_2.json";
+    const fs::path results = o.scratch / "results.tsv";
+    if (!writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
+    std::printf("%s: levels %s\n", label.c_str(), which.c_str());
+    std::fflush(stdout);
+    // Runs 0 to 2 are the level test's; the level check's report plays runs from 24 on.
+    const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run", "0",
+                               "--runs", std::to_string(o.runs), "--jobs", std::to_string(o.jobs), "--out", "-",
+                               "--results", results.string()});
+    if (rc != 0) {
+        std::fprintf(stderr, "the level check failed (status %d)\n", rc);
+        return std::nullopt;
+    }
+    return readResults(results);
+}
+
+// Measures candidate settings of every level in `searches`, round after round, until each
+// search has closed in on the setting at which the level stops reaching its target.
+bool bisect(const TuneOptions& o, const Knob& knob, std::map<int, Search>& searches, const std::vector<Level>& rest) {
+    for (int round = 1;; ++round) {
+        std::string active;
+        std::vector<Level> candidate = rest;
+        for (auto& [i, s] : searches) {
+            if (knob.close(s)) continue;
+            active += (active.empty() ? "" : ",") + std::to_string(i);
+            candidate[size_t(i)] = knob.level(i, s.candidate);
+        }
+        if (active.empty()) return true;
+        const std::optional<std::map<int, Measured>> measured =
+            measure(o, candidate, active, fmt::format("{}, round {}", knob.what, round));
+        if (!measured) return false;
+        for (auto& [i, s] : searches) {
+            if (knob.close(s)) continue;
+            const auto m = measured->find(i);
+            if (m == measured->end()) {
+                std::fprintf(stderr, "the level check reported nothing for level index %d\n", i);
+                return false;
+            }
+            s.samples.push_back({s.candidate, m->second});
+            if (reachesTarget(i, m->second))
+                s.easy = s.candidate;
+            else
+                s.hard = s.candidate;
+            if (knob.close(s)) continue;
+            std::optional<double> next;
+            if (!s.hard)
+                next = knob.step(s.candidate, false);
+            else if (!s.easy)
+                next = knob.step(s.candidate, true);
+            else
+                next = knob.between(*s.easy, *s.hard);
+            if (!next) {
+                std::fprintf(stderr, "level index %d: no %s within range meets its target\n", i, knob.what);
+                return false;
+            }
+            s.candidate = *next;
+        }
+    }
+}
+
+// The health scale at which the bot's chance to win is `target`, from every sample of the
+// search: a logistic curve over the logarithm of the scale, fitted by Newton's method. A single
+// round of runs is noisy, and the bisection's last passing round is a lucky one more often than
+// not; the curve through all rounds is not. None when the samples do not show wins falling as
+// the health rises.
+std::optional<double> fittedScale(const std::vector<Sample>& samples, double target, double centre) {
+    double a = 0, b = 0;
+    constexpr double kRidge = 0.01;  // keeps the curve finite when the samples split cleanly
+    for (int iteration = 0; iteration < 100; ++iteration) {
+        double ga = -kRidge * a, gb = -kRidge * b, haa = kRidge, hab = 0, hbb = kRidge;
+        for (const Sample& s : samples) {
+            const double x = std::log(s.value / centre);
+            const double p = 1 / (1 + std::exp(-(a + b * x)));
+            const double miss = s.measured.wins - s.measured.runs * p;
+            const double w = s.measured.runs * p * (1 - p);
+            ga += miss;
+            gb += miss * x;
+            haa += w;
+            hab += w * x;
+            hbb += w * x * x;
+        }
+        const double det = haa * hbb - hab * hab;
+        if (!(det > 0)) return std::nullopt;
+        const double da = (hbb * ga - hab * gb) / det;
+        const double db = (haa * gb - hab * ga) / det;
+        a += da;
+        b += db;
+        if (std::abs(da) + std::abs(db) < 1e-10) break;
+    }
+    if (!(b < 0)) return std::nullopt;
+    double lo = samples.front().value, hi = lo;
+    for (const Sample& s : samples) {
+        lo = std::min(lo, s.value);
+        hi = std::max(hi, s.value);
+    }
+    const double x = (std::log(target / (1 - target)) - a) / b;
+    return std::clamp(centre * std::exp(x), lo, hi);  // no guessing beyond what was played
+}
+
+constexpr int kMostBalls = 2000;          // far above any level; a level that needs more is a broken design
+constexpr double kLeastScale = 1 / 64.0;  // at this scale nearly every brick is down to 1 health
+constexpr double kMostScale = 64;
+constexpr double kProvingStep = 0.93;     // softens a level whose three test runs all lose
+constexpr int kProvingTries = 6;
+
+bool tune(const TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& shipped, std::map<int, Tuning>& tuning) {
+    const auto build1 = [](int i, double scale) {
+        std::string why;
+        return *build(i, scale, why);  // every design built once before tuning starts
+    };
+    // First the fewest balls at health scale 1, for every level.
+    Knob balls{"balls at health scale 1",
+               [&](int i, double value) { return Level{build1(i, 1.0), static_cast<int>(value)}; },
+               [](double from, bool easier) -> std::optional<double> {
+                   if (easier) return from >= kMostBalls ? std::nullopt : std::optional<double>(std::min<double>(kMostBalls, std::max(from + 1, std::ceil(from * 1.5))));
+                   return from <= kFewestBalls ? std::nullopt : std::optional<double>(std::max<double>(kFewestBalls, std::floor(from / 1.5)));
+               },
+               [](const Search& s) {
+                   // Within 5%, and nothing to find below the fewest balls a level ships with.
+                   return s.easy && ((s.hard && *s.easy - *s.hard <= std::max(1.0, *s.easy / 20)) || *s.easy <= kFewestBalls);
+               },
+               [](double easy, double hard) { return std::round((easy + hard) / 2); }};
+    std::map<int, double> previousScale;
+    for (const auto& [i, t] : tuning)
+        if (!t.key.empty()) previousScale[i] = t.healthScale;
+    std::map<int, Search> searches;
+    for (const int i : levels) {
+        Search s;
+        // A stale measurement is still the best first guess.
+        s.candidate = tuning.count(i) ? std::max(kFewestBalls, tuning[i].fewestBalls) : estimateBalls(i);
+        searches[i] = s;
+    }
+    if (!bisect(o, balls, searches, shipped)) return false;
+    for (auto& [i, s] : searches) {
+        tuning[i].fewestBalls = static_cast<int>(*s.easy);
+        tuning[i].healthScale = 1;
     }
 
-    // Written beside the target and renamed over it, so a failed run leaves the old file whole.
-    const std::filesystem::path target(out);
-    const std::filesystem::path temp = target.string() + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", temp.string().c_str());
+    // Then the health scale at the shipped ball count, for every level past the lessons.
+    Knob scale{"health scale",
+               [&](int i, double value) { return Level{build1(i, value), shippedBalls(i, tuning[i].fewestBalls)}; },
+               [](double from, bool easier) -> std::optional<double> {
+                   if (easier) return from <= kLeastScale ? std::nullopt : std::optional<double>(std::max(kLeastScale, from / 1.6));
+                   return from >= kMostScale ? std::nullopt : std::optional<double>(std::min(kMostScale, from * 1.6));
+               },
+               [](const Search& s) { return s.easy && s.hard && *s.hard / *s.easy <= 1.05; },
+               [](double easy, double hard) { return std::sqrt(easy * hard); }};
+    searches.clear();
+    for (const int i : levels) {
+        if (inLessons(i)) continue;
+        Search s;
+        // An earlier measurement is the best first guess; without one, health scales about as
+        // the balls do, and the count moved from the fewest by the ratio below.
+        s.candidate = previousScale.count(i) ? previousScale[i]
+                                             : std::sqrt(rampBalls(i, kDesigns[size_t(i)].role) / tuning[i].fewestBalls);
+        searches[i] = s;
+    }
+    if (!bisect(o, scale, searches, shipped)) return false;
+    for (auto& [i, s] : searches)
+        tuning[i].healthScale = fittedScale(s.samples, targetRate(i), std::sqrt(*s.easy * *s.hard)).value_or(*s.easy);
+
+    // Last, every level as it will ship, so the file records what its setting won; a level the
+    // level test could not prove (no win in its three runs) is softened until it can be.
+    std::vector<int> unproven = levels;
+    for (int attempt = 1; !unproven.empty(); ++attempt) {
+        std::string which;
+        for (const int i : unproven) {
+            which += (which.empty() ? "" : ",") + std::to_string(i);
+            shipped[size_t(i)] = Level{build1(i, tuning[i].healthScale), shippedBalls(i, tuning[i].fewestBalls)};
+        }
+        const std::optional<std::map<int, Measured>> measured =
+            measure(o, shipped, which, fmt::format("as shipped, round {}", attempt));
+        if (!measured) return false;
+        std::vector<int> again;
+        for (const int i : unproven) {
+            const auto m = measured->find(i);
+            if (m == measured->end()) return false;
+            tuning[i].wins = fmt::format("{}/{}", m->second.wins, m->second.runs);
+            tuning[i].key = designKey(i);
+            if (m->second.provingRunWon) continue;
+            if (attempt == kProvingTries || inLessons(i)) {
+                std::fprintf(stderr, "level index %d: no win in the level test's runs; change its design\n", i);
+                return false;
+            }
+            tuning[i].healthScale *= kProvingStep;
+            again.push_back(i);
+        }
+        unproven = again;
+    }
+    return true;
+}
+
+// The level as a grid of its cells' numbers, for a designer's eye.
+void show(int index, const Level& l) {
+    const Design& d = kDesigns[size_t(index)];
+    std::printf("level index %d \"%s\" (%s): %d bricks, health %ld, %d balls\n", index, d.name, roleName(d.role),
+                l.built.bricks, l.built.health, l.balls);
+    for (size_t r = 0; r * kCols < l.built.pairs.size(); ++r) {
+        std::string line;
+        for (int c = 0; c < kCols; ++c) {
+            const TilePair& p = l.built.pairs[r * kCols + size_t(c)];
+            const TileSpec s = TileCode::describe(p.type, p.health);
+            std::string cell;
+            switch (s.kind) {
+                case TileKind::Empty: cell = "."; break;
+                case TileKind::Brick: cell = std::to_string(s.health); break;
+                case TileKind::ExplodingBrick:
+                    cell = std::string(s.explosiveDouble ? "X" : s.directionUp ? "^" : ">") + std::to_string(s.health);
+                    break;
+                case TileKind::LauncherTile: cell = "L"; break;
+                case TileKind::LightningTile: cell = p.health == 0 ? "|" : p.health == 1 ? "-" : "x"; break;
+                case TileKind::PlusOneBall: cell = "+1"; break;
+                case TileKind::PlusTwoBalls: cell = "+2"; break;
+            }
+            line += fmt::format("{:>5}", cell);
+        }
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+std::optional<std::vector<int>> parseLevels(const std::string& text) {
+    std::vector<int> out;
+    std::stringstream ss(text);
+    for (std::string part; std::getline(ss, part, ',');) {
+        const size_t dash = part.find('-');
+        const int a = std::atoi(part.c_str());
+        const int b = dash == std::string::npos ? a : std::atoi(part.c_str() + dash + 1);
+        if (part.empty() || a < 0 || b < a || b >= kLevels) {
+            std::fprintf(stderr, "--levels: '%s' is no level index or range of 0 to %d\n", part.c_str(), kLevels - 1);
+            return std::nullopt;
+        }
+        for (int i = a; i <= b; ++i)
+            if (kDesigns[size_t(i)].role != Role::Tutorial) out.push_back(i);
+    }
+    return out;
+}
+
+int run(int argc, char** argv) {
+    CLI::App app{"Writes the level data file from the designed level set."};
+    std::string out = "resources/Type_2.json";
+    std::string designFile = "tools/level_design.tsv";
+    std::string check, levelList;
+    bool tuneLevels = false;
+    int runs = 24, jobs = 8;
+    std::vector<int> shown;
+    app.add_option("--out", out, "level data file to write")->capture_default_str();
+    app.add_option("--design", designFile, "measurements to read (and, with --tune, to write)")->capture_default_str();
+    app.add_flag("--tune", tuneLevels, "measure ball counts and health with the level check");
+    app.add_option("--check", check, "the level_check program (default: the one beside this tool)");
+    app.add_option("--levels", levelList, "with --tune: these level indices, such as 3,7,40-49 (default: the unmeasured)");
+    app.add_option("--runs", runs, "with --tune: runs per measurement (from run 0)")->check(CLI::Range(3, 24))->capture_default_str();
+    app.add_option("--jobs", jobs, "with --tune: game processes at once")->check(CLI::Range(1, 64))->capture_default_str();
+    app.add_option("--show", shown, "print these levels as grids of numbers")->check(CLI::Range(0, kLevels - 1));
+    CLI11_PARSE(app, argc, argv);
+
+    for (int i = 0; i < kLevels; ++i) {
+        std::string why;
+        if (!build(i, 1.0, why)) {
+            std::fprintf(stderr, "level index %d (\"%s\"): %s\n", i, kDesigns[size_t(i)].name ? kDesigns[size_t(i)].name : "?",
+                         why.c_str());
             return 1;
         }
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot replace %s: %s\n", out.c_str(), ec.message().c_str());
-        std::filesystem::remove(temp, ec);
+
+    std::map<int, Tuning> tuning = readTuning(designFile);
+    std::vector<Level> levels(kLevels);
+    std::vector<int> stale;
+    for (int i = 0; i < kLevels; ++i) {
+        std::string why;
+        const auto t = tuning.find(i);
+        const Role role = kDesigns[size_t(i)].role;
+        if (role == Role::Tutorial) {
+            levels[size_t(i)] = {*build(i, 1.0, why), kTutorialBalls};
+        } else if (t != tuning.end() && t->second.key == designKey(i)) {
+            levels[size_t(i)] = {*build(i, t->second.healthScale, why), shippedBalls(i, t->second.fewestBalls)};
+        } else {
+            levels[size_t(i)] = {*build(i, 1.0, why), estimateBalls(i)};
+            stale.push_back(i);
+        }
+    }
+
+    if (tuneLevels) {
+        TuneOptions o;
+        o.check = check.empty() ? besideSelf(argv[0], "level_check") : fs::path(check);
+        o.runs = runs;
+        o.jobs = jobs;
+        std::vector<int> chosen = stale;
+        if (!levelList.empty()) {
+            const std::optional<std::vector<int>> list = parseLevels(levelList);
+            if (!list) return 2;
+            chosen = *list;
+        }
+        std::string pattern = (fs::temp_directory_path() / "nv-level-author-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            std::fprintf(stderr, "cannot make a scratch folder\n");
+            return 2;
+        }
+        o.scratch = pattern;
+        const bool ok = tune(o, chosen, levels, tuning);
+        std::error_code ec;
+        fs::remove_all(o.scratch, ec);
+        if (!ok) return 1;
+        std::erase_if(stale, [&](int i) { return tuning[i].key == designKey(i); });
+        if (!writeAtomically(designFile, designTable(levels, tuning))) return 1;
+    }
+
+    for (const int i : shown) show(i, levels[size_t(i)]);
+
+    const std::string text = levelData(levels).toJson();
+    if (!readsBack(text, levels)) {
+        std::fprintf(stderr, "level data failed its read-back check; nothing written\n");
         return 1;
     }
-    std::printf("wrote %d level seeds to %s\n", levels, out.c_str());
+    if (!writeAtomically(out, text)) return 1;
+    std::printf("wrote %d level seeds to %s\n", kLevels, out.c_str());
+    if (!stale.empty()) {
+        std::string list;
+        for (const int i : stale) list += (list.empty() ? "" : ",") + std::to_string(i);
+        std::printf("not measured yet, so the ball counts are guesses: level indices %s (run with --tune)\n", list.c_str());
+    }
     return 0;
 }
 
