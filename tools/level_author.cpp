@@ -1037,14 +1037,6 @@ std::string fnv(std::string_view text) {
     return fmt::format("{:016x}", h);
 }
 
-// Everything a measurement of the level depends on apart from the measured knobs: a change
-// to any of it makes the measured counts stale.
-std::string designKey(int index) {
-    const Design& d = kDesigns[size_t(index)];
-    return fnv(fmt::format("{}|{}|{}|{:.4f}|{:.4f}|{:.4f}|{:.4f}", d.art, d.gap, roleName(d.role), baseHealth(index, d.role),
-                           rampBalls(index, d.role), rise(d.role), targetRate(index)));
-}
-
 struct Built {
     std::vector<TilePair> pairs;  // reading order, gap rows included
     std::string cells;            // the seed without its ball count
@@ -1138,6 +1130,16 @@ std::optional<Built> build(int index, double scale, std::string& why) {
     }
     b.cells = LevelCreatorFormat::formatPairs(b.pairs);
     return b;
+}
+
+// Everything a measurement of the level depends on apart from the measured knobs (its cells at
+// health scale 1 stand for its drawing and health rules): a change to any of it makes the
+// measurement stale.
+std::string designKey(int index) {
+    std::string why;
+    const std::optional<Built> b = build(index, 1.0, why);
+    const Role role = kDesigns[size_t(index)].role;
+    return fnv(fmt::format("{}|{:.4f}|{:.4f}", b ? b->cells : why, rampBalls(index, role), targetRate(index)));
 }
 
 // A first guess before any measurement: about three hits per ball and volley over the volleys
@@ -1254,7 +1256,7 @@ std::string designTable(const std::vector<Level>& levels, const std::map<int, Tu
         s += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{}\n", i, d.name, roleName(d.role),
                          fnv(levels[size_t(i)].built.cells), measured ? t->second.key : "-",
                          measured ? std::to_string(t->second.fewestBalls) : "-", levels[size_t(i)].balls,
-                         measured ? fmt::format("{:.3f}", t->second.healthScale) : "-", targetRate(i),
+                         measured ? fmt::format("{}", t->second.healthScale) : "-", targetRate(i),
                          measured ? t->second.wins : "-");
     }
     return s;
@@ -1288,11 +1290,13 @@ int runProgram(const std::vector<std::string>& args) {
 struct Measured {
     int runs = 0;
     int wins = 0;
-    bool provingRunWon = false;  // one of the runs the level test proves the level with
+    bool provingRunWon = false;  // one of the first runs the level test proves the level with
 };
 
 std::map<int, Measured> readResults(const fs::path& path) {
-    constexpr int kProvingRuns = 3;  // the level test plays runs 0 to 2
+    // The level test plays runs from 0 on; a win among the first three keeps it passing when a
+    // change to the game moves a level's outcomes a little.
+    constexpr int kProvingRuns = 3;
     std::map<int, Measured> out;
     std::ifstream in(path);
     std::string line;
@@ -1333,6 +1337,9 @@ struct TuneOptions {
     fs::path scratch;
     int runs = 24;
     int jobs = 8;
+    // Each round of a search plays runs of its own, so the curve fitted through the rounds sees
+    // many screens; from here on, clear of the level test's runs and the level check's report.
+    int nextRun = 100;
 };
 
 // How a knob acts on a level: what it builds and how to step it.
@@ -1351,17 +1358,16 @@ bool reachesTarget(int index, const Measured& m) {
     return rate >= targetRate(index) - 1e-9;
 }
 
-// Plays `candidate` with the level check: every level of `which` on runs 0 to o.runs - 1.
+// Plays `candidate` with the level check: every level of `which` on runs firstRun to firstRun + o.runs - 1.
 std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::vector<Level>& candidate,
-                                               const std::string& which, const std::string& label) {
+                                               const std::string& which, const std::string& label, int firstRun) {
     const fs::path file = o.scratch / "Type_2.json";
     const fs::path results = o.scratch / "results.tsv";
     if (!writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
     std::printf("%s: levels %s\n", label.c_str(), which.c_str());
     std::fflush(stdout);
-    // Runs 0 to 2 are the level test's; the level check's report plays runs from 24 on.
-    const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run", "0",
-                               "--runs", std::to_string(o.runs), "--jobs", std::to_string(o.jobs), "--out", "-",
+    const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run",
+                               std::to_string(firstRun), "--runs", std::to_string(o.runs), "--jobs", std::to_string(o.jobs), "--out", "-",
                                "--results", results.string()});
     if (rc != 0) {
         std::fprintf(stderr, "the level check failed (status %d)\n", rc);
@@ -1372,7 +1378,7 @@ std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::
 
 // Measures candidate settings of every level in `searches`, round after round, until each
 // search has closed in on the setting at which the level stops reaching its target.
-bool bisect(const TuneOptions& o, const Knob& knob, std::map<int, Search>& searches, const std::vector<Level>& rest) {
+bool bisect(TuneOptions& o, const Knob& knob, std::map<int, Search>& searches, const std::vector<Level>& rest) {
     for (int round = 1;; ++round) {
         std::string active;
         std::vector<Level> candidate = rest;
@@ -1383,7 +1389,8 @@ bool bisect(const TuneOptions& o, const Knob& knob, std::map<int, Search>& searc
         }
         if (active.empty()) return true;
         const std::optional<std::map<int, Measured>> measured =
-            measure(o, candidate, active, fmt::format("{}, round {}", knob.what, round));
+            measure(o, candidate, active, fmt::format("{}, round {}", knob.what, round), o.nextRun);
+        o.nextRun += o.runs;
         if (!measured) return false;
         for (auto& [i, s] : searches) {
             if (knob.close(s)) continue;
@@ -1459,7 +1466,7 @@ constexpr double kMostScale = 64;
 constexpr double kProvingStep = 0.93;     // softens a level whose three test runs all lose
 constexpr int kProvingTries = 6;
 
-bool tune(const TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& shipped, std::map<int, Tuning>& tuning) {
+bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& shipped, std::map<int, Tuning>& tuning) {
     const auto build1 = [](int i, double scale) {
         std::string why;
         return *build(i, scale, why);  // every design built once before tuning starts
@@ -1516,7 +1523,7 @@ bool tune(const TuneOptions& o, const std::vector<int>& levels, std::vector<Leve
         tuning[i].healthScale = fittedScale(s.samples, targetRate(i), std::sqrt(*s.easy * *s.hard)).value_or(*s.easy);
 
     // Last, every level as it will ship, so the file records what its setting won; a level the
-    // level test could not prove (no win in its three runs) is softened until it can be.
+    // level test could not prove (no win in its first three runs) is softened until it can be.
     std::vector<int> unproven = levels;
     for (int attempt = 1; !unproven.empty(); ++attempt) {
         std::string which;
@@ -1524,8 +1531,9 @@ bool tune(const TuneOptions& o, const std::vector<int>& levels, std::vector<Leve
             which += (which.empty() ? "" : ",") + std::to_string(i);
             shipped[size_t(i)] = Level{build1(i, tuning[i].healthScale), shippedBalls(i, tuning[i].fewestBalls)};
         }
+        // The level test plays runs from 0 on; the level check's report plays runs from 24 on.
         const std::optional<std::map<int, Measured>> measured =
-            measure(o, shipped, which, fmt::format("as shipped, round {}", attempt));
+            measure(o, shipped, which, fmt::format("as shipped, round {}", attempt), 0);
         if (!measured) return false;
         std::vector<int> again;
         for (const int i : unproven) {
