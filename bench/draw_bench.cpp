@@ -11,11 +11,10 @@
 #include <new>
 
 #include "../tests/gfx/neon_test_scene.hpp"
+#include "allocation_counter.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/offscreen.hpp"
 #include "engine/gfx/renderer.hpp"
-#include "allocation_counter.hpp"
-
 
 namespace nv {
 namespace {

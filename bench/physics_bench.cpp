@@ -23,9 +23,7 @@
 #include "allocation_counter.hpp"
 #endif
 
-namespace {
-}  // namespace
-
+namespace {}  // namespace
 
 namespace {
 
@@ -74,8 +72,8 @@ struct Scene {
     bool escaped(Vec2 p, float r) const {
         // Half the radius of slack: resting on a wall is not escaping.
         const float slack = r * 0.5f;
-        return p.x < left + r - slack || p.x > right - r + slack || p.y < bottom + r - slack ||
-               p.y > top - r + slack || !std::isfinite(p.x) || !std::isfinite(p.y);
+        return p.x < left + r - slack || p.x > right - r + slack || p.y < bottom + r - slack || p.y > top - r + slack ||
+               !std::isfinite(p.x) || !std::isfinite(p.y);
     }
 };
 

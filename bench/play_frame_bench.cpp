@@ -22,6 +22,7 @@
 #include <random>
 #include <string>
 
+#include "allocation_counter.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
@@ -32,11 +33,8 @@
 #include "field/shoot_sc.hpp"
 #include "game/playtest_seed.hpp"
 #include "scenes/scene_registry.hpp"
-#include "allocation_counter.hpp"
 
-namespace {
-}  // namespace
-
+namespace {}  // namespace
 
 namespace {
 
@@ -47,7 +45,7 @@ constexpr int kBalls = 1000;
 constexpr float kTimeScale = 3.5f;
 constexpr int kBrickHealth = 1000000;
 constexpr int kFullFieldCells = 17 * 9;
-constexpr int kDensestLevel = 99;  // 105 bricks and tiles over 16 rows
+constexpr int kDensestLevel = 99;     // 105 bricks and tiles over 16 rows
 constexpr int kFramesMeasured = 600;  // ten seconds of play at 60 frames a second
 
 std::string fullFieldSeed() {

@@ -8,17 +8,15 @@
 #include <memory>
 #include <new>
 
+#include "allocation_counter.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
-#include "allocation_counter.hpp"
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 // g++ 12 takes free() inside this replacement delete for a mismatch with the
 // replacement new once both are inlined into the benchmark's registration.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include <system_error>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "game/level_creator_format.hpp"
 #include "game/level_data.hpp"
@@ -50,11 +50,16 @@ enum class Role { Tutorial, Teach, Normal, Breather, Boss };
 
 const char* roleName(Role r) {
     switch (r) {
-        case Role::Tutorial: return "tutorial";
-        case Role::Teach: return "lesson";
-        case Role::Normal: return "normal";
-        case Role::Breather: return "breather";
-        case Role::Boss: return "big level";
+        case Role::Tutorial:
+            return "tutorial";
+        case Role::Teach:
+            return "lesson";
+        case Role::Normal:
+            return "normal";
+        case Role::Breather:
+            return "breather";
+        case Role::Boss:
+            return "big level";
     }
     return "normal";
 }
@@ -996,10 +1001,14 @@ double rampBalls(int index, Role role) {
 double rise(Role role) {
     switch (role) {
         case Role::Tutorial:
-        case Role::Teach: return 0;
-        case Role::Breather: return 0.2;
-        case Role::Boss: return 0.4;
-        case Role::Normal: return 0.3;
+        case Role::Teach:
+            return 0;
+        case Role::Breather:
+            return 0.2;
+        case Role::Boss:
+            return 0.4;
+        case Role::Normal:
+            return 0.3;
     }
     return 0.3;
 }
@@ -1090,20 +1099,47 @@ std::optional<Built> build(int index, double scale, std::string& why) {
             };
             TilePair p;
             switch (ch) {
-                case '.': break;
-                case 'o': p = {type, health(0.5)}; break;
-                case '#': p = {type, health(1.0)}; break;
-                case 'O': p = {type, health(1.5)}; break;
-                case '@': p = {type, health(2.0)}; break;
-                case '^': p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), true, false)}; break;
-                case '>': p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), false, false)}; break;
-                case 'X': p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), false, true)}; break;
-                case '+': p = {TileCode::kPlusOne, 0}; break;
-                case '*': p = {TileCode::kPlusTwo, 0}; break;
-                case 'L': p = {TileCode::kLauncher, 0}; break;
-                case '|': p = {TileCode::kLightning, 0}; break;
-                case '-': p = {TileCode::kLightning, 1}; break;
-                case 'x': p = {TileCode::kLightning, 2}; break;
+                case '.':
+                    break;
+                case 'o':
+                    p = {type, health(0.5)};
+                    break;
+                case '#':
+                    p = {type, health(1.0)};
+                    break;
+                case 'O':
+                    p = {type, health(1.5)};
+                    break;
+                case '@':
+                    p = {type, health(2.0)};
+                    break;
+                case '^':
+                    p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), true, false)};
+                    break;
+                case '>':
+                    p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), false, false)};
+                    break;
+                case 'X':
+                    p = {TileCode::kExploding, TileCode::explodingCode(health(0.75), false, true)};
+                    break;
+                case '+':
+                    p = {TileCode::kPlusOne, 0};
+                    break;
+                case '*':
+                    p = {TileCode::kPlusTwo, 0};
+                    break;
+                case 'L':
+                    p = {TileCode::kLauncher, 0};
+                    break;
+                case '|':
+                    p = {TileCode::kLightning, 0};
+                    break;
+                case '-':
+                    p = {TileCode::kLightning, 1};
+                    break;
+                case 'x':
+                    p = {TileCode::kLightning, 2};
+                    break;
                 default:
                     why = fmt::format("row {} holds '{}', which is no cell of the legend", r + 1, ch);
                     return std::nullopt;
@@ -1125,7 +1161,8 @@ std::optional<Built> build(int index, double scale, std::string& why) {
     }
     // Special cells stay a small share of the field, so they read as events, not as the level.
     if (b.specials * 8 > b.filled) {
-        why = fmt::format("{} special cells among {} filled ones: at most one in eight may be special", b.specials, b.filled);
+        why = fmt::format("{} special cells among {} filled ones: at most one in eight may be special", b.specials,
+                          b.filled);
         return std::nullopt;
     }
     b.cells = LevelCreatorFormat::formatPairs(b.pairs);
@@ -1158,10 +1195,10 @@ int estimateBalls(int index) {
 // count, so ball counts follow the ramp yet fit the layout (a solid wall needs more balls than
 // scattered bricks), and its health scale is measured at that count.
 struct Tuning {
-    std::string key;          // designKey() when measured
-    int fewestBalls = 0;      // at health scale 1
-    double healthScale = 1;   // at the shipped ball count
-    std::string wins;         // wins of the runs at the shipped setting, "w/r"
+    std::string key;         // designKey() when measured
+    int fewestBalls = 0;     // at health scale 1
+    double healthScale = 1;  // at the shipped ball count
+    std::string wins;        // wins of the runs at the shipped setting, "w/r"
 };
 
 int shippedBalls(int index, int fewestBalls) {
@@ -1219,7 +1256,8 @@ struct Level {
 
 LevelData levelData(const std::vector<Level>& levels) {
     LevelData data;
-    for (const Level& l : levels) data.leveldataList.emplace_back(LevelCreatorFormat::withBallCount(l.built.cells, l.balls));
+    for (const Level& l : levels)
+        data.leveldataList.emplace_back(LevelCreatorFormat::withBallCount(l.built.cells, l.balls));
     return data;
 }
 
@@ -1282,8 +1320,7 @@ int runProgram(const std::vector<std::string>& args) {
         return -1;
     }
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
@@ -1367,8 +1404,8 @@ std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::
     std::printf("%s: levels %s\n", label.c_str(), which.c_str());
     std::fflush(stdout);
     const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run",
-                               std::to_string(firstRun), "--runs", std::to_string(o.runs), "--jobs", std::to_string(o.jobs), "--out", "-",
-                               "--results", results.string()});
+                               std::to_string(firstRun), "--runs", std::to_string(o.runs), "--jobs",
+                               std::to_string(o.jobs), "--out", "-", "--results", results.string()});
     if (rc != 0) {
         std::fprintf(stderr, "the level check failed (status %d)\n", rc);
         return std::nullopt;
@@ -1463,7 +1500,7 @@ std::optional<double> fittedScale(const std::vector<Sample>& samples, double tar
 constexpr int kMostBalls = 2000;          // far above any level; a level that needs more is a broken design
 constexpr double kLeastScale = 1 / 64.0;  // at this scale nearly every brick is down to 1 health
 constexpr double kMostScale = 64;
-constexpr double kProvingStep = 0.93;     // softens a level whose three test runs all lose
+constexpr double kProvingStep = 0.93;  // softens a level whose three test runs all lose
 constexpr int kProvingTries = 6;
 
 bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& shipped, std::map<int, Tuning>& tuning) {
@@ -1472,17 +1509,24 @@ bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& sh
         return *build(i, scale, why);  // every design built once before tuning starts
     };
     // First the fewest balls at health scale 1, for every level.
-    Knob balls{"balls at health scale 1",
-               [&](int i, double value) { return Level{build1(i, 1.0), static_cast<int>(value)}; },
-               [](double from, bool easier) -> std::optional<double> {
-                   if (easier) return from >= kMostBalls ? std::nullopt : std::optional<double>(std::min<double>(kMostBalls, std::max(from + 1, std::ceil(from * 1.5))));
-                   return from <= kFewestBalls ? std::nullopt : std::optional<double>(std::max<double>(kFewestBalls, std::floor(from / 1.5)));
-               },
-               [](const Search& s) {
-                   // Within 5%, and nothing to find below the fewest balls a level ships with.
-                   return s.easy && ((s.hard && *s.easy - *s.hard <= std::max(1.0, *s.easy / 20)) || *s.easy <= kFewestBalls);
-               },
-               [](double easy, double hard) { return std::round((easy + hard) / 2); }};
+    Knob balls{
+        "balls at health scale 1",
+        [&](int i, double value) {
+            return Level{build1(i, 1.0), static_cast<int>(value)};
+        },
+        [](double from, bool easier) -> std::optional<double> {
+            if (easier)
+                return from >= kMostBalls ? std::nullopt
+                                          : std::optional<double>(std::min<double>(
+                                                kMostBalls, std::max(from + 1, std::ceil(from * 1.5))));
+            return from <= kFewestBalls ? std::nullopt
+                                        : std::optional<double>(std::max<double>(kFewestBalls, std::floor(from / 1.5)));
+        },
+        [](const Search& s) {
+            // Within 5%, and nothing to find below the fewest balls a level ships with.
+            return s.easy && ((s.hard && *s.easy - *s.hard <= std::max(1.0, *s.easy / 20)) || *s.easy <= kFewestBalls);
+        },
+        [](double easy, double hard) { return std::round((easy + hard) / 2); }};
     std::map<int, double> previousScale;
     for (const auto& [i, t] : tuning)
         if (!t.key.empty()) previousScale[i] = t.healthScale;
@@ -1501,9 +1545,13 @@ bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& sh
 
     // Then the health scale at the shipped ball count, for every level past the lessons.
     Knob scale{"health scale",
-               [&](int i, double value) { return Level{build1(i, value), shippedBalls(i, tuning[i].fewestBalls)}; },
+               [&](int i, double value) {
+                   return Level{build1(i, value), shippedBalls(i, tuning[i].fewestBalls)};
+               },
                [](double from, bool easier) -> std::optional<double> {
-                   if (easier) return from <= kLeastScale ? std::nullopt : std::optional<double>(std::max(kLeastScale, from / 1.6));
+                   if (easier)
+                       return from <= kLeastScale ? std::nullopt
+                                                  : std::optional<double>(std::max(kLeastScale, from / 1.6));
                    return from >= kMostScale ? std::nullopt : std::optional<double>(std::min(kMostScale, from * 1.6));
                },
                [](const Search& s) { return s.easy && s.hard && *s.hard / *s.easy <= 1.05; },
@@ -1514,8 +1562,9 @@ bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& sh
         Search s;
         // An earlier measurement is the best first guess; without one, health scales about as
         // the balls do, and the count moved from the fewest by the ratio below.
-        s.candidate = previousScale.count(i) ? previousScale[i]
-                                             : std::sqrt(rampBalls(i, kDesigns[size_t(i)].role) / tuning[i].fewestBalls);
+        s.candidate = previousScale.count(i)
+                          ? previousScale[i]
+                          : std::sqrt(rampBalls(i, kDesigns[size_t(i)].role) / tuning[i].fewestBalls);
         searches[i] = s;
     }
     if (!bisect(o, scale, searches, shipped)) return false;
@@ -1566,15 +1615,27 @@ void show(int index, const Level& l) {
             const TileSpec s = TileCode::describe(p.type, p.health);
             std::string cell;
             switch (s.kind) {
-                case TileKind::Empty: cell = "."; break;
-                case TileKind::Brick: cell = std::to_string(s.health); break;
+                case TileKind::Empty:
+                    cell = ".";
+                    break;
+                case TileKind::Brick:
+                    cell = std::to_string(s.health);
+                    break;
                 case TileKind::ExplodingBrick:
                     cell = std::string(s.explosiveDouble ? "X" : s.directionUp ? "^" : ">") + std::to_string(s.health);
                     break;
-                case TileKind::LauncherTile: cell = "L"; break;
-                case TileKind::LightningTile: cell = p.health == 0 ? "|" : p.health == 1 ? "-" : "x"; break;
-                case TileKind::PlusOneBall: cell = "+1"; break;
-                case TileKind::PlusTwoBalls: cell = "+2"; break;
+                case TileKind::LauncherTile:
+                    cell = "L";
+                    break;
+                case TileKind::LightningTile:
+                    cell = p.health == 0 ? "|" : p.health == 1 ? "-" : "x";
+                    break;
+                case TileKind::PlusOneBall:
+                    cell = "+1";
+                    break;
+                case TileKind::PlusTwoBalls:
+                    cell = "+2";
+                    break;
             }
             line += fmt::format("{:>5}", cell);
         }
@@ -1611,17 +1672,22 @@ int run(int argc, char** argv) {
     app.add_option("--design", designFile, "measurements to read (and, with --tune, to write)")->capture_default_str();
     app.add_flag("--tune", tuneLevels, "measure ball counts and health with the level check");
     app.add_option("--check", check, "the level_check program (default: the one beside this tool)");
-    app.add_option("--levels", levelList, "with --tune: these level indices, such as 3,7,40-49 (default: the unmeasured)");
-    app.add_option("--runs", runs, "with --tune: runs per measurement (from run 0)")->check(CLI::Range(3, 24))->capture_default_str();
-    app.add_option("--jobs", jobs, "with --tune: game processes at once")->check(CLI::Range(1, 64))->capture_default_str();
+    app.add_option("--levels", levelList,
+                   "with --tune: these level indices, such as 3,7,40-49 (default: the unmeasured)");
+    app.add_option("--runs", runs, "with --tune: runs per measurement (from run 0)")
+        ->check(CLI::Range(3, 24))
+        ->capture_default_str();
+    app.add_option("--jobs", jobs, "with --tune: game processes at once")
+        ->check(CLI::Range(1, 64))
+        ->capture_default_str();
     app.add_option("--show", shown, "print these levels as grids of numbers")->check(CLI::Range(0, kLevels - 1));
     CLI11_PARSE(app, argc, argv);
 
     for (int i = 0; i < kLevels; ++i) {
         std::string why;
         if (!build(i, 1.0, why)) {
-            std::fprintf(stderr, "level index %d (\"%s\"): %s\n", i, kDesigns[size_t(i)].name ? kDesigns[size_t(i)].name : "?",
-                         why.c_str());
+            std::fprintf(stderr, "level index %d (\"%s\"): %s\n", i,
+                         kDesigns[size_t(i)].name ? kDesigns[size_t(i)].name : "?", why.c_str());
             return 1;
         }
     }
@@ -1680,7 +1746,8 @@ int run(int argc, char** argv) {
     if (!stale.empty()) {
         std::string list;
         for (const int i : stale) list += (list.empty() ? "" : ",") + std::to_string(i);
-        std::printf("not measured yet, so the ball counts are guesses: level indices %s (run with --tune)\n", list.c_str());
+        std::printf("not measured yet, so the ball counts are guesses: level indices %s (run with --tune)\n",
+                    list.c_str());
     }
     return 0;
 }

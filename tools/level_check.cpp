@@ -29,8 +29,8 @@
 #include <thread>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include "game/level_data.hpp"
 #include "game/level_seed.hpp"
@@ -55,10 +55,9 @@ struct Screen {
 // differ between them, so the bot's shots differ a little from run to run, as a player's do.
 // The level test proves the levels with the first few.
 constexpr std::array<Screen, 24> kScreens{{
-    {1080, 1920}, {1080, 2340}, {1440, 3120}, {720, 1280},  {1170, 2532}, {1080, 2400},
-    {1440, 2560}, {828, 1792},  {1284, 2778}, {1080, 2160}, {720, 1600},  {1440, 3200},
-    {750, 1334},  {1125, 2436}, {1080, 2280}, {1290, 2796}, {1440, 2960}, {720, 1520},
-    {1242, 2688}, {1080, 2460}, {1179, 2556}, {1440, 3040}, {1080, 2220}, {1440, 3088},
+    {1080, 1920}, {1080, 2340}, {1440, 3120}, {720, 1280},  {1170, 2532}, {1080, 2400}, {1440, 2560}, {828, 1792},
+    {1284, 2778}, {1080, 2160}, {720, 1600},  {1440, 3200}, {750, 1334},  {1125, 2436}, {1080, 2280}, {1290, 2796},
+    {1440, 2960}, {720, 1520},  {1242, 2688}, {1080, 2460}, {1179, 2556}, {1440, 3040}, {1080, 2220}, {1440, 3088},
 }};
 
 constexpr uint64_t kFirstSeed = 1;
@@ -124,8 +123,12 @@ std::optional<LevelInfo> describeLevel(const LevelData& data, int index, std::st
                 info.topBrickRow = std::max(info.topBrickRow, rowFromBottom);
                 if (tileSpec.kind == TileKind::ExplodingBrick) ++info.bombs;
                 break;
-            case TileKind::LauncherTile: ++info.launchers; break;
-            case TileKind::LightningTile: ++info.lightning; break;
+            case TileKind::LauncherTile:
+                ++info.launchers;
+                break;
+            case TileKind::LightningTile:
+                ++info.lightning;
+                break;
             case TileKind::PlusOneBall:
                 ++info.plusTiles;
                 info.plus += 1;
@@ -134,7 +137,8 @@ std::optional<LevelInfo> describeLevel(const LevelData& data, int index, std::st
                 ++info.plusTiles;
                 info.plus += 2;
                 break;
-            case TileKind::Empty: break;
+            case TileKind::Empty:
+                break;
         }
     }
     if (info.bricks == 0) {
@@ -185,7 +189,8 @@ std::vector<int> parseLevelList(const std::string& text, int levelCount, std::st
         char* end = nullptr;
         const long a = std::strtol(part.c_str(), &end, 10);
         long b = a;
-        const bool firstOk = end != part.c_str() && (dash == std::string::npos ? *end == '\0' : end == part.c_str() + dash);
+        const bool firstOk =
+            end != part.c_str() && (dash == std::string::npos ? *end == '\0' : end == part.c_str() + dash);
         bool ok = firstOk;
         if (ok && dash != std::string::npos) {
             const char* from = part.c_str() + dash + 1;
@@ -207,10 +212,14 @@ enum class Outcome { Won, Lost, Unfinished, Failed };
 
 const char* outcomeWord(Outcome o) {
     switch (o) {
-        case Outcome::Won: return "won";
-        case Outcome::Lost: return "lost";
-        case Outcome::Unfinished: return "unfinished";
-        case Outcome::Failed: return "failed";
+        case Outcome::Won:
+            return "won";
+        case Outcome::Lost:
+            return "lost";
+        case Outcome::Unfinished:
+            return "unfinished";
+        case Outcome::Failed:
+            return "failed";
     }
     return "failed";
 }
@@ -269,10 +278,7 @@ struct Job {
 class GamePool {
 public:
     GamePool(fs::path game, fs::path scratch, std::optional<fs::path> resources, int jobs, int timeoutSeconds)
-        : game_(std::move(game)),
-          scratch_(std::move(scratch)),
-          resources_(std::move(resources)),
-          jobs_(jobs),
+        : game_(std::move(game)), scratch_(std::move(scratch)), resources_(std::move(resources)), jobs_(jobs),
           timeout_(timeoutSeconds) {
         for (char** e = environ; e && *e; ++e) {
             const std::string kv = *e;
@@ -334,20 +340,13 @@ private:
         fs::create_directories(c.dataDir, ec);
         const Screen s = screenOf(job.run);
         // A fixed argument vector, passed straight to the program: nothing goes through a shell.
-        std::vector<std::string> args = {game_.string(),
-                                         "--headless",
-                                         "--autoplay",
-                                         "--quiet",
-                                         "--level",
-                                         std::to_string(job.level),
-                                         "--seed",
-                                         std::to_string(seedOf(job.run)),
-                                         "--volleys",
-                                         std::to_string(job.volleyCap),
-                                         "--screen",
-                                         fmt::format("{}x{}", s.width, s.height),
-                                         "--data-dir",
-                                         c.dataDir.string()};
+        std::vector<std::string> args = {game_.string(), "--headless",
+                                         "--autoplay",   "--quiet",
+                                         "--level",      std::to_string(job.level),
+                                         "--seed",       std::to_string(seedOf(job.run)),
+                                         "--volleys",    std::to_string(job.volleyCap),
+                                         "--screen",     fmt::format("{}x{}", s.width, s.height),
+                                         "--data-dir",   c.dataDir.string()};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -357,7 +356,8 @@ private:
 
         int fds[2];
         if (ec || pipe2(fds, O_CLOEXEC) != 0) {
-            c.problem = ec ? "cannot make a data folder: " + ec.message() : std::string("cannot open a pipe: ") + std::strerror(errno);
+            c.problem = ec ? "cannot make a data folder: " + ec.message()
+                           : std::string("cannot open a pipe: ") + std::strerror(errno);
             c.finished = true;
             running_.push_back(std::move(c));
             return;
@@ -423,8 +423,7 @@ private:
         if (c.fd >= 0) close(c.fd);
         int status = 0;
         if (c.pid > 0) {
-            while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {
-            }
+            while (waitpid(c.pid, &status, 0) < 0 && errno == EINTR) {}
         }
         std::error_code ec;
         fs::remove_all(c.dataDir, ec);
@@ -532,7 +531,8 @@ std::string markdown(const Report& rep) {
     add("");
     add(fmt::format("Written by `tools/level_check.cpp` from `{}`. Every level was played {} times (runs {} to {})",
                     rep.levelFile, rep.runsPerLevel, rep.firstRun, rep.firstRun + rep.runsPerLevel - 1));
-    add(fmt::format("by the game's `--autoplay` bot, headless, one game process per run. Run k uses seed {} + k and", kFirstSeed));
+    add(fmt::format("by the game's `--autoplay` bot, headless, one game process per run. Run k uses seed {} + k and",
+                    kFirstSeed));
     add(fmt::format("a phone screen of its own ({} common sizes such as 1080x1920, 1080x2340 and 1440x3120, then the",
                     kScreens.size()));
     add("same sizes shifted by up to 30 and 70 pixels): the screen changes the field's fitting and the finger's");
@@ -552,8 +552,11 @@ std::string markdown(const Report& rep) {
         const LevelStats& s = rep.stats[i];
         if (l.index <= kEarlyLast && s.winRate < kEarlyTarget)
             earlyMisses.push_back(fmt::format("level {} ({})", l.index + 1, percent(s.winRate)));
-        if (s.winRate < kFloorTarget) floorMisses.push_back(fmt::format("level {} ({})", l.index + 1, percent(s.winRate)));
-        if (s.failed) failures.push_back(fmt::format("level {}: {} of {} runs did not finish ({})", l.index + 1, s.failed, s.runs, s.problem));
+        if (s.winRate < kFloorTarget)
+            floorMisses.push_back(fmt::format("level {} ({})", l.index + 1, percent(s.winRate)));
+        if (s.failed)
+            failures.push_back(
+                fmt::format("level {}: {} of {} runs did not finish ({})", l.index + 1, s.failed, s.runs, s.problem));
     }
     const auto list = [](const std::vector<std::string>& v) {
         std::string s;
@@ -595,9 +598,10 @@ std::string markdown(const Report& rep) {
         blockRates.push_back(rate / n);
         blockTargets.push_back(target / n);
         const std::string levels = fmt::format("{} to {}", rep.levels[from].index + 1, rep.levels[to - 1].index + 1);
-        add(withTargets ? fmt::format("  | {} | {} | {} | {:.0f} | {:.0f} |", levels, percent(rate / n), percent(target / n),
-                                      balls / n, health / n)
-                        : fmt::format("  | {} | {} | {:.0f} | {:.0f} |", levels, percent(rate / n), balls / n, health / n));
+        add(withTargets
+                ? fmt::format("  | {} | {} | {} | {:.0f} | {:.0f} |", levels, percent(rate / n), percent(target / n),
+                              balls / n, health / n)
+                : fmt::format("  | {} | {} | {:.0f} | {:.0f} |", levels, percent(rate / n), balls / n, health / n));
     }
     add("");
     // How far single levels land from their targets, and so how far a block's mean may move by chance.
@@ -620,10 +624,12 @@ std::string markdown(const Report& rep) {
         add("  Blocks won more often than the block before them: " + list(rises) + ".");
         if (withTargets && blockTargets.size() > 1) {
             const double perLevel = spread * 100;
-            add(fmt::format("  Their targets still fall. A level's win rate lands within about {:.0f} points of its target",
-                            perLevel));
-            add(fmt::format("  (the runs are few and the tuning measured other runs), so a block's mean moves by about {:.0f}",
-                            perLevel / std::sqrt(double(kBlock))));
+            add(fmt::format(
+                "  Their targets still fall. A level's win rate lands within about {:.0f} points of its target",
+                perLevel));
+            add(fmt::format(
+                "  (the runs are few and the tuning measured other runs), so a block's mean moves by about {:.0f}",
+                perLevel / std::sqrt(double(kBlock))));
             add("  points by chance: a rise of that size is the measurement's spread, not the design.");
         }
     }
@@ -665,8 +671,8 @@ std::string markdown(const Report& rep) {
         const LevelStats& s = rep.stats[i];
         const DesignNote* note = noteFor(rep, l);
         add(fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} | {} | {} | {} |", l.index + 1,
-                        note ? note->name : "-", note ? note->role : "-", l.rows, l.bricks, l.health, tilesOf(l), l.balls,
-                        note && note->target ? percent(*note->target) : "-", percent(s.winRate),
+                        note ? note->name : "-", note ? note->role : "-", l.rows, l.bricks, l.health, tilesOf(l),
+                        l.balls, note && note->target ? percent(*note->target) : "-", percent(s.winRate),
                         s.medianVolleys ? number(*s.medianVolleys) : "-", number(s.medianStars)));
     }
     return md;
@@ -721,9 +727,9 @@ private:
 int run(int argc, char** argv) {
     CLI::App app{"Plays every level with the autoplay bot and writes how often it wins each one."};
     std::string game, levelsFile, levelList = "0-99", out = "docs/levels.md", results,
-        design = "tools/level_design.tsv";
-    int runs = 0, firstRun = -1, jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8), volleys = 40,
-        timeout = 300;
+                                  design = "tools/level_design.tsv";
+    int runs = 0, firstRun = -1, jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8),
+        volleys = 40, timeout = 300;
     bool prove = false;
     app.add_option("--game", game, "the neonvolley program (default: the one beside this tool)");
     app.add_option("--levels-file", levelsFile, "level data file to play (default: the game's own Type_2.json)");
@@ -732,8 +738,12 @@ int run(int argc, char** argv) {
     app.add_option("--first-run", firstRun, "number of the first run (default 24, past the author's; with --prove 0)")
         ->check(CLI::Range(0, 100000));
     app.add_option("--jobs", jobs, "game processes at once")->check(CLI::Range(1, 64))->capture_default_str();
-    app.add_option("--volleys", volleys, "most volleys one run may play")->check(CLI::Range(1, 1000))->capture_default_str();
-    app.add_option("--timeout", timeout, "seconds one run may take")->check(CLI::Range(1, 36000))->capture_default_str();
+    app.add_option("--volleys", volleys, "most volleys one run may play")
+        ->check(CLI::Range(1, 1000))
+        ->capture_default_str();
+    app.add_option("--timeout", timeout, "seconds one run may take")
+        ->check(CLI::Range(1, 36000))
+        ->capture_default_str();
     app.add_option("--out", out, "markdown report to write ('-' for none)")->capture_default_str();
     app.add_option("--results", results, "also write every run as tab-separated lines to this file");
     app.add_option("--design", design, "the level author's notes: names and roles for the report (skipped if absent)")
@@ -745,11 +755,13 @@ int run(int argc, char** argv) {
 
     const fs::path gamePath = game.empty() ? defaultGame(argv[0]) : fs::path(game);
     if (access(gamePath.c_str(), X_OK) != 0) {
-        std::fprintf(stderr, "cannot run the game at %s; build neonvolley or pass --game PATH\n", gamePath.string().c_str());
+        std::fprintf(stderr, "cannot run the game at %s; build neonvolley or pass --game PATH\n",
+                     gamePath.string().c_str());
         return 2;
     }
-    const fs::path filePath = levelsFile.empty() ? SaveData::defaultResourceDir() / (std::string(SaveData::kResourceName) + ".json")
-                                                 : fs::path(levelsFile);
+    const fs::path filePath = levelsFile.empty()
+                                  ? SaveData::defaultResourceDir() / (std::string(SaveData::kResourceName) + ".json")
+                                  : fs::path(levelsFile);
     std::ifstream in(filePath, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -825,9 +837,9 @@ int run(int argc, char** argv) {
         for (const auto& [level, rs] : byLevel)
             for (const RunResult& r : rs) {
                 const Screen s = screenOf(r.run);
-                tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run, seedOf(r.run), s.width,
-                                   s.height, outcomeWord(r.outcome), r.volleys, r.stars, r.score, infos[level].balls,
-                                   infos[level].fingerprint);
+                tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run, seedOf(r.run),
+                                   s.width, s.height, outcomeWord(r.outcome), r.volleys, r.stars, r.score,
+                                   infos[level].balls, infos[level].fingerprint);
             }
         if (!writeFileAtomically(results, tsv)) return 2;
     }
@@ -835,7 +847,8 @@ int run(int argc, char** argv) {
     if (prove) {
         int unproven = 0;
         for (const auto& [level, rs] : byLevel) {
-            const auto win = std::find_if(rs.begin(), rs.end(), [](const RunResult& r) { return r.outcome == Outcome::Won; });
+            const auto win =
+                std::find_if(rs.begin(), rs.end(), [](const RunResult& r) { return r.outcome == Outcome::Won; });
             if (win != rs.end()) {
                 std::printf("level index %d: won on run %d (%d volleys)\n", level, win->run, win->volleys);
                 continue;

@@ -2,22 +2,22 @@
 
 #include <SDL.h>
 
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/scene_dump.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/touch_script.hpp"
+#include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/audio_device.hpp"
 #include "engine/gfx/offscreen.hpp"
 #include "engine/gfx/platform_paths.hpp"
 #include "engine/gfx/platform_window.hpp"
 #include "engine/gfx/renderer.hpp"
-#include "engine/core/log.hpp"
-#include "engine/core/prefs.hpp"
-#include "engine/core/touch_script.hpp"
-#include "engine/core/world.hpp"
 #include "game/autoplay_bot.hpp"
 #include "scenes/scene_registry.hpp"
 
@@ -74,7 +74,8 @@ bool App::setUp() {
     std::error_code ec;
     std::filesystem::create_directories(options_.dataDir, ec);
     if (ec) {
-        std::fprintf(stderr, "cannot create the data folder '%s': %s\n", options_.dataDir.c_str(), ec.message().c_str());
+        std::fprintf(stderr, "cannot create the data folder '%s': %s\n", options_.dataDir.c_str(),
+                     ec.message().c_str());
         return false;
     }
     initLog((std::filesystem::path(options_.dataDir) / "neonvolley.log").string(), options_.quiet);

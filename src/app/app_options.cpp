@@ -1,7 +1,7 @@
 #include "app/app_options.hpp"
 
-#include <cstdio>
 #include <charconv>
+#include <cstdio>
 #include <string_view>
 
 #include <CLI/CLI.hpp>
@@ -20,7 +20,8 @@ bool parseSide(std::string_view s, int& out) {
 bool parseScreenSize(const std::string& text, int& width, int& height) {
     const size_t x = text.find('x');
     if (x == std::string::npos) return false;
-    return parseSide(std::string_view(text).substr(0, x), width) && parseSide(std::string_view(text).substr(x + 1), height);
+    return parseSide(std::string_view(text).substr(0, x), width) &&
+           parseSide(std::string_view(text).substr(x + 1), height);
 }
 
 std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
@@ -31,12 +32,14 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--seed", o.seed, "Seed for every random draw, so a run can be repeated");
     std::string screen;
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
-    cli.add_option("--scene", o.scene, "Open this scene by build index (2 the game, 4 the level designer, 5 the engine showcase)")
+    cli.add_option("--scene", o.scene,
+                   "Open this scene by build index (2 the game, 4 the level designer, 5 the engine showcase)")
         ->check(CLI::Range(0, 99));
     cli.add_option("--level", o.level, "Open the game on this level index (0 is the first level)")
         ->check(CLI::NonNegativeNumber);
     cli.add_flag("--endless", o.endless, "Open the game in the endless mode");
-    cli.add_option("--input", o.inputFile, "Touch script: lines of 'frame x y phase [finger]', x and y from the top-left");
+    cli.add_option("--input", o.inputFile,
+                   "Touch script: lines of 'frame x y phase [finger]', x and y from the top-left");
     cli.add_option("--dump", o.dumpFile, "At exit, write the scene tree as JSON to this file");
     cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG to this file");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play");

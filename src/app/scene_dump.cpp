@@ -13,7 +13,8 @@ namespace {
 
 nlohmann::json dumpNode(const Node& n) {
     const Vec3 p = n.position();
-    nlohmann::json j{{"name", n.name}, {"tag", n.tag}, {"active", n.activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
+    nlohmann::json j{
+        {"name", n.name}, {"tag", n.tag}, {"active", n.activeInHierarchy()}, {"position", {p.x, p.y, p.z}}};
     for (const auto& b : n.behaviours()) {
         std::string text = b->dumpText();
         if (!text.empty()) {

@@ -14,13 +14,8 @@
 namespace nv {
 
 boxScript::boxScript(const boxScript& o)
-    : BehaviourOf(o),
-      patlayanImages(o.patlayanImages),
-      isExplosive(o.isExplosive),
-      explosiveDouble(o.explosiveDouble),
-      directionUp(o.directionUp),
-      explosiveTemplate(o.explosiveTemplate),
-      health(o.health),
+    : BehaviourOf(o), patlayanImages(o.patlayanImages), isExplosive(o.isExplosive), explosiveDouble(o.explosiveDouble),
+      directionUp(o.directionUp), explosiveTemplate(o.explosiveTemplate), health(o.health),
       healthOnLastRound(o.healthOnLastRound) {}
 
 void boxScript::bindParts() {
@@ -86,7 +81,8 @@ void boxScript::hitFunc() {
     showHealth();
     if (anim) anim->play("hit");
     if (boxessc && !node()->compareTag("explosive"))
-        boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr, sprites.size() > 2 ? sprites[2] : nullptr);
+        boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr,
+                                sprites.size() > 2 ? sprites[2] : nullptr);
     if (health != 0) return;
     GameController* gc = GameController::instance;
     if (isExplosive) {
@@ -118,7 +114,8 @@ void boxScript::geriAlBox() {
     if (Node* holder = node()->child(1))
         if (Node* label = holder->child(0)) label->setLocalScale({kLabelRestScale, kLabelRestScale, 1});
     if (!isExplosive && boxessc)
-        boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr, sprites.size() > 2 ? sprites[2] : nullptr);
+        boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr,
+                                sprites.size() > 2 ? sprites[2] : nullptr);
 }
 
 void boxScript::onCollisionEnter(const Collision& c) {

@@ -20,7 +20,7 @@ public:
     static constexpr float kFaceRestScale = 0.83f;
     static constexpr float kLabelRestScale = 0.009f;
 
-    std::vector<SpriteRenderer*> sprites;       ///< 0 outline, 1 fill, 2 glow (bound from the child layout)
+    std::vector<SpriteRenderer*> sprites;  ///< 0 outline, 1 fill, 2 glow (bound from the child layout)
     Text* healthText = nullptr;
     std::array<const Sprite*, 2> patlayanImages{};  ///< marker for two lines, for one line
     bool isExplosive = false;

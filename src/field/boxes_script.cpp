@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/core/tween_ref.hpp"
 #include "engine/core/tween_manager.hpp"
+#include "engine/core/tween_ref.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_source.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
@@ -19,7 +19,8 @@ namespace nv {
 boxesScript* boxesScript::instance = nullptr;
 
 boxesScript::boxesScript(const boxesScript& o)
-    : BehaviourOf(o), startColor(o.startColor), glowColor(o.glowColor), As(o.As), As2(o.As2), pop(o.pop), blast(o.blast) {}
+    : BehaviourOf(o), startColor(o.startColor), glowColor(o.glowColor), As(o.As), As2(o.As2), pop(o.pop),
+      blast(o.blast) {}
 
 void boxesScript::awake() { instance = this; }
 
@@ -190,7 +191,8 @@ void boxesScript::controllColors(int health, SpriteRenderer* neonCizgiSprite, Sp
     paint(glowSprite, glowColor, playGlowIndex(health));
 }
 
-void boxesScript::controllColorsForStart(int health, SpriteRenderer* neonCizgiSprite, SpriteRenderer* glowSprite) const {
+void boxesScript::controllColorsForStart(int health, SpriteRenderer* neonCizgiSprite,
+                                         SpriteRenderer* glowSprite) const {
     if (startColor.empty()) return;
     paint(neonCizgiSprite, startColor, startIndex(health));
     paint(glowSprite, glowColor, startIndex(health));

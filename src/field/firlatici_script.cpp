@@ -1,9 +1,9 @@
 #include "field/firlatici_script.hpp"
 
 #include "engine/core/collider_2d.hpp"
+#include "engine/core/node.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/rigidbody_2d.hpp"
-#include "engine/core/node.hpp"
 
 namespace nv {
 

@@ -25,27 +25,23 @@ namespace nv {
 AutoplayBot* AutoplayBot::instance = nullptr;
 
 namespace {
-constexpr float kCastDistance = 400;     // world units: longer than any straight run across the field
-constexpr float kSkin = 1e-3f;           // steps a bounce off its surface so the next cast starts clear
-constexpr float kTouchReach = 30;        // world units from the launch point to the finger, when it fits
-constexpr float kScreenMargin = 4;       // pixels kept clear of the screen's edges
-constexpr double kLaunchTimeout = 1.0;   // real seconds for a release to turn into a volley
-constexpr double kRecallTimeout = 3.0;   // real seconds for a recall press to bring the balls back
-constexpr double kButtonTimeout = 2.0;   // real seconds for an end-screen button to start the next run
+constexpr float kCastDistance = 400;    // world units: longer than any straight run across the field
+constexpr float kSkin = 1e-3f;          // steps a bounce off its surface so the next cast starts clear
+constexpr float kTouchReach = 30;       // world units from the launch point to the finger, when it fits
+constexpr float kScreenMargin = 4;      // pixels kept clear of the screen's edges
+constexpr double kLaunchTimeout = 1.0;  // real seconds for a release to turn into a volley
+constexpr double kRecallTimeout = 3.0;  // real seconds for a recall press to bring the balls back
+constexpr double kButtonTimeout = 2.0;  // real seconds for an end-screen button to start the next run
 constexpr int kMaxFailedLaunches = 3;
-constexpr double kBreakBonus = 3;        // a brick the volley is expected to break counts this much more
-constexpr double kLowWeight = 4;         // how much more a brick at the bottom line counts than one at the top
-constexpr float kDangerBelow = -3.5f;    // cells at -3.822 and below are lost within two volleys...
-constexpr double kDangerWeight = 8;      // ...so their bricks come first: endless runs last far longer
+constexpr double kBreakBonus = 3;      // a brick the volley is expected to break counts this much more
+constexpr double kLowWeight = 4;       // how much more a brick at the bottom line counts than one at the top
+constexpr float kDangerBelow = -3.5f;  // cells at -3.822 and below are lost within two volleys...
+constexpr double kDangerWeight = 8;    // ...so their bricks come first: endless runs last far longer
 }  // namespace
 
 AutoplayBot::AutoplayBot(const AutoplayBot& o)
-    : BehaviourOf(o),
-      volleyLimit(o.volleyLimit),
-      restartAfterEnd(o.restartAfterEnd),
-      recallAfter(o.recallAfter),
-      endPause(o.endPause),
-      settleTime(o.settleTime) {}
+    : BehaviourOf(o), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd), recallAfter(o.recallAfter),
+      endPause(o.endPause), settleTime(o.settleTime) {}
 
 void AutoplayBot::awake() { instance = this; }
 
@@ -72,8 +68,8 @@ BotRun AutoplayBot::playToEnd(World& world, uint64_t maxFrames) {
 }
 
 int AutoplayBot::finishedRuns() const {
-    return static_cast<int>(std::count_if(runs_.begin(), runs_.end(),
-                                          [](const BotRun& r) { return r.outcome != BotOutcome::Playing; }));
+    return static_cast<int>(
+        std::count_if(runs_.begin(), runs_.end(), [](const BotRun& r) { return r.outcome != BotOutcome::Playing; }));
 }
 
 std::vector<std::string> AutoplayBot::summary() const {
@@ -119,8 +115,8 @@ void AutoplayBot::update() {
                 return;
             }
             Aiming* aim = Aiming::instance;
-            const bool canAim = !gc->isgameend && launcher->canShoot && !launcher->ballsdowning && aim && aim->canTouch &&
-                                time().timeScale > 0;
+            const bool canAim = !gc->isgameend && launcher->canShoot && !launcher->ballsdowning && aim &&
+                                aim->canTouch && time().timeScale > 0;
             if (!canAim) {
                 readyFor_ = 0;
                 return;
@@ -337,7 +333,8 @@ double AutoplayBot::scoreShot(Vec2 origin, Vec2 direction, float radius, int bal
         if (!n) break;
         if (auto* wall = n->getComponent<bottomwallSc>(); wall && wall->bottomwall) break;
         if (auto* brick = n->getComponent<boxScript>()) {
-            auto it = std::find_if(contacts.begin(), contacts.end(), [brick](const auto& c) { return c.first == brick; });
+            auto it =
+                std::find_if(contacts.begin(), contacts.end(), [brick](const auto& c) { return c.first == brick; });
             if (it == contacts.end())
                 contacts.emplace_back(brick, 1);
             else
@@ -354,8 +351,8 @@ double AutoplayBot::scoreShot(Vec2 origin, Vec2 direction, float radius, int bal
         const int health = std::max(1, brick->health);
         const int damage = std::min(k * balls, health);
         const float h = boxesScript::cellHeight(NodeRef(brick->node()));
-        const double low = std::clamp((boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow),
-                                      0.0f, 1.0f);
+        const double low = std::clamp(
+            (boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow), 0.0f, 1.0f);
         const double weight = 1 + kLowWeight * low * low + (h < kDangerBelow ? kDangerWeight : 0);
         score += weight * damage / health * 10;
         if (k * balls >= health) score += weight * kBreakBonus;

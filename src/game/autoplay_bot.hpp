@@ -24,10 +24,10 @@ class AutoplayBot : public BehaviourOf<AutoplayBot> {
 public:
     static AutoplayBot* instance;
 
-    static constexpr int kFinger = 0;           // the first touch: the one aiming reads
-    static constexpr float kMaxAimAngle = 84;   // inside the aim's clamp of 85 degrees
-    static constexpr int kAimSteps = 169;       // one degree apart across the spread
-    static constexpr int kMaxBounces = 14;      // enough for a path to wander among the bricks and come back
+    static constexpr int kFinger = 0;          // the first touch: the one aiming reads
+    static constexpr float kMaxAimAngle = 84;  // inside the aim's clamp of 85 degrees
+    static constexpr int kAimSteps = 169;      // one degree apart across the spread
+    static constexpr int kMaxBounces = 14;     // enough for a path to wander among the bricks and come back
 
     int volleyLimit = 0;          ///< quit the app after this many volleys in all (0: no limit)
     bool restartAfterEnd = true;  ///< press next level after a win and retry after a loss

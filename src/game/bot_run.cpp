@@ -4,10 +4,14 @@ namespace nv {
 
 const char* outcomeName(BotOutcome outcome) {
     switch (outcome) {
-        case BotOutcome::Won: return "won";
-        case BotOutcome::Lost: return "lost";
-        case BotOutcome::NotStarted: return "not-started";
-        case BotOutcome::Playing: break;
+        case BotOutcome::Won:
+            return "won";
+        case BotOutcome::Lost:
+            return "lost";
+        case BotOutcome::NotStarted:
+            return "not-started";
+        case BotOutcome::Playing:
+            break;
     }
     return "playing";
 }

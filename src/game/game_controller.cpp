@@ -215,7 +215,9 @@ void GameController::reklamCikar() {
     }
 }
 
-std::vector<TilePair> GameController::createRandomTypes() { return RowGenerator::createRandomTypes(random(), currentLine); }
+std::vector<TilePair> GameController::createRandomTypes() {
+    return RowGenerator::createRandomTypes(random(), currentLine);
+}
 
 bool GameController::getTypesFromSeed(std::vector<TilePair>& out) {
     const int index = prefs().getInt("activeLevel");
@@ -377,9 +379,11 @@ void GameController::checkEveryRound() {
 void GameController::controllProgress() {
     if (Node* f = fill.get()) f->setActive(true);
     const int left = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
-    const float p = totalBoxCount > 0 ? static_cast<float>(totalBoxCount - left) / static_cast<float>(totalBoxCount) : 0.0f;
+    const float p =
+        totalBoxCount > 0 ? static_cast<float>(totalBoxCount - left) / static_cast<float>(totalBoxCount) : 0.0f;
     if (Slider* s = progressSlider)
-        tweens().tweenFloat(s->node(), [s] { return s->value(); }, [s](float v) { s->setValue(v); }, p, 0.3f);
+        tweens().tweenFloat(
+            s->node(), [s] { return s->value(); }, [s](float v) { s->setValue(v); }, p, 0.3f);
     if (p == 0.0f) {
         if (Node* f = fill.get()) f->setActive(false);
         for (int k = 0; k < 3; ++k) {
@@ -600,7 +604,8 @@ Routine GameController::explosiveAnimation(NodeRef line) {
     Node* again = line.get();
     if (!again) co_return;
     if (sprite && again->hasBehaviour(sprite))
-        tweens().tweenFloat(again, [sprite] { return sprite->color.a; }, [sprite](float a) { sprite->color.a = a; }, 0.0f, 0.8f);
+        tweens().tweenFloat(
+            again, [sprite] { return sprite->color.a; }, [sprite](float a) { sprite->color.a = a; }, 0.0f, 0.8f);
     tweens().scale(again, {0, again->localScale().y, again->localScale().z}, 1.0f);
 }
 

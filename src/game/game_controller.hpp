@@ -135,7 +135,7 @@ public:
     // Power-up pieces the field relies on.
     void addBallsDirectly(int plus);
     void moreBallsGecici(int plus);
-    void moreBallsGecici() ;
+    void moreBallsGecici();
 
     /// Shows the endless mode's current line.
     void showCurrentLine();

@@ -43,21 +43,30 @@ void LevelCreator::deleteUnnecessaryBoxes() {
 
 std::pair<int, int> LevelCreator::paletteFor(int type, int healthCode) {
     switch (type) {
-        case 1: return {1, healthCode};
-        case 2: return {5, healthCode};
-        case 3: return {4, healthCode};
-        case 4: return {3, healthCode};
-        case 5: return {2, healthCode};
+        case 1:
+            return {1, healthCode};
+        case 2:
+            return {5, healthCode};
+        case 3:
+            return {4, healthCode};
+        case 4:
+            return {3, healthCode};
+        case 5:
+            return {2, healthCode};
         case 6: {
             const int digit = healthCode % 10;
             return {digit == 1 ? 11 : digit == 0 ? 12 : 13, healthCode / 10};
         }
-        case 7: return {10, 0};
-        case 8: return {healthCode == 1 ? 8 : healthCode == 2 ? 9 : 7, healthCode};
+        case 7:
+            return {10, 0};
+        case 8:
+            return {healthCode == 1 ? 8 : healthCode == 2 ? 9 : 7, healthCode};
         // The palette has one plus tile; a +2 tile is drawn as it (and written back as +1).
         case 9:
-        case 10: return {6, 0};
-        default: return {0, 0};
+        case 10:
+            return {6, 0};
+        default:
+            return {0, 0};
     }
 }
 

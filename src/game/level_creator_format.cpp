@@ -8,20 +8,32 @@ namespace nv {
 
 TilePair LevelCreatorFormat::pairFor(int paletteIndex, int health) {
     switch (paletteIndex) {
-        case 1: return {TileCode::kBrick, health};
-        case 2: return {5, health};
-        case 3: return {4, health};
-        case 4: return {3, health};
-        case 5: return {2, health};
-        case 6: return {TileCode::kPlusOne, health};
+        case 1:
+            return {TileCode::kBrick, health};
+        case 2:
+            return {5, health};
+        case 3:
+            return {4, health};
+        case 4:
+            return {3, health};
+        case 5:
+            return {2, health};
+        case 6:
+            return {TileCode::kPlusOne, health};
         case 7:  // vertical, horizontal and both lines are the health 0, 1, 2 the palette sets
         case 8:
-        case 9: return {TileCode::kLightning, health};
-        case 10: return {TileCode::kLauncher, health};
-        case 11: return {TileCode::kExploding, TileCode::explodingCode(health, false, false)};
-        case 12: return {TileCode::kExploding, TileCode::explodingCode(health, true, false)};
-        case 13: return {TileCode::kExploding, TileCode::explodingCode(health, false, true)};
-        default: return {TileCode::kEmpty, 0};
+        case 9:
+            return {TileCode::kLightning, health};
+        case 10:
+            return {TileCode::kLauncher, health};
+        case 11:
+            return {TileCode::kExploding, TileCode::explodingCode(health, false, false)};
+        case 12:
+            return {TileCode::kExploding, TileCode::explodingCode(health, true, false)};
+        case 13:
+            return {TileCode::kExploding, TileCode::explodingCode(health, false, true)};
+        default:
+            return {TileCode::kEmpty, 0};
     }
 }
 

@@ -48,8 +48,8 @@ LevelResult<std::string> LevelData::seedForLevel(int levelIndex) const {
     const int index = seedIndexFor(levelIndex);
     LevelResult<std::string> seed = seedAt(index);
     if (!seed && index != levelIndex)
-        return LevelError{seed.error().problem, fmt::format("{} (level index {} plays seed {})", seed.error().message,
-                                                            levelIndex, index)};
+        return LevelError{seed.error().problem,
+                          fmt::format("{} (level index {} plays seed {})", seed.error().message, levelIndex, index)};
     return seed;
 }
 

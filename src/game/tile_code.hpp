@@ -9,7 +9,7 @@ enum class TileKind { Empty, Brick, ExplodingBrick, LauncherTile, LightningTile,
 /// What one pair of a tile list creates in its cell.
 struct TileSpec {
     TileKind kind = TileKind::Empty;
-    int templateIndex = -1;  // element of the tile templates to copy (type code - 1), -1 for none
+    int templateIndex = -1;      // element of the tile templates to copy (type code - 1), -1 for none
     bool countsAsBrick = false;  // goes to the field's brick list (decides the win) rather than its tiles
     int health = 0;              // bricks only
     // Exploding bricks: line upwards, or sideways; explosiveDouble means both lines.

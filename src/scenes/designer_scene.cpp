@@ -33,7 +33,8 @@ int parseInt(const std::string& s, int fallback) {
     return ec == std::errc{} && end == s.data() + s.size() && !s.empty() ? v : fallback;
 }
 
-InputField* numberField(Node* parent, const std::string& name, Vec2 size, Vec2 pos, Vec2 anchor, const std::string& value) {
+InputField* numberField(Node* parent, const std::string& name, Vec2 size, Vec2 pos, Vec2 anchor,
+                        const std::string& value) {
     Node* f = ui::rect(parent, name, size, pos, anchor);
     ui::image(f, "pill", palette::kNightDeep);
     ui::label(ui::rect(f, "text", size), value, size.y * 0.5f, palette::kText);
@@ -60,13 +61,23 @@ void buildDesignerScene(Scene& scene, World& world) {
         Sprites::named("outline"), Sprites::named("outline"), Sprites::named("ring"),    Sprites::named("bolt"),
         Sprites::named("bolt"),    Sprites::named("bolt"),    Sprites::named("arrow"),   Sprites::named("bomb"),
         Sprites::named("bomb"),    Sprites::named("bomb")};
-    const std::vector<Color> colors = {palette::kPanelEdge.withAlpha(0.5f), palette::kCyan, palette::kLime, palette::kYellow,
-                                       palette::kOrange, palette::kRed, palette::kGreen, palette::kYellow,
-                                       palette::kGold, palette::kPink, palette::kViolet, palette::kOrange,
-                                       palette::kRed, palette::kPink};
+    const std::vector<Color> colors = {palette::kPanelEdge.withAlpha(0.5f),
+                                       palette::kCyan,
+                                       palette::kLime,
+                                       palette::kYellow,
+                                       palette::kOrange,
+                                       palette::kRed,
+                                       palette::kGreen,
+                                       palette::kYellow,
+                                       palette::kGold,
+                                       palette::kPink,
+                                       palette::kViolet,
+                                       palette::kOrange,
+                                       palette::kRed,
+                                       palette::kPink};
 
-    Node* boxes = ui::rect(canvas, "Boxes", {kColumns * kCellW, kRows * kCellH}, {0, 60 + kRows * kCellH * 0.5f},
-                           {0.5f, 0});
+    Node* boxes =
+        ui::rect(canvas, "Boxes", {kColumns * kCellW, kRows * kCellH}, {0, 60 + kRows * kCellH * 0.5f}, {0.5f, 0});
     for (int r = 0; r < kRows; ++r)
         for (int c = 0; c < kColumns; ++c) {
             const Vec2 pos{(c - (kColumns - 1) * 0.5f) * kCellW, ((kRows - 1) * 0.5f - r) * kCellH};
@@ -91,8 +102,8 @@ void buildDesignerScene(Scene& scene, World& world) {
     Node* bar = ui::rect(canvas, "toolbar", {1060, 250}, {0, -135}, {0.5f, 1});
     ui::image(bar, "panel", palette::kPanel);
     Text* status = ui::label(ui::rect(bar, "status", {1000, 44}, {0, -95}),
-                             "Left click: next tile, right click: back. Type a health in a cell.", 26, palette::kTextDim,
-                             FontStyle::Regular);
+                             "Left click: next tile, right click: back. Type a health in a cell.", 26,
+                             palette::kTextDim, FontStyle::Regular);
     InputField* balls = numberField(bar, "balls", {130, 70}, {200, 20}, {0.5f, 0.5f}, "10");
     ui::label(ui::rect(bar, "ballsWord", {150, 40}, {200, 80}), "BALLS", 26, palette::kTextDim);
     InputField* level = numberField(bar, "level", {130, 70}, {-440, 20}, {0.5f, 0.5f}, "1");
@@ -102,7 +113,9 @@ void buildDesignerScene(Scene& scene, World& world) {
     load->onClick.add([creator, level, balls, status] {
         SaveData* data = SaveData::instance;
         const int index = parseInt(level->text(), 1) - 1;
-        auto seed = data ? data->readJson(index) : LevelResult<std::string>(LevelError{LevelProblem::MissingFile, "no level reader in the scene"});
+        auto seed =
+            data ? data->readJson(index)
+                 : LevelResult<std::string>(LevelError{LevelProblem::MissingFile, "no level reader in the scene"});
         if (!seed.ok() || !creator->loadSeed(seed.value())) {
             status->setText("Level " + level->text() + " could not be loaded (see the log)");
             return;

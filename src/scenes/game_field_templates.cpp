@@ -51,7 +51,8 @@ Node* makeBrick(Node* holder, const char* name, bool explosive, NodeRef explosio
     face->setLocalScale({boxScript::kFaceRestScale, boxScript::kFaceRestScale, 1});
     sprite(face, "outline", {0.7f, 0.7f}, palette::kCyan, layer_order::kFace);
     Node* fill = body->createChild("fill");
-    sprite(fill, "filled", {kBrickSize * 0.96f, kBrickSize * 0.96f}, palette::kNightDeep.withAlpha(0.85f), layer_order::kFill);
+    sprite(fill, "filled", {kBrickSize * 0.96f, kBrickSize * 0.96f}, palette::kNightDeep.withAlpha(0.85f),
+           layer_order::kFill);
     Node* glow = body->createChild("glow");
     sprite(glow, "glow", {kBrickSize * 1.5f, kBrickSize * 1.5f}, palette::kCyan.withAlpha(0.55f), layer_order::kGlow);
     Node* flash = body->createChild("flash");
@@ -182,7 +183,8 @@ void buildFieldTemplates(World& world, GameSceneParts& parts) {
     for (int k = 0; k < boxesScript::kEndlessCells; ++k) {
         const int column = k % boxesScript::kRowCells;
         Node* cell = field->createChild(std::to_string(column + 1));
-        cell->setLocalPosition({static_cast<float>(column) * boxesScript::kColumnStep + boxesScript::kColumnOrigin, 0, 0});
+        cell->setLocalPosition(
+            {static_cast<float>(column) * boxesScript::kColumnStep + boxesScript::kColumnOrigin, 0, 0});
     }
     auto* bs = field->addComponent<boxesScript>();
     bs->startColor = palette::startColors();

@@ -113,8 +113,8 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
         ui::image(on, "star", palette::kGold);
         wl->stars[static_cast<size_t>(i)] = on;
     }
-    wl->scoreText = ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim,
-                              FontStyle::Regular);
+    wl->scoreText =
+        ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim, FontStyle::Regular);
     wl->homeButton = ui::pillButton(panel, "home", "HOME", {220, 100}, {-260, -300}, palette::kBlue);
     wl->retryButton = ui::pillButton(panel, "retry", "RETRY", {220, 100}, {0, -300}, palette::kOrange);
     wl->nextButton = ui::pillButton(panel, "next", "NEXT", {220, 100}, {260, -300}, palette::kGreen);
@@ -247,7 +247,8 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     // Bottom: get-balls offer and take-back above the power-up bar; the recall button while balls fly.
     Node* buttons = ui::rect(canvasNode, "altbutonlar", {1040, 110}, {0, 380}, kBottom);
     fit->altbutonlar = buttons;
-    Node* getBalls = ui::pillButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
+    Node* getBalls =
+        ui::pillButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
     getBalls->getComponent<Button>()->setInteractable(false);
     gc->getBallsWithAd = getBalls;
     gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});

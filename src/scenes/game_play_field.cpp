@@ -86,7 +86,8 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     // The field's dark floor plate behind the bricks.
     Node* plate = root->createChild("fieldPlate");
     plate->setLocalPosition({0, (kFloorY + kTopLineY) * 0.5f, 0});
-    sprite(plate, "white", {2 * kWallX, kTopLineY - kFloorY}, palette::kNightDeep.withAlpha(0.55f), layer_order::kFieldBack);
+    sprite(plate, "white", {2 * kWallX, kTopLineY - kFloorY}, palette::kNightDeep.withAlpha(0.55f),
+           layer_order::kFieldBack);
 
     constexpr float kWallThickness = 1.0f;  // thick walls: a fast ball can never step past one
     const float midY = (kFloorY + kTopLineY) * 0.5f;
@@ -168,7 +169,8 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     // The aim: dotted line, ghost ball, bounce mark.
     Node* aimParent = main->createChild("aimParent");
     Node* dots = aimParent->createChild("dots");
-    auto* tiled = dots->addComponent<TiledSprite>(Sprites::named("dot"), Color::hex(0xdfe8ff).withAlpha(0.9f), layer_order::kAim);
+    auto* tiled =
+        dots->addComponent<TiledSprite>(Sprites::named("dot"), Color::hex(0xdfe8ff).withAlpha(0.9f), layer_order::kAim);
     tiled->size = {0.16f, 0.16f};
     tiled->endAlpha = 0.25f;
     aimParent->setActive(false);
@@ -178,7 +180,8 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     Node* bounceMark = root->createChild("bounceMark");
     Node* dash = bounceMark->createChild("dash");
     dash->setLocalPosition({0, 0.18f, 0});
-    auto* dashes = dash->addComponent<TiledSprite>(Sprites::named("dash"), Color::hex(0xdfe8ff).withAlpha(0.7f), layer_order::kAim);
+    auto* dashes = dash->addComponent<TiledSprite>(Sprites::named("dash"), Color::hex(0xdfe8ff).withAlpha(0.7f),
+                                                   layer_order::kAim);
     dashes->size = {0.1f, 0.3f};
     bounceMark->setActive(false);
     auto* aim = main->addComponent<Aiming>();

@@ -7,8 +7,8 @@
 #include "game/playtest_seed.hpp"
 #include "game/save_data.hpp"
 #include "scenes/game_scene_parts.hpp"
-#include "sdk/local_sdks.hpp"
 #include "scenes/service_stand_ins.hpp"
+#include "sdk/local_sdks.hpp"
 #include "services/ab_test.hpp"
 #include "services/analytics_events.hpp"
 

@@ -4,8 +4,8 @@
 
 #include "engine/core/box_collider_2d.hpp"
 #include "engine/core/camera.hpp"
-#include "engine/core/rect_transform.hpp"
 #include "engine/core/circle_collider_2d.hpp"
+#include "engine/core/rect_transform.hpp"
 #include "engine/core/rigidbody_2d.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"

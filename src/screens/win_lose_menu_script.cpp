@@ -127,7 +127,8 @@ Routine WinLoseMenuScript::openMenu(NodeRef gelenMenu) {
     for (size_t i = 0; i < graphics.size() && i < alphas.size(); ++i) {
         Renderable* r = graphics[i].get();
         if (!r) continue;
-        tweens().tweenFloat(r->node(), [r] { return r->color.a; }, [r](float a) { r->color.a = a; }, alphas[i], 0.2f);
+        tweens().tweenFloat(
+            r->node(), [r] { return r->color.a; }, [r](float a) { r->color.a = a; }, alphas[i], 0.2f);
     }
 }
 

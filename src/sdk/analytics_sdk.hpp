@@ -10,10 +10,14 @@ enum class DependencyStatus { Available, UnavailableMissing, UnavailablePermissi
 /// The status as its name, for log lines.
 inline const char* dependencyStatusName(DependencyStatus s) {
     switch (s) {
-        case DependencyStatus::Available: return "Available";
-        case DependencyStatus::UnavailableMissing: return "UnavailableMissing";
-        case DependencyStatus::UnavailablePermission: return "UnavailablePermission";
-        case DependencyStatus::UnavailableOther: break;
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableOther:
+            break;
     }
     return "UnavailableOther";
 }

@@ -47,8 +47,8 @@ std::optional<std::map<std::string, std::string>> LocalRemoteConfig::readFile() 
     try {
         doc = nlohmann::json::parse(text.str());
     } catch (const nlohmann::json::parse_error& e) {
-        logWarning("Remote configuration fetch failed: {} is not valid JSON ({}); keeping the active values",
-                   kFileName, e.what());
+        logWarning("Remote configuration fetch failed: {} is not valid JSON ({}); keeping the active values", kFileName,
+                   e.what());
         return std::nullopt;
     }
     if (!doc.is_object()) {

@@ -31,8 +31,9 @@ void analyticsEvents::logEvent_LevelMode() {
 }
 
 void analyticsEvents::sendLevelEvent(const char* name, int activeLevel) {
-    guardedSdkCall(fmt::format("Usage analytics event \"{}\"", name),
-                   [&] { usage_->customEvent(name, {{"level_index", activeLevel + 1}}); });
+    guardedSdkCall(fmt::format("Usage analytics event \"{}\"", name), [&] {
+        usage_->customEvent(name, {{"level_index", activeLevel + 1}});
+    });
 }
 
 }  // namespace nv

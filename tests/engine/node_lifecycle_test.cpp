@@ -166,7 +166,8 @@ TEST_F(NodeLifecycle, ComponentsInChildrenInHierarchyOrderWithAndWithoutInactive
         return out;
     };
     EXPECT_EQ(labels(root->getComponentsInChildren<Recorder>(false)), (std::vector<std::string>{"root", "a", "a1"}));
-    EXPECT_EQ(labels(root->getComponentsInChildren<Recorder>(true)), (std::vector<std::string>{"root", "a", "a1", "b"}));
+    EXPECT_EQ(labels(root->getComponentsInChildren<Recorder>(true)),
+              (std::vector<std::string>{"root", "a", "a1", "b"}));
 }
 
 TEST_F(NodeLifecycle, WorldTransformThroughScaledParent) {

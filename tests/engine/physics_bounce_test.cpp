@@ -38,8 +38,8 @@ const BounceCase kCases[] = {
     {"TopFaceStraightDown", {1, kHalf.y + kRadius + 2}, {0, -1}, {0, 1}, {1, kHalf.y}},
     {"TopFaceGrazing", {-2.5f, kHalf.y + kRadius + 0.5f}, {kC10, -kS10}, {0, 1}, {-2.5f + 0.5f * kC10 / kS10, kHalf.y}},
     {"RightFace", {kHalf.x + kRadius + 1, 0.5f}, {-kC20, kS20}, {1, 0}, {kHalf.x, 0.5f + kS20 / kC20}},
-    {"CornerAt30", {kHalf.x + 4, kHalf.y + kRadius * kS30}, {-1, 0}, {kC30, kS30}, {kHalf.x, kHalf.y}},
-    {"CornerAt60", {kHalf.x + 4, kHalf.y + kRadius * kS60}, {-1, 0}, {kC60, kS60}, {kHalf.x, kHalf.y}},
+    {"CornerAt30", {kHalf.x + 4, kHalf.y + kRadius* kS30}, {-1, 0}, {kC30, kS30}, {kHalf.x, kHalf.y}},
+    {"CornerAt60", {kHalf.x + 4, kHalf.y + kRadius* kS60}, {-1, 0}, {kC60, kS60}, {kHalf.x, kHalf.y}},
     {"CornerHeadOn", {kHalf.x + 2.5f, kHalf.y + 2.5f}, Vec2{-1, -1}.normalized(), Vec2{1, 1}.normalized(), kHalf},
     {"LowerLeftCorner", {-kHalf.x - kRadius * kS40, -kHalf.y - 4}, {0, 1}, {-kS40, -kC40}, {-kHalf.x, -kHalf.y}},
 };
@@ -89,8 +89,8 @@ INSTANTIATE_TEST_SUITE_P(Physics, Bounce,
                                             ::testing::Values(0.0f, 30.0f, 90.0f, 137.5f, -60.0f)),
                          [](const auto& info) {
                              const int tenths = static_cast<int>(std::lround(std::get<1>(info.param) * 10));
-                             return std::string(std::get<0>(info.param).name) + "_Rot" +
-                                    (tenths < 0 ? "Minus" : "") + std::to_string(std::abs(tenths)) + "Tenths";
+                             return std::string(std::get<0>(info.param).name) + "_Rot" + (tenths < 0 ? "Minus" : "") +
+                                    std::to_string(std::abs(tenths)) + "Tenths";
                          });
 
 TEST(PhysicsBounce, BallAgainstACircleReflectsAboutTheCentreLine) {

@@ -183,8 +183,7 @@ TEST_F(PhysicsComponents, CallbackThatHidesTheBrickStopsItsLaterContacts) {
     steps(1);
     EXPECT_FALSE(brick->activeSelf());
     EXPECT_EQ(brick->getComponent<Listener>()->heard.size(), 1u);
-    const size_t heardByBalls =
-        a->getComponent<Listener>()->heard.size() + c->getComponent<Listener>()->heard.size();
+    const size_t heardByBalls = a->getComponent<Listener>()->heard.size() + c->getComponent<Listener>()->heard.size();
     EXPECT_EQ(heardByBalls, 1u);
     steps(5);
     EXPECT_EQ(brick->getComponent<Listener>()->heard.size(), 1u);

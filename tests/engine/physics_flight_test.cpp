@@ -72,14 +72,13 @@ TEST_P(FieldFlight, BallsNeverTunnelEscapeOrSlowDown) {
     EXPECT_GT(contacts, fc.balls * fc.steps / 50);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, FieldFlight,
-    ::testing::Values(FieldCase{"SmallBallsThroughTheGaps", 1.0f, 0, TestField::kBrick, 24, 10000},
-                      FieldCase{"MiddleBalls", 1.5f, 0, TestField::kBrick, 24, 10000},
-                      FieldCase{"GameSizedBalls", 2.0f, 0, TestField::kBrick, 24, 10000},
-                      FieldCase{"DiamondBricks", 1.0f, 45, 8.0f, 24, 10000},
-                      FieldCase{"TiltedBricks", 2.0f, 30, 8.0f, 24, 10000}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, FieldFlight,
+                         ::testing::Values(FieldCase{"SmallBallsThroughTheGaps", 1.0f, 0, TestField::kBrick, 24, 10000},
+                                           FieldCase{"MiddleBalls", 1.5f, 0, TestField::kBrick, 24, 10000},
+                                           FieldCase{"GameSizedBalls", 2.0f, 0, TestField::kBrick, 24, 10000},
+                                           FieldCase{"DiamondBricks", 1.0f, 45, 8.0f, 24, 10000},
+                                           FieldCase{"TiltedBricks", 2.0f, 30, 8.0f, 24, 10000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsFlight, BallsPassThroughEachOther) {
     PhysicsWorld world;

@@ -33,8 +33,10 @@ struct TestField {
         brickRotation = rotationDeg;
         brickSize = size;
         const float w = right - left, h = top - bottom, t = kWallThickness;
-        const Vec2 wallCenters[4] = {{left - t / 2, (top + bottom) / 2}, {right + t / 2, (top + bottom) / 2},
-                                     {0, bottom - t / 2}, {0, top + t / 2}};
+        const Vec2 wallCenters[4] = {{left - t / 2, (top + bottom) / 2},
+                                     {right + t / 2, (top + bottom) / 2},
+                                     {0, bottom - t / 2},
+                                     {0, top + t / 2}};
         const Vec2 wallSizes[4] = {{t, h + 2 * t}, {t, h + 2 * t}, {w + 2 * t, t}, {w + 2 * t, t}};
         for (int i = 0; i < 4; ++i) {
             ColliderDef def;

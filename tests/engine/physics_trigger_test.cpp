@@ -48,8 +48,10 @@ TEST_P(TriggerPass, EnterOncePerPassStayWhileInsideExitAfter) {
         const float x1 = world.position(ball).x;
         const bool touched = std::min(x0, x1) < hi && std::max(x0, x1) > lo;
         std::vector<ContactKind> expected;
-        if (touched) expected.push_back(inside ? ContactKind::TriggerStay : ContactKind::TriggerEnter);
-        else if (inside) expected.push_back(ContactKind::TriggerExit);
+        if (touched)
+            expected.push_back(inside ? ContactKind::TriggerStay : ContactKind::TriggerEnter);
+        else if (inside)
+            expected.push_back(ContactKind::TriggerExit);
         passes += touched && !inside;
         inside = touched;
         const auto got = eventsFor(world, trigger);

@@ -188,10 +188,10 @@ TEST(PhysicsKinematic, TurnedAndScaledPlacementIsUsed) {
 
 struct PushCase {
     const char* name;
-    bool circle;     // a circle of radius 2 at the origin, else a 10 x 10 box
+    bool circle;  // a circle of radius 2 at the origin, else a 10 x 10 box
     Vec2 start;
     Vec2 velocity;
-    Vec2 normal;     // the shortest way out
+    Vec2 normal;  // the shortest way out
 };
 void PrintTo(const PushCase& c, std::ostream* os) { *os << c.name; }
 
@@ -220,14 +220,13 @@ TEST_P(PushOut, OverlappingBallLeavesTheShortestWay) {
     EXPECT_GE(world.velocity(ball).dot(c.normal), -1e-3f) << "still heading in";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, PushOut,
-    ::testing::Values(PushCase{"EdgeOverlap", false, {5.5f, 0}, {}, {1, 0}},
-                      PushCase{"CentreInsideNearTop", false, {1, 4}, {}, {0, 1}},
-                      PushCase{"HeadingInIsTurnedBack", false, {5.5f, 1}, {-kSpeed, 0}, {1, 0}},
-                      PushCase{"SlidingAlongKeepsGoing", false, {-2, -5.4f}, {kSpeed, 0}, {0, -1}},
-                      PushCase{"Circle", true, {1.5f, 1.5f}, {}, Vec2{1, 1}.normalized()}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, PushOut,
+                         ::testing::Values(PushCase{"EdgeOverlap", false, {5.5f, 0}, {}, {1, 0}},
+                                           PushCase{"CentreInsideNearTop", false, {1, 4}, {}, {0, 1}},
+                                           PushCase{"HeadingInIsTurnedBack", false, {5.5f, 1}, {-kSpeed, 0}, {1, 0}},
+                                           PushCase{"SlidingAlongKeepsGoing", false, {-2, -5.4f}, {kSpeed, 0}, {0, -1}},
+                                           PushCase{"Circle", true, {1.5f, 1.5f}, {}, Vec2{1, 1}.normalized()}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PhysicsKinematic, ColliderMovedOntoABallPushesItOut) {
     PhysicsWorld world;

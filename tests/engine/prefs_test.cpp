@@ -31,8 +31,7 @@ class TempDir {
 public:
     TempDir() {
         static int serial = 0;
-        path_ = fs::temp_directory_path() /
-                ("nv_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        path_ = fs::temp_directory_path() / ("nv_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
@@ -166,7 +165,9 @@ TEST_P(PrefsCrash, KeepsEverythingSavedByAFinishedFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Deaths, PrefsCrash, ::testing::Values(Death::Killed, Death::ExitWithoutCleanup),
-                         [](const auto& info) { return info.param == Death::Killed ? "Killed" : "ExitWithoutCleanup"; });
+                         [](const auto& info) {
+                             return info.param == Death::Killed ? "Killed" : "ExitWithoutCleanup";
+                         });
 
 struct DamageCase {
     const char* name;
@@ -237,8 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                    false},
         DamageCase{"FolderInItsPlace", [](const std::string& f) { fs::create_directory(f); }, false},
         DamageCase{"TableOfAnotherShape",
-                   [](const std::string& f) { executeSql(f, "CREATE TABLE prefs(name TEXT, amount INTEGER)"); },
-                   false},
+                   [](const std::string& f) { executeSql(f, "CREATE TABLE prefs(name TEXT, amount INTEGER)"); }, false},
         DamageCase{"RowBreakingItsConstraint",
                    [](const std::string& f) {
                        executeSql(f,
@@ -250,8 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    false},
         DamageCase{"KeyWithoutUniqueness",
-                   [](const std::string& f) { executeSql(f, "CREATE TABLE prefs(key TEXT, value INTEGER)"); },
-                   false}),
+                   [](const std::string& f) { executeSql(f, "CREATE TABLE prefs(key TEXT, value INTEGER)"); }, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFile, AFullDiskKeepsValuesInMemoryAndRetriesUntilSaved) {

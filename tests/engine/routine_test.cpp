@@ -158,7 +158,8 @@ TEST_P(RoutineOwnerEnds, NothingDanglesWhenTheOwnerGoesMidWait) {
     EXPECT_EQ(w->routines().liveCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RoutineOwnerEnds, ::testing::Values(EndCase{"destroyed", true}, EndCase{"deactivated", false}),
+INSTANTIATE_TEST_SUITE_P(Table, RoutineOwnerEnds,
+                         ::testing::Values(EndCase{"destroyed", true}, EndCase{"deactivated", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Routines, InvokeAfterIsCancelledWhenItsNodeDies) {
@@ -230,7 +231,8 @@ TEST(Routines, WaitsStartedDuringAFrameCountFromThatFrame) {
     auto* host = w->createNode("host")->addComponent<StartsInUpdate>();
     host->log = &log;
     w->step(60);
-    EXPECT_EQ(log, (std::vector<uint64_t>{6, 36})) << "next frame is the frame after, and 0.5 s is 30 frames after that";
+    EXPECT_EQ(log, (std::vector<uint64_t>{6, 36}))
+        << "next frame is the frame after, and 0.5 s is 30 frames after that";
 }
 
 TEST(Routines, InactiveNodeStartsNoRoutine) {

@@ -1,11 +1,11 @@
 // Touch scripts: bad lines name their line, good ones play through a real frame loop.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "engine/core/touch_script.hpp"
 #include "support/test_world.hpp"
@@ -99,8 +99,8 @@ TEST(TouchScript, FeedsEachFrameItsOwnEventsThroughTheFrameLoop) {
         std::optional<TouchPhase> finger1;
     };
     const Seen want[] = {
-        {1, TouchPhase::Began, std::nullopt},         {1, TouchPhase::Stationary, std::nullopt},
-        {2, TouchPhase::Moved, TouchPhase::Began},    {2, TouchPhase::Stationary, TouchPhase::Ended},
+        {1, TouchPhase::Began, std::nullopt},      {1, TouchPhase::Stationary, std::nullopt},
+        {2, TouchPhase::Moved, TouchPhase::Began}, {2, TouchPhase::Stationary, TouchPhase::Ended},
         {1, TouchPhase::Ended, std::nullopt},
     };
     for (const Seen& w : want) {
@@ -117,8 +117,8 @@ TEST(TouchScript, FeedsEachFrameItsOwnEventsThroughTheFrameLoop) {
             EXPECT_EQ(t1->phase, *w.finger1) << "frame " << frame;
             EXPECT_EQ(t1->position, (Vec2{500, static_cast<float>(height - 600)}));
         }
-        const Vec2 finger0At = frame < 3 ? Vec2{100, static_cast<float>(height - 200)}
-                                         : Vec2{110, static_cast<float>(height - 250)};
+        const Vec2 finger0At =
+            frame < 3 ? Vec2{100, static_cast<float>(height - 200)} : Vec2{110, static_cast<float>(height - 250)};
         EXPECT_EQ(t0->position, finger0At) << "frame " << frame;
     }
     EXPECT_TRUE(script.finished());
@@ -140,8 +140,9 @@ TEST(TouchScript, LoadsFilesAndNamesTheFileInItsErrors) {
     EXPECT_EQ(loaded.script.events().size(), 2u);
 
     const auto broken = TouchScript::loadFile(bad, kHeight);
-    EXPECT_EQ(broken.error, bad + ": touch script line 2: unknown phase 'lifted' (expected began, moved, stationary "
-                                  "or ended)");
+    EXPECT_EQ(broken.error, bad +
+                                ": touch script line 2: unknown phase 'lifted' (expected began, moved, stationary "
+                                "or ended)");
 
     const std::string missing = (dir / "missing.txt").string();
     const auto absent = TouchScript::loadFile(missing, kHeight);

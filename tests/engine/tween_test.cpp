@@ -46,51 +46,74 @@ constexpr float kWorld = 1e-5f;
 
 const TargetCase kTargets[] = {
     {"move",
-     [](TweenManager& t, Node* n, float*) { return t.move(n, {0.1f, -3.3f, 0.7f}, 0.5f); },
-     [](Node& n, float&) { n.setPosition({0.1f, -3.3f, 0.7f}); },
+     [](TweenManager& t, Node* n, float*) {
+         return t.move(n, {0.1f, -3.3f, 0.7f}, 0.5f);
+     },
+     [](Node& n, float&) {
+         n.setPosition({0.1f, -3.3f, 0.7f});
+     },
      readPosition, kWorld},
-    {"moveX",
-     [](TweenManager& t, Node* n, float*) { return t.moveX(n, 0.3f, 0.5f); },
-     [](Node& n, float&) { n.setPosition({0.3f, n.position().y, n.position().z}); },
+    {"moveX", [](TweenManager& t, Node* n, float*) { return t.moveX(n, 0.3f, 0.5f); },
+     [](Node& n, float&) {
+         n.setPosition({0.3f, n.position().y, n.position().z});
+     },
      readPosition, kWorld},
-    {"moveY",
-     [](TweenManager& t, Node* n, float*) { return t.moveY(n, -0.7f, 0.5f); },
-     [](Node& n, float&) { n.setPosition({n.position().x, -0.7f, n.position().z}); },
+    {"moveY", [](TweenManager& t, Node* n, float*) { return t.moveY(n, -0.7f, 0.5f); },
+     [](Node& n, float&) {
+         n.setPosition({n.position().x, -0.7f, n.position().z});
+     },
      readPosition, kWorld},
     {"localMove",
-     [](TweenManager& t, Node* n, float*) { return t.localMove(n, {0.1f, 0.2f, 0.3f}, 0.5f); },
-     [](Node& n, float&) { n.setLocalPosition({0.1f, 0.2f, 0.3f}); },
+     [](TweenManager& t, Node* n, float*) {
+         return t.localMove(n, {0.1f, 0.2f, 0.3f}, 0.5f);
+     },
+     [](Node& n, float&) {
+         n.setLocalPosition({0.1f, 0.2f, 0.3f});
+     },
      readLocal},
-    {"localMoveX",
-     [](TweenManager& t, Node* n, float*) { return t.localMoveX(n, 0.3f, 0.5f); },
-     [](Node& n, float&) { n.setLocalPosition({0.3f, 0.5f, 0}); },
+    {"localMoveX", [](TweenManager& t, Node* n, float*) { return t.localMoveX(n, 0.3f, 0.5f); },
+     [](Node& n, float&) {
+         n.setLocalPosition({0.3f, 0.5f, 0});
+     },
      readLocal},
-    {"localMoveY",
-     [](TweenManager& t, Node* n, float*) { return t.localMoveY(n, 0.3f, 0.5f); },
-     [](Node& n, float&) { n.setLocalPosition({0.5f, 0.3f, 0}); },
+    {"localMoveY", [](TweenManager& t, Node* n, float*) { return t.localMoveY(n, 0.3f, 0.5f); },
+     [](Node& n, float&) {
+         n.setLocalPosition({0.5f, 0.3f, 0});
+     },
      readLocal},
     {"scale",
-     [](TweenManager& t, Node* n, float*) { return t.scale(n, {0.3f, 1.7f, 1}, 0.5f); },
-     [](Node& n, float&) { n.setLocalScale({0.3f, 1.7f, 1}); },
+     [](TweenManager& t, Node* n, float*) {
+         return t.scale(n, {0.3f, 1.7f, 1}, 0.5f);
+     },
+     [](Node& n, float&) {
+         n.setLocalScale({0.3f, 1.7f, 1});
+     },
      readScale},
-    {"scaleUniform",
-     [](TweenManager& t, Node* n, float*) { return t.scaleUniform(n, 0.1f, 0.5f); },
-     [](Node& n, float&) { n.setLocalScale({0.1f, 0.1f, 0.1f}); },
+    {"scaleUniform", [](TweenManager& t, Node* n, float*) { return t.scaleUniform(n, 0.1f, 0.5f); },
+     [](Node& n, float&) {
+         n.setLocalScale({0.1f, 0.1f, 0.1f});
+     },
      readScale},
-    {"rotate",
-     [](TweenManager& t, Node* n, float*) { return t.rotate(n, 33.3f, 0.5f); },
+    {"rotate", [](TweenManager& t, Node* n, float*) { return t.rotate(n, 33.3f, 0.5f); },
      [](Node& n, float&) { n.setRotation(33.3f); },
-     [](const Node& n, float) { return Values{n.rotation(), 0, 0, 0}; }, kWorld},
-    {"localRotate",
-     [](TweenManager& t, Node* n, float*) { return t.localRotate(n, -0.1f, 0.5f); },
+     [](const Node& n, float) {
+         return Values{n.rotation(), 0, 0, 0};
+     },
+     kWorld},
+    {"localRotate", [](TweenManager& t, Node* n, float*) { return t.localRotate(n, -0.1f, 0.5f); },
      [](Node& n, float&) { n.setLocalRotation(-0.1f); },
-     [](const Node& n, float) { return Values{n.localRotation(), 0, 0, 0}; }},
+     [](const Node& n, float) {
+         return Values{n.localRotation(), 0, 0, 0};
+     }},
     {"float",
      [](TweenManager& t, Node* n, float* f) {
-         return t.tweenFloat(n, [f] { return *f; }, [f](float v) { *f = v; }, 0.3f, 0.5f);
+         return t.tweenFloat(
+             n, [f] { return *f; }, [f](float v) { *f = v; }, 0.3f, 0.5f);
      },
      [](Node&, float& f) { f = 0.3f; },
-     [](const Node&, float f) { return Values{f, 0, 0, 0}; }},
+     [](const Node&, float f) {
+         return Values{f, 0, 0, 0};
+     }},
 };
 
 class TweenTargets : public Tweens, public ::testing::WithParamInterface<TargetCase> {};
@@ -150,7 +173,10 @@ class TweenEases : public Tweens, public ::testing::WithParamInterface<EaseCase>
 
 TEST_P(TweenEases, HalfwayValueFollowsTheCurve) {
     float v = 0;
-    tweens().tweenFloat(node, [&] { return v; }, [&](float n) { v = n; }, 10, 1).setEase(GetParam().ease);
+    tweens()
+        .tweenFloat(
+            node, [&] { return v; }, [&](float n) { v = n; }, 10, 1)
+        .setEase(GetParam().ease);
     world->step(30);
     EXPECT_NEAR(v, 10 * GetParam().atHalf, 1e-3);
     world->step(30);
@@ -174,7 +200,8 @@ TEST_F(Tweens, DefaultEaseIsOutQuad) {
 TEST_F(Tweens, OutBackOvershootsThenSettles) {
     float v = 0, peak = 0;
     tweens()
-        .tweenFloat(node, [&] { return v; }, [&](float n) { v = n; }, 1, 1)
+        .tweenFloat(
+            node, [&] { return v; }, [&](float n) { v = n; }, 1, 1)
         .setEase(Ease::OutBack)
         .onUpdate([&] { peak = std::max(peak, v); });
     world->step(60);
@@ -494,7 +521,10 @@ TEST_F(Tweens, DestroyedTargetEndsItsTweensQuietly) {
         v = n;
         ++calls;
     };
-    TweenRef generic = tweens().tweenFloat(kid, [&] { return v; }, setAndCount, 1, 1).setDelay(0.5f);
+    TweenRef generic = tweens()
+                           .tweenFloat(
+                               kid, [&] { return v; }, setAndCount, 1, 1)
+                           .setDelay(0.5f);
     SequenceRef seq = tweens().sequence(parent);
     seq.appendInterval(0.5f).appendCallback([&] { ++calls; });
     world->step(10);
@@ -666,7 +696,10 @@ TEST_F(Tweens, BadInputIsLoggedAndHarmless) {
     tweens().moveY(node, 3, std::nanf(""));
     warned("duration not a number");
     EXPECT_EQ(node->position().y, 3);
-    EXPECT_FALSE(tweens().tweenFloat(node, nullptr, [](float) {}, 1, 1).isActive());
+    EXPECT_FALSE(tweens()
+                     .tweenFloat(
+                         node, nullptr, [](float) {}, 1, 1)
+                     .isActive());
     warned("no getter");
 
     TweenRef inner = tweens().scaleUniform(node, 2, 0.5f);

@@ -46,8 +46,8 @@ TEST_F(Aim, StraightUpIsAngleZeroAndAimsAtTheTouch) {
 
 struct AngleCase {
     const char* name;
-    float touchAngle;   // positive to the left of straight up
-    float aimAngle;     // the signed angle aiming settles on
+    float touchAngle;  // positive to the left of straight up
+    float aimAngle;    // the signed angle aiming settles on
     bool launches;
 };
 void PrintTo(const AngleCase& c, std::ostream* os) { *os << c.name; }

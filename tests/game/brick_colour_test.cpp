@@ -44,7 +44,8 @@ protected:
             outline->color = kSentinel;
             glow->color = kSentinel;
             rule(f, c.health, outline, glow);
-            const Color wantOutline = c.outline == kUnchanged ? kSentinel : f.startColor[static_cast<size_t>(c.outline)];
+            const Color wantOutline =
+                c.outline == kUnchanged ? kSentinel : f.startColor[static_cast<size_t>(c.outline)];
             const Color wantGlow = c.glow == kUnchanged ? kSentinel : f.glowColor[static_cast<size_t>(c.glow)];
             EXPECT_TRUE(sameRgb(outline->color, wantOutline)) << "health " << c.health << ": outline";
             EXPECT_TRUE(sameRgb(glow->color, wantGlow)) << "health " << c.health << ": glow";
@@ -56,16 +57,44 @@ protected:
 };
 
 TEST_F(BrickColours, PlayRuleByBandsOfEight) {
-    expectBands({{-8, kUnchanged, kUnchanged}, {-7, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {7, 0, 0}, {8, 1, 2}, {15, 1, 2},
-                 {16, 2, 2}, {23, 2, 2}, {24, 3, 3}, {32, 4, 5}, {39, 4, 5}, {40, 5, 5}, {48, 6, 6}, {56, 7, 7},
-                 {63, 7, 7}, {64, kUnchanged, kUnchanged}, {1000, kUnchanged, kUnchanged}},
+    expectBands({{-8, kUnchanged, kUnchanged},
+                 {-7, 0, 0},
+                 {-1, 0, 0},
+                 {0, 0, 0},
+                 {7, 0, 0},
+                 {8, 1, 2},
+                 {15, 1, 2},
+                 {16, 2, 2},
+                 {23, 2, 2},
+                 {24, 3, 3},
+                 {32, 4, 5},
+                 {39, 4, 5},
+                 {40, 5, 5},
+                 {48, 6, 6},
+                 {56, 7, 7},
+                 {63, 7, 7},
+                 {64, kUnchanged, kUnchanged},
+                 {1000, kUnchanged, kUnchanged}},
                 [](boxesScript& f, int h, SpriteRenderer* o, SpriteRenderer* g) { f.controllColors(h, o, g); });
 }
 
 // Past 2, (health / 3) mod 7 + 1: the colours cycle every 21 points and 0 is never reused.
 TEST_F(BrickColours, StartRuleCyclesEveryTwentyOnePoints) {
-    expectBands({{-5, 0, 0}, {0, 0, 0}, {2, 0, 0}, {3, 2, 2}, {5, 2, 2}, {6, 3, 3}, {10, 4, 4}, {18, 7, 7}, {20, 7, 7},
-                 {21, 1, 1}, {23, 1, 1}, {24, 2, 2}, {42, 1, 1}, {62, 7, 7}, {63, 1, 1}},
+    expectBands({{-5, 0, 0},
+                 {0, 0, 0},
+                 {2, 0, 0},
+                 {3, 2, 2},
+                 {5, 2, 2},
+                 {6, 3, 3},
+                 {10, 4, 4},
+                 {18, 7, 7},
+                 {20, 7, 7},
+                 {21, 1, 1},
+                 {23, 1, 1},
+                 {24, 2, 2},
+                 {42, 1, 1},
+                 {62, 7, 7},
+                 {63, 1, 1}},
                 [](boxesScript& f, int h, SpriteRenderer* o, SpriteRenderer* g) { f.controllColorsForStart(h, o, g); });
 }
 
@@ -113,7 +142,8 @@ TEST(BrickPalette, EightDistinctOutlinesAndTwentyFourGlowsThatReadOnTheNightFiel
     for (size_t i = 0; i < outlines.size(); ++i) {
         EXPECT_GE(contrast(outlines[i], palette::kNight), 4.5f) << "outline " << i;
         EXPECT_GE(contrast(glows[i], palette::kNight), 4.5f) << "glow " << i;
-        for (size_t k = 0; k < i; ++k) EXPECT_FALSE(sameRgb(outlines[i], outlines[k])) << "outlines " << k << " and " << i;
+        for (size_t k = 0; k < i; ++k)
+            EXPECT_FALSE(sameRgb(outlines[i], outlines[k])) << "outlines " << k << " and " << i;
     }
 }
 

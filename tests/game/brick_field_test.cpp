@@ -41,7 +41,8 @@ void expectGrid(int cells, float bottom) {
         const int fromBottom = (cells - 1 - i) / boxesScript::kRowCells;
         const int column = i % boxesScript::kRowCells;
         EXPECT_EQ(cell->name, std::to_string(column + 1)) << "cell " << i;
-        EXPECT_NEAR(cell->localPosition().x, column * boxesScript::kColumnStep + boxesScript::kColumnOrigin, 1e-5f) << "cell " << i;
+        EXPECT_NEAR(cell->localPosition().x, column * boxesScript::kColumnStep + boxesScript::kColumnOrigin, 1e-5f)
+            << "cell " << i;
         EXPECT_NEAR(cell->localPosition().y, bottom + fromBottom * boxesScript::kRowStep, 1e-4f) << "cell " << i;
     }
 }
@@ -59,7 +60,8 @@ TEST(BrickField, LevelModeLaysOut153CellsFromAnEmptyField) {
 TEST(BrickField, EndlessModeKeepsTheLast90CellsFromItsOwnBottom) {
     auto g = test::makeGameWorld({.activeLevel = -1, .settleFrames = 2});
     expectGrid(boxesScript::kEndlessCells, boxesScript::kEndlessBottom);
-    EXPECT_NEAR(fieldNode()->child(0)->localPosition().y, boxesScript::kEndlessBottom + 9 * boxesScript::kRowStep, 1e-4f);
+    EXPECT_NEAR(fieldNode()->child(0)->localPosition().y, boxesScript::kEndlessBottom + 9 * boxesScript::kRowStep,
+                1e-4f);
     // Extra cells in front are dropped, the last 90 are kept and emptied.
     Node* kept = fieldNode()->child(0);
     for (int i = 0; i < 12; ++i) fieldNode()->createChild("extra")->setSiblingIndex(0);
@@ -128,7 +130,8 @@ TEST(BrickField, TheLossIsDecidedByTheLowestCellWhenADownwardSlideStarts) {
         if (c.loopDir < 0) {
             const std::vector<float> after = cellHeights();
             for (size_t i = 0; i < after.size(); ++i)
-                EXPECT_NEAR(after[i] - before[i], boxesScript::kSlideStep, 1e-4f) << "an upward slide is one step, at once";
+                EXPECT_NEAR(after[i] - before[i], boxesScript::kSlideStep, 1e-4f)
+                    << "an upward slide is one step, at once";
         }
     }
 }
@@ -146,7 +149,8 @@ TEST(BrickField, DestroyedBricksGoBackLowestFirstAndBeforeTheirRow) {
         {"the highest row", {{2, 1}, {2, 5}}, {{0, 1}, {0, 5}, {1, 1}, {1, 5}, {2, 1}, {2, 5}}},
         {"a whole middle row", {{1, 5}, {1, 1}}, {{0, 1}, {0, 5}, {1, 5}, {1, 1}, {2, 1}, {2, 5}}},
         {"one brick of a row", {{1, 5}}, {{0, 1}, {0, 5}, {1, 5}, {1, 1}, {2, 1}, {2, 5}}},
-        {"every brick", {{0, 1}, {2, 5}, {1, 1}, {0, 5}, {2, 1}, {1, 5}},
+        {"every brick",
+         {{0, 1}, {2, 5}, {1, 1}, {0, 5}, {2, 1}, {1, 5}},
          {{0, 1}, {0, 5}, {1, 1}, {1, 5}, {2, 5}, {2, 1}}},
     };
     test::LevelFileWorld w;
@@ -222,7 +226,8 @@ constexpr float kFaceInside = 0.7f * boxScript::kFaceRestScale * 0.8f;
 
 TEST(BrickField, EveryHealthFitsInsideTheBrickFace) {
     test::LevelFileWorld w;
-    w.play({seedOf({{0, 0, 1, 7}, {0, 1, 1, 88}, {0, 2, 1, 100}, {0, 3, 1, 999}, {0, 4, 1, 10000}, {0, 5, 6, 990}}, 4)});
+    w.play(
+        {seedOf({{0, 0, 1, 7}, {0, 1, 1, 88}, {0, 2, 1, 100}, {0, 3, 1, 999}, {0, 4, 1, 10000}, {0, 5, 6, 990}}, 4)});
     w->step(1);
     float twoDigits = 0;
     for (int column = 0; column < 6; ++column) {

@@ -3,16 +3,16 @@
 #include <string>
 
 #include "economy/desgin_button.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/button.hpp"
 #include "field/boxes_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
-#include "game/playtest_seed.hpp"
-#include "engine/core/world.hpp"
-#include "engine/gfx/audio_clips.hpp"
 #include "game/level_creator.hpp"
 #include "game/level_creator_format.hpp"
 #include "game/level_data.hpp"
+#include "game/playtest_seed.hpp"
 #include "game/save_data.hpp"
 #include "scenes/scene_registry.hpp"
 #include "temp_dir.hpp"
@@ -48,8 +48,8 @@ struct PairCase {
 };
 
 TEST_F(Designer, WritesEachPaletteEntryAsItsSeedPair) {
-    const PairCase cases[] = {{12, 7, "6,70"}, {11, 7, "6,71"}, {13, 3, "6,32"}, {1, 9, "1,9"}, {2, 4, "5,4"},
-                              {6, 0, "9,0"},  {7, 0, "8,0"},  {9, 2, "8,2"},  {10, 0, "7,0"}, {-3, 5, "0,0"}};
+    const PairCase cases[] = {{12, 7, "6,70"}, {11, 7, "6,71"}, {13, 3, "6,32"}, {1, 9, "1,9"},  {2, 4, "5,4"},
+                              {6, 0, "9,0"},   {7, 0, "8,0"},   {9, 2, "8,2"},   {10, 0, "7,0"}, {-3, 5, "0,0"}};
     for (const PairCase& c : cases) {
         cells.back()->setCell(c.palette, c.health);
         const std::string seed = creator->writeLevelSeed();

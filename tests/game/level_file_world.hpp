@@ -35,7 +35,8 @@ struct SeedTile {
 inline std::string seedOf(const std::vector<SeedTile>& tiles, int balls) {
     constexpr int kRows = boxesScript::kLevelCells / boxesScript::kRowCells;
     std::vector<std::pair<int, int>> cells(boxesScript::kLevelCells, {0, 0});
-    for (const SeedTile& t : tiles) cells[static_cast<size_t>((kRows - 1 - t.row) * boxesScript::kRowCells + t.column)] = {t.type, t.health};
+    for (const SeedTile& t : tiles)
+        cells[static_cast<size_t>((kRows - 1 - t.row) * boxesScript::kRowCells + t.column)] = {t.type, t.health};
     std::string s;
     for (const auto& [type, health] : cells) s += std::to_string(type) + "," + std::to_string(health) + ",";
     return s + std::to_string(balls);

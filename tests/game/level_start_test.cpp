@@ -17,16 +17,16 @@
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
 #include "level_file_world.hpp"
-#include "screens/win_lose_menu_script.hpp"
-#include "services/ab_test.hpp"
 #include "log_capture.hpp"
 #include "scenes/scene_registry.hpp"
+#include "screens/win_lose_menu_script.hpp"
+#include "services/ab_test.hpp"
 
 namespace nv {
 namespace {
 
-using test::SeedTile;
 using test::seedOf;
+using test::SeedTile;
 using test::tileAt;
 
 boxesScript& field() { return *boxesScript::instance; }
@@ -116,8 +116,15 @@ TEST(LevelStart, TheBrickListStartsLowestFirstAndTilesAboveTheTopLineStartHidden
 TEST(LevelStart, TileCodesMakeTheirTilesWithTheRightFields) {
     test::LevelFileWorld w;
     // Bottom row: exploding bricks 41, 40 and 42, lightning tiles 0, 1 and 2, codes 0 and 11 (empty), a +2 tile.
-    w.play({seedOf({{0, 0, 6, 41}, {0, 1, 6, 40}, {0, 2, 6, 42}, {0, 3, 8, 0}, {0, 4, 8, 1}, {0, 5, 8, 2},
-                    {0, 6, 0, 5}, {0, 7, 11, 5}, {0, 8, 10, 0}},
+    w.play({seedOf({{0, 0, 6, 41},
+                    {0, 1, 6, 40},
+                    {0, 2, 6, 42},
+                    {0, 3, 8, 0},
+                    {0, 4, 8, 1},
+                    {0, 5, 8, 2},
+                    {0, 6, 0, 5},
+                    {0, 7, 11, 5},
+                    {0, 8, 10, 0}},
                    3)});
     w->step(1);
     const struct {

@@ -22,8 +22,8 @@
 namespace nv {
 namespace {
 
-using test::SeedTile;
 using test::seedOf;
+using test::SeedTile;
 using test::tileAt;
 
 boxesScript& field() { return *boxesScript::instance; }
@@ -43,7 +43,9 @@ void breakLowest(int n) {
     for (int i = 0; i < n; ++i) hit(field().boxes.front().get());
 }
 
-bool listed(const std::vector<NodeRef>& list, Node* n) { return std::find(list.begin(), list.end(), NodeRef(n)) != list.end(); }
+bool listed(const std::vector<NodeRef>& list, Node* n) {
+    return std::find(list.begin(), list.end(), NodeRef(n)) != list.end();
+}
 
 void expectStars(int lit) {
     EXPECT_EQ(game().starcount, lit);

@@ -15,10 +15,10 @@ TEST(TileCodeExploding, HealthCodeCarriesHealthAndLineDirection) {
         bool both;
     };
     const Case cases[] = {
-        {41, 4, false, false},  // sideways
-        {40, 4, true, false},   // upwards
-        {42, 4, false, true},   // both lines
-        {127, 12, false, true}, // any other last digit is both lines
+        {41, 4, false, false},   // sideways
+        {40, 4, true, false},    // upwards
+        {42, 4, false, true},    // both lines
+        {127, 12, false, true},  // any other last digit is both lines
         {1, 0, false, false},
     };
     for (const Case c : cases) {
@@ -54,16 +54,11 @@ TEST(TileCodeDescribe, EachCodeMakesItsTile) {
         int health;
     };
     const Case cases[] = {
-        {0, 9, TileKind::Empty, -1, false, 0},
-        {11, 3, TileKind::Empty, -1, false, 0},
-        {-2, 3, TileKind::Empty, -1, false, 0},
-        {1, 5, TileKind::Brick, 0, true, 5},
-        {3, 17, TileKind::Brick, 2, true, 17},
-        {5, 2, TileKind::Brick, 4, true, 2},
-        {7, 0, TileKind::LauncherTile, 6, false, 0},
-        {8, 1, TileKind::LightningTile, 7, false, 0},
-        {9, 0, TileKind::PlusOneBall, 8, false, 0},
-        {10, 0, TileKind::PlusTwoBalls, 9, false, 0},
+        {0, 9, TileKind::Empty, -1, false, 0},       {11, 3, TileKind::Empty, -1, false, 0},
+        {-2, 3, TileKind::Empty, -1, false, 0},      {1, 5, TileKind::Brick, 0, true, 5},
+        {3, 17, TileKind::Brick, 2, true, 17},       {5, 2, TileKind::Brick, 4, true, 2},
+        {7, 0, TileKind::LauncherTile, 6, false, 0}, {8, 1, TileKind::LightningTile, 7, false, 0},
+        {9, 0, TileKind::PlusOneBall, 8, false, 0},  {10, 0, TileKind::PlusTwoBalls, 9, false, 0},
     };
     for (const Case c : cases) {
         SCOPED_TRACE(c.type);

@@ -115,9 +115,10 @@ TEST(Tiles, ALightningTileThatReachesTheBaseWallVanishesWithoutStriking) {
 
 TEST(Tiles, ACrossLightningHitsItsRowAndColumnOncePerBall) {
     // The tile in the middle of the bottom row of three; bricks of 9 around it in its row and column.
-    const std::string seed = "0,0,0,0,0,0,0,0,1,9,0,0,0,0,0,0,0,0,"
-                             "1,9,0,0,0,0,0,0,8,2,0,0,0,0,0,0,1,9,"
-                             "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
+    const std::string seed =
+        "0,0,0,0,0,0,0,0,1,9,0,0,0,0,0,0,0,0,"
+        "1,9,0,0,0,0,0,0,8,2,0,0,0,0,0,0,1,9,"
+        "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0";
     auto g = playSeed(seed, 3);
     Node* light = firstTile<lightScript>();
     ASSERT_NE(light, nullptr);

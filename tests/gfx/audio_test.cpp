@@ -93,9 +93,8 @@ TEST_P(MasterVolume, MapsDecibelsToChannelVolume) {
 
 INSTANTIATE_TEST_SUITE_P(Audio, MasterVolume,
                          ::testing::Values(VolumeCase{0, 0, MIX_MAX_VOLUME}, VolumeCase{-80, -80, 0},
-                                           VolumeCase{-6.0206f, -6.0206f, MIX_MAX_VOLUME / 2},
-                                           VolumeCase{-20, -20, 13}, VolumeCase{-120, -80, 0},
-                                           VolumeCase{12, 0, MIX_MAX_VOLUME}));
+                                           VolumeCase{-6.0206f, -6.0206f, MIX_MAX_VOLUME / 2}, VolumeCase{-20, -20, 13},
+                                           VolumeCase{-120, -80, 0}, VolumeCase{12, 0, MIX_MAX_VOLUME}));
 
 TEST(MixerTest, RejectsUnknownParametersAndNonFiniteVolumes) {
     Mixer& m = Mixer::main();

@@ -66,8 +66,10 @@ TEST_P(ButtonTouches, PressNeedsDownAndUpInside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ButtonTouches,
-                         ::testing::Values(TouchCase{"inside", kCentre, kCentre, 1}, TouchCase{"edge", {540 + 149, 960 + 59}, {540 - 149, 960 - 59}, 1},
-                                           TouchCase{"slid off", kCentre, {540, 1400}, 0}, TouchCase{"slid on", {540, 1400}, kCentre, 0},
+                         ::testing::Values(TouchCase{"inside", kCentre, kCentre, 1},
+                                           TouchCase{"edge", {540 + 149, 960 + 59}, {540 - 149, 960 - 59}, 1},
+                                           TouchCase{"slid off", kCentre, {540, 1400}, 0},
+                                           TouchCase{"slid on", {540, 1400}, kCentre, 0},
                                            TouchCase{"outside", {100, 100}, {100, 100}, 0}));
 
 TEST(Button, CoveredByDisabledButtonGetsNoPress) {

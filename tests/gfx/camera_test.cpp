@@ -33,7 +33,8 @@ TEST_P(CameraProjection, WorldAndScreenRoundTrip) {
     const Vec3 top = cam->worldToScreenPoint(c.cameraPosition + Vec3{0, c.orthographicSize, 0});
     EXPECT_NEAR(top.y, static_cast<float>(c.height), 1e-2f);
 
-    const Vec3 corners[] = {{0, 0, 0}, {static_cast<float>(c.width), 0, 0}, {0, static_cast<float>(c.height), 0}, {123.5f, 987.25f, 0}};
+    const Vec3 corners[] = {
+        {0, 0, 0}, {static_cast<float>(c.width), 0, 0}, {0, static_cast<float>(c.height), 0}, {123.5f, 987.25f, 0}};
     for (const Vec3& p : corners) {
         const Vec3 w = cam->screenToWorldPoint(p);
         const Vec3 back = cam->worldToScreenPoint(w);
@@ -57,8 +58,10 @@ TEST_P(CameraProjection, WorldAndScreenRoundTrip) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CameraProjection,
-                         ::testing::Values(ScreenCase{1080, 1920, 5, {0, 0, -10}}, ScreenCase{1440, 3120, 80, {0, 30, -10}},
-                                           ScreenCase{1536, 2048, 64, {-5, 12, 0}}, ScreenCase{540, 960, 100, {3, -7, -10}},
+                         ::testing::Values(ScreenCase{1080, 1920, 5, {0, 0, -10}},
+                                           ScreenCase{1440, 3120, 80, {0, 30, -10}},
+                                           ScreenCase{1536, 2048, 64, {-5, 12, 0}},
+                                           ScreenCase{540, 960, 100, {3, -7, -10}},
                                            ScreenCase{720, 1280, 0.5f, {0, 0, 0}}));
 
 TEST(Camera, RegistersAsMainWhileEnabled) {

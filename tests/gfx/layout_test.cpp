@@ -47,8 +47,10 @@ TEST_P(CanvasScaling, ScalesTheReferenceToTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaling,
-                         ::testing::Values(CanvasCase{1080, 1920, 0, 1.0f}, CanvasCase{1440, 3120, 0, 1440.0f / 1080}, CanvasCase{1536, 2048, 0, 1536.0f / 1080},
-                                           CanvasCase{1440, 3120, 1, 3120.0f / 1920}, CanvasCase{540, 960, 0.5f, 0.5f}));
+                         ::testing::Values(CanvasCase{1080, 1920, 0, 1.0f}, CanvasCase{1440, 3120, 0, 1440.0f / 1080},
+                                           CanvasCase{1536, 2048, 0, 1536.0f / 1080},
+                                           CanvasCase{1440, 3120, 1, 3120.0f / 1920},
+                                           CanvasCase{540, 960, 0.5f, 0.5f}));
 
 TEST(RectTransform, KeepsAnchoredPositionWhenTheScreenChanges) {
     Node* corner = nullptr;

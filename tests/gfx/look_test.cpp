@@ -40,8 +40,9 @@ TEST(Look, EverySpriteWithItsName) {
             const bool sliced = sp->border.any();
             Node* pic = test::makeRect(canvas, names[i], sliced ? Vec2{170, 110} : Vec2{140, 140}, {x, y});
             pic->addComponent<Image>(sp, Color::hex(0x22e6ff), sliced ? ImageType::Sliced : ImageType::Simple);
-            const bool coloured = names[i] == "coin" || names[i] == "chest" || names[i] == "gift" || names[i] == "clear_row" || names[i] == "bomb" ||
-                                  names[i] == "bounce" || names[i] == "more_balls";
+            const bool coloured = names[i] == "coin" || names[i] == "chest" || names[i] == "gift" ||
+                                  names[i] == "clear_row" || names[i] == "bomb" || names[i] == "bounce" ||
+                                  names[i] == "more_balls";
             if (coloured) pic->getComponent<Image>()->color = Color::white();
             Node* label = test::makeRect(canvas, "Name", {kCellW, 40}, {x, y - 95});
             label->addComponent<Text>(names[i], 24, FontStyle::Regular, Color::hex(0xdfe6ff));
@@ -66,7 +67,8 @@ TEST(Look, EverySpriteWithItsName) {
         int best = 0;
         for (int y = 0; y < static_cast<int>(r.h); y += 2)
             for (int x = 0; x < static_cast<int>(r.w); x += 2)
-                best = std::max(best, brightness(off.pixel(static_cast<int>(r.x) + x, 1920 - 1 - static_cast<int>(r.y) - y)));
+                best = std::max(best,
+                                brightness(off.pixel(static_cast<int>(r.x) + x, 1920 - 1 - static_cast<int>(r.y) - y)));
         EXPECT_GT(best, 250) << cell->name;
     }
 }
@@ -79,16 +81,20 @@ TEST(Look, WinScreenOverTheDimmedGame) {
         dim = createDimBackground(overlay, Color{0.01f, 0.02f, 0.06f, 0.72f});
         Node* panel = test::makeRect(overlay, "WinPanel", {860, 900}, {0, 60});
         panel->addComponent<Image>(Sprites::named("panel"), Color::hex(0x141a44), ImageType::Sliced);
-        test::makeRect(panel, "Border", {860, 900})->addComponent<Image>(Sprites::named("panel_outline"), Color::hex(0x4a5cff), ImageType::Sliced);
+        test::makeRect(panel, "Border", {860, 900})
+            ->addComponent<Image>(Sprites::named("panel_outline"), Color::hex(0x4a5cff), ImageType::Sliced);
         test::makeRect(panel, "Title", {800, 90}, {0, 330})->addComponent<Text>("LEVEL 5", 76, FontStyle::Bold);
-        test::makeRect(panel, "Complete", {800, 70}, {0, 235})->addComponent<Text>("COMPLETE!", 54, FontStyle::Bold, Color::hex(0x8dff4a));
+        test::makeRect(panel, "Complete", {800, 70}, {0, 235})
+            ->addComponent<Text>("COMPLETE!", 54, FontStyle::Bold, Color::hex(0x8dff4a));
         const float starX[3] = {-220, 0, 220};
         for (int i = 0; i < 3; ++i) {
             const float size = i == 1 ? 190.0f : 150.0f;
             test::makeRect(panel, "Star", {size, size}, {starX[i], i == 1 ? 70.0f : 40.0f})
-                ->addComponent<Image>(Sprites::named(i < 2 ? "star" : "star_outline"), i < 2 ? Color::hex(0xffc400) : Color::hex(0x5a66b8));
+                ->addComponent<Image>(Sprites::named(i < 2 ? "star" : "star_outline"),
+                                      i < 2 ? Color::hex(0xffc400) : Color::hex(0x5a66b8));
         }
-        test::makeRect(panel, "Score", {800, 60}, {0, -110})->addComponent<Text>("SCORE 3 120", 44, FontStyle::Regular, Color::hex(0xb4bcff));
+        test::makeRect(panel, "Score", {800, 60}, {0, -110})
+            ->addComponent<Text>("SCORE 3 120", 44, FontStyle::Regular, Color::hex(0xb4bcff));
         const char* labels[3] = {"HOME", "RETRY", "NEXT"};
         const unsigned colours[3] = {0x5b6bff, 0xff8a00, 0x00c853};
         for (int i = 0; i < 3; ++i) {
@@ -114,7 +120,8 @@ TEST(Look, LevelMapInAClippedScrollView) {
     ScrollView* view = nullptr;
     test::GfxScene s([&](Scene& sc, World&) {
         Node* canvas = test::makeCanvas(sc);
-        auto* title = test::makeRect(canvas, "Title", {1000, 140}, {0, 780})->addComponent<Text>("NEON VOLLEY", 110, FontStyle::Bold, Color::hex(0x0b1030));
+        auto* title = test::makeRect(canvas, "Title", {1000, 140}, {0, 780})
+                          ->addComponent<Text>("NEON VOLLEY", 110, FontStyle::Bold, Color::hex(0x0b1030));
         title->outlineWidth = 4;
         title->outlineColor = Color::hex(0x22e6ff);
         Node* viewport = test::makeRect(canvas, "Viewport", {1000, 1200}, {0, 0});
@@ -132,13 +139,18 @@ TEST(Look, LevelMapInAClippedScrollView) {
             auto* rt = RectTransform::of(b);
             rt->setAnchors({0.5f, 1}, {0.5f, 1});
             rt->setSizeDelta({156, 156});
-            rt->setAnchoredPosition({-380.0f + 190.0f * static_cast<float>(col), -110.0f - 215.0f * static_cast<float>(row)});
+            rt->setAnchoredPosition(
+                {-380.0f + 190.0f * static_cast<float>(col), -110.0f - 215.0f * static_cast<float>(row)});
             const bool unlocked = level < 13;
             const Color band = unlocked ? test::neon::bandColor(1 + level / 5 * 3) : Color::hex(0x2a3270);
             b->addComponent<Image>(Sprites::named("panel"), Color::hex(0x111640), ImageType::Sliced);
-            test::makeRect(b, "Border", {156, 156})->addComponent<Image>(Sprites::named("panel_outline"), band, ImageType::Sliced);
-            if (unlocked) test::makeRect(b, "Number", {156, 80}, {0, 14})->addComponent<Text>(std::to_string(level + 1), 54, FontStyle::Bold);
-            else test::makeRect(b, "Lock", {70, 70})->addComponent<Image>(Sprites::named("lock"), Color::hex(0x3a4380));
+            test::makeRect(b, "Border", {156, 156})
+                ->addComponent<Image>(Sprites::named("panel_outline"), band, ImageType::Sliced);
+            if (unlocked)
+                test::makeRect(b, "Number", {156, 80}, {0, 14})
+                    ->addComponent<Text>(std::to_string(level + 1), 54, FontStyle::Bold);
+            else
+                test::makeRect(b, "Lock", {70, 70})->addComponent<Image>(Sprites::named("lock"), Color::hex(0x3a4380));
         }
         view = viewport->addComponent<ScrollView>();
         view->content = content;

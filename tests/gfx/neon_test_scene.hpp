@@ -26,12 +26,12 @@
 namespace nv::test {
 
 struct NeonSceneOptions {
-    int rows = 9;             ///< brick rows of 9 cells
-    float fill = 0.7f;        ///< share of cells holding a brick
-    int balls = 12;           ///< balls in flight
-    bool interface = true;    ///< panels, labels, buttons
-    bool aim = true;          ///< the dotted aim line and ghost ball
-    bool tiles = true;        ///< a plus tile and a lightning tile in two cells
+    int rows = 9;           ///< brick rows of 9 cells
+    float fill = 0.7f;      ///< share of cells holding a brick
+    int balls = 12;         ///< balls in flight
+    bool interface = true;  ///< panels, labels, buttons
+    bool aim = true;        ///< the dotted aim line and ghost ball
+    bool tiles = true;      ///< a plus tile and a lightning tile in two cells
     float orthographicSize = 106;
     uint32_t seed = 7;
 };
@@ -81,7 +81,8 @@ inline Node* makeBrick(Node* parent, Vec2 pos, int health) {
     body->setLocalScale({kBrick, kBrick, 1});
     Node* face = body->createChild("Face");
     face->setLocalScale({0.83f, 0.83f, 1});
-    face->addComponent<SpriteRenderer>(sp.get("filled"), Color{band.r * 0.16f + 0.02f, band.g * 0.16f + 0.02f, band.b * 0.16f + 0.05f, 0.9f});
+    face->addComponent<SpriteRenderer>(
+        sp.get("filled"), Color{band.r * 0.16f + 0.02f, band.g * 0.16f + 0.02f, band.b * 0.16f + 0.05f, 0.9f});
     body->createChild("Outline")->addComponent<SpriteRenderer>(sp.get("outline"), band);
     body->createChild("Glow")->addComponent<SpriteRenderer>(sp.get("glow"), band.withAlpha(0.55f), -1);
     body->createChild("Flash")->addComponent<SpriteRenderer>(sp.get("filled"), Color::white().withAlpha(0));
@@ -94,7 +95,8 @@ inline Node* makeBrick(Node* parent, Vec2 pos, int health) {
     return brick;
 }
 
-inline Node* uiRect(Node* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 pos, Vec2 pivot = {0.5f, 0.5f}) {
+inline Node* uiRect(Node* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 pos,
+                    Vec2 pivot = {0.5f, 0.5f}) {
     Node* n = parent->createChild(name);
     auto* rt = RectTransform::of(n);
     rt->setAnchors(anchor, anchor);
@@ -104,15 +106,15 @@ inline Node* uiRect(Node* parent, const std::string& name, Vec2 anchor, Vec2 siz
     return n;
 }
 
-inline Node* uiImage(Node* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 pos, const char* sprite, Color c,
-                     ImageType type = ImageType::Simple) {
+inline Node* uiImage(Node* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 pos, const char* sprite,
+                     Color c, ImageType type = ImageType::Simple) {
     Node* n = uiRect(parent, name, anchor, size, pos);
     n->addComponent<Image>(Sprites::shared().get(sprite), c, type);
     return n;
 }
 
-inline Text* uiText(Node* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 pos, const std::string& s, float fontSize,
-                    FontStyle style, Color c, HAlign h = HAlign::Center) {
+inline Text* uiText(Node* parent, const std::string& name, Vec2 anchor, Vec2 size, Vec2 pos, const std::string& s,
+                    float fontSize, FontStyle style, Color c, HAlign h = HAlign::Center) {
     Node* n = uiRect(parent, name, anchor, size, pos);
     auto* t = n->addComponent<Text>(s, fontSize, style, c);
     t->setAlignment(h, VAlign::Middle);
@@ -127,10 +129,13 @@ inline void buildInterface(Node* canvas, NeonScene& out) {
     Node* top = uiRect(canvas, "ustpanel", {0.5f, 1}, {1080, 400}, {0, 0}, {0.5f, 1});
     top->addComponent<Image>(nullptr, panel);
     for (int i = 0; i < 2; ++i) {
-        Node* b = uiImage(top, i == 0 ? "pauseButton" : "howtoplayButton", {0, 1}, {86, 86}, {70.0f + i * 110.0f, -90}, "ring", line);
+        Node* b = uiImage(top, i == 0 ? "pauseButton" : "howtoplayButton", {0, 1}, {86, 86}, {70.0f + i * 110.0f, -90},
+                          "ring", line);
         b->addComponent<Button>();
-        if (i == 0) uiImage(b, "Icon", {0.5f, 0.5f}, {40, 40}, {0, 0}, "pause", Color::white());
-        else uiText(b, "Q", {0.5f, 0.5f}, {86, 86}, {0, 0}, "?", 44, FontStyle::Bold, Color::white());
+        if (i == 0)
+            uiImage(b, "Icon", {0.5f, 0.5f}, {40, 40}, {0, 0}, "pause", Color::white());
+        else
+            uiText(b, "Q", {0.5f, 0.5f}, {86, 86}, {0, 0}, "?", 44, FontStyle::Bold, Color::white());
     }
     Node* coins = uiImage(top, "ruby", {1, 1}, {250, 72}, {-175, -90}, "pill", Color::hex(0x0d1236), ImageType::Sliced);
     uiImage(coins, "Border", {0.5f, 0.5f}, {250, 72}, {0, 0}, "pill_outline", Color::hex(0xffc400), ImageType::Sliced);
@@ -139,7 +144,8 @@ inline void buildInterface(Node* canvas, NeonScene& out) {
     uiText(top, "pointText", {0.5f, 1}, {600, 50}, {0, -175}, "SCORE 1 480", 38, FontStyle::Regular, dimText);
     uiText(top, "level", {0.5f, 1}, {600, 80}, {0, -235}, "LEVEL 5", 64, FontStyle::Bold, Color::white());
     // Progress bar: a track, a fill driven by the slider, three stars.
-    Node* bar = uiImage(top, "progressBar", {0.5f, 1}, {600, 30}, {20, -318}, "pill", Color::hex(0x0d1236), ImageType::Sliced);
+    Node* bar =
+        uiImage(top, "progressBar", {0.5f, 1}, {600, 30}, {20, -318}, "pill", Color::hex(0x0d1236), ImageType::Sliced);
     uiImage(bar, "Border", {0.5f, 0.5f}, {600, 30}, {0, 0}, "pill_outline", line, ImageType::Sliced);
     Node* fill = bar->createChild("Fill");
     auto* frt = RectTransform::of(fill);
@@ -154,13 +160,14 @@ inline void buildInterface(Node* canvas, NeonScene& out) {
     const float starX[3] = {-300, 80, 290};
     for (int i = 0; i < 3; ++i) {
         const bool lit = i == 0;
-        uiImage(bar, lit ? "Star" : "StarSlot", {0.5f, 0.5f}, {lit ? 76.0f : 64.0f, lit ? 76.0f : 64.0f}, {starX[i], 4}, lit ? "star" : "star_outline",
-                lit ? Color::hex(0xffc400) : Color::hex(0x5a66b8));
+        uiImage(bar, lit ? "Star" : "StarSlot", {0.5f, 0.5f}, {lit ? 76.0f : 64.0f, lit ? 76.0f : 64.0f}, {starX[i], 4},
+                lit ? "star" : "star_outline", lit ? Color::hex(0xffc400) : Color::hex(0x5a66b8));
     }
     // Bottom panel with the power-up bar.
     Node* bottom = uiRect(canvas, "altpanel", {0.5f, 0}, {1080, 400}, {0, 0}, {0.5f, 0});
     bottom->addComponent<Image>(nullptr, panel);
-    Node* offer = uiImage(bottom, "getBalls", {0, 1}, {200, 64}, {140, -60}, "pill", Color::hex(0x1e9e4a), ImageType::Sliced);
+    Node* offer =
+        uiImage(bottom, "getBalls", {0, 1}, {200, 64}, {140, -60}, "pill", Color::hex(0x1e9e4a), ImageType::Sliced);
     offer->addComponent<Button>();
     uiText(offer, "Label", {0.5f, 0.5f}, {200, 64}, {0, 0}, "+50 \xE2\x96\xB8", 32, FontStyle::Bold, Color::white());
     Node* undo = uiImage(bottom, "geriAlButton", {1, 1}, {84, 84}, {-110, -60}, "ring", line);
@@ -169,14 +176,15 @@ inline void buildInterface(Node* canvas, NeonScene& out) {
     const char* icons[5] = {"clear_row", "clear_row", "bomb", "bounce", "more_balls"};
     const char* labels[5] = {"100", "100", "x2", "75", "x1"};
     for (int i = 0; i < 5; ++i) {
-        Node* b = uiImage(bottom, std::string("powerUp") + std::to_string(i), {0.5f, 0}, {184, 196}, {-400.0f + i * 200.0f, 120}, "panel",
-                          Color::hex(0x1a2156), ImageType::Sliced);
+        Node* b = uiImage(bottom, std::string("powerUp") + std::to_string(i), {0.5f, 0}, {184, 196},
+                          {-400.0f + i * 200.0f, 120}, "panel", Color::hex(0x1a2156), ImageType::Sliced);
         b->addComponent<Button>();
         uiImage(b, "Border", {0.5f, 0.5f}, {184, 196}, {0, 0}, "panel_outline", line, ImageType::Sliced);
         uiImage(b, "Icon", {0.5f, 0.5f}, {96, 96}, {0, 28}, icons[i], Color::white());
         const bool price = labels[i][0] != 'x';
         if (price) {
-            Node* tag = uiImage(b, "Price", {0.5f, 0}, {124, 44}, {0, 40}, "pill", Color::hex(0x0d1236), ImageType::Sliced);
+            Node* tag =
+                uiImage(b, "Price", {0.5f, 0}, {124, 44}, {0, 40}, "pill", Color::hex(0x0d1236), ImageType::Sliced);
             uiImage(tag, "Coin", {0, 0.5f}, {30, 30}, {24, 0}, "coin", Color::white());
             uiText(tag, "Text", {0.5f, 0.5f}, {80, 44}, {14, 0}, labels[i], 30, FontStyle::Bold, Color::white());
         } else {
@@ -208,7 +216,8 @@ inline NeonScene buildNeonScene(Scene& sc, const NeonSceneOptions& o) {
     struct Line {
         Vec2 pos, size;
     };
-    for (const Line& l : {Line{{0, kFloorY}, {halfW * 2, 0.018f}}, Line{{0, topY}, {halfW * 2, 0.018f}}, Line{{-halfW, (topY + kFloorY) / 2}, {0.018f, topY - kFloorY}},
+    for (const Line& l : {Line{{0, kFloorY}, {halfW * 2, 0.018f}}, Line{{0, topY}, {halfW * 2, 0.018f}},
+                          Line{{-halfW, (topY + kFloorY) / 2}, {0.018f, topY - kFloorY}},
                           Line{{halfW, (topY + kFloorY) / 2}, {0.018f, topY - kFloorY}}}) {
         Node* n = out.field->createChild("Line");
         n->setLocalPosition(l.pos);
@@ -218,12 +227,15 @@ inline NeonScene buildNeonScene(Scene& sc, const NeonSceneOptions& o) {
 
     Node* cells = out.field->createChild("boxes");
     // Cells (row, column) kept free for the tiles below.
-    auto isTileCell = [&o](int row, int col) { return o.tiles && o.rows >= 4 && ((row == 2 && col == 2) || (row == 1 && col == 7)); };
+    auto isTileCell = [&o](int row, int col) {
+        return o.tiles && o.rows >= 4 && ((row == 2 && col == 2) || (row == 1 && col == 7));
+    };
     for (int row = 0; row < o.rows; ++row)
         for (int col = 0; col < 9; ++col) {
             if (static_cast<float>(nextRandom(rng) % 1000) / 1000.0f >= o.fill || isTileCell(row, col)) continue;
             const int health = 1 + static_cast<int>(nextRandom(rng) % (row < 3 ? 20u : 9u));
-            out.bricks.push_back(makeBrick(cells, {(static_cast<float>(col) - 4) * kCell, kTopRowY - static_cast<float>(row) * kCell}, health));
+            out.bricks.push_back(makeBrick(
+                cells, {(static_cast<float>(col) - 4) * kCell, kTopRowY - static_cast<float>(row) * kCell}, health));
         }
 
     // Tiles: a plus ring and a lightning bolt.
@@ -239,7 +251,8 @@ inline NeonScene buildNeonScene(Scene& sc, const NeonSceneOptions& o) {
         bolt->setLocalPosition({3 * kCell, kTopRowY - kCell});  // row 1, column 7
         bolt->setLocalScale({0.4f, 0.4f, 1});
         bolt->addComponent<SpriteRenderer>(sp.get("bolt"), Color::hex(0xfff04a));
-        bolt->createChild("Glow")->addComponent<SpriteRenderer>(sp.get("glow_disc"), Color::hex(0xfff04a).withAlpha(0.35f), -1);
+        bolt->createChild("Glow")->addComponent<SpriteRenderer>(sp.get("glow_disc"),
+                                                                Color::hex(0xfff04a).withAlpha(0.35f), -1);
     }
 
     // Balls in flight, spread over the lower field, and the main ball on the floor with its glow.
@@ -247,7 +260,8 @@ inline NeonScene buildNeonScene(Scene& sc, const NeonSceneOptions& o) {
     for (int i = 0; i < o.balls; ++i) {
         Node* b = out.field->createChild("Ball");
         const float x = (static_cast<float>(nextRandom(rng) % 1000) / 1000.0f - 0.5f) * kCell * 8.6f;
-        const float y = kFloorY + 0.3f + static_cast<float>(nextRandom(rng) % 1000) / 1000.0f * (kTopRowY - kFloorY - 0.3f);
+        const float y =
+            kFloorY + 0.3f + static_cast<float>(nextRandom(rng) % 1000) / 1000.0f * (kTopRowY - kFloorY - 0.3f);
         b->setLocalPosition({x, y});
         b->setLocalScale({kBallSize, kBallSize, 1});
         b->addComponent<SpriteRenderer>(sp.get("disc"), ball, 2);
@@ -293,7 +307,8 @@ inline NeonScene buildNeonScene(Scene& sc, const NeonSceneOptions& o) {
     ps->startSize = {0.05f, 0.1f};
     ps->shapeRadius = 0.1f;
     ps->colorOverLifetimeEnabled = true;
-    ps->colorOverLifetime = Gradient({{Color::hex(0xff3fb4), 0}, {Color::hex(0xfff04a), 1}}, {{1, 0}, {1, 0.6f}, {0, 1}});
+    ps->colorOverLifetime =
+        Gradient({{Color::hex(0xff3fb4), 0}, {Color::hex(0xfff04a), 1}}, {{1, 0}, {1, 0.6f}, {0, 1}});
     ps->sortingOrder = 4;
     ps->play();
     ps->simulate(0.25f);  // caught mid-flight

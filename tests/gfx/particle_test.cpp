@@ -60,7 +60,7 @@ TEST(ParticleSystem, BurstLivesItsLifetimeInPooledParticles) {
     ps->play();
     EXPECT_TRUE(ps->isPlaying());
     EXPECT_EQ(ps->particleCount(), 20);  // the time-0 burst leaves at once
-    s.world.step(9);                      // 0.15 s: the second burst, capped by the pool
+    s.world.step(9);                     // 0.15 s: the second burst, capped by the pool
     EXPECT_EQ(ps->particleCount(), 30);
     EXPECT_NEAR(ps->colorAt(0.5f).a, 0.5f, 1e-5f);
     s.world.step(60);  // one more second: every particle has died, and the cycle is over

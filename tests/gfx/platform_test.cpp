@@ -25,12 +25,16 @@ class ScopedEnv {
 public:
     ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
+        if (value)
+            setenv(name, value->c_str(), 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
@@ -60,9 +64,9 @@ TEST_P(SystemLanguage, IsTheFirstUsableLanguageCode) {
 
 INSTANTIATE_TEST_SUITE_P(Platform, SystemLanguage,
                          ::testing::Values(LocaleCase{"tr_TR", "tr"}, LocaleCase{"en_US,de_DE", "en"},
-                                           LocaleCase{"PT_br", "pt"}, LocaleCase{"C,fr_FR", "fr"},
-                                           LocaleCase{"", "en"}, LocaleCase{"C", "en"},
-                                           LocaleCase{"x1,12", "en"}, LocaleCase{"fil_PH", "fil"}));
+                                           LocaleCase{"PT_br", "pt"}, LocaleCase{"C,fr_FR", "fr"}, LocaleCase{"", "en"},
+                                           LocaleCase{"C", "en"}, LocaleCase{"x1,12", "en"},
+                                           LocaleCase{"fil_PH", "fil"}));
 
 TEST(SystemLanguageTest, ReadsTheEnvironmentWhenNothingOverridesIt) {
     SDL_ResetHint(SDL_HINT_PREFERRED_LOCALES);

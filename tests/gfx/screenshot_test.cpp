@@ -26,7 +26,8 @@ std::string outputPath(const std::string& name) {
 
 int channelDistance(uint32_t a, uint32_t b) {
     int d = 0;
-    for (int shift = 0; shift <= 16; shift += 8) d += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+    for (int shift = 0; shift <= 16; shift += 8)
+        d += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
     return d;
 }
 
@@ -51,7 +52,8 @@ TEST_P(HeadlessScreenshot, IsWrittenAtTheRequestedSizeAndShowsTheSprite) {
         },
         c.width, c.height);
     s.world.step();
-    const std::string path = outputPath("small_scene_" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
+    const std::string path =
+        outputPath("small_scene_" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".png");
     std::remove(path.c_str());
     ASSERT_TRUE(saveScreenshot(s.world, path, c.width, c.height));
 
@@ -62,19 +64,22 @@ TEST_P(HeadlessScreenshot, IsWrittenAtTheRequestedSizeAndShowsTheSprite) {
     ASSERT_NE(img, nullptr);
     EXPECT_EQ(img->w, c.width);
     EXPECT_EQ(img->h, c.height);
-    auto px = [img](int x, int y) { return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + y * img->pitch)[x]; };
+    auto px = [img](int x, int y) {
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(img->pixels) + y * img->pitch)[x];
+    };
     // The ball's centre, projected by the camera (screen y up, image y down), is pink; a corner is background.
     auto* cam = s.world.mainCamera;
     const Vec3 p = cam->worldToScreenPoint(ball->position());
     const uint32_t centre = px(static_cast<int>(p.x), c.height - 1 - static_cast<int>(p.y));
     const uint32_t corner = px(2, 2);
     EXPECT_GT(channelDistance(centre, corner), 200) << std::hex << centre << " vs " << corner;
-    EXPECT_GT((centre >> 16) & 0xff, 200u);  // red of the pink
+    EXPECT_GT((centre >> 16) & 0xff, 200u);            // red of the pink
     EXPECT_LT(channelDistance(corner, 0x0b1030), 40);  // the top of the night-blue background
     SDL_FreeSurface(img);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessScreenshot, ::testing::Values(SizeCase{270, 480}, SizeCase{1080, 1920}, SizeCase{600, 800}));
+INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessScreenshot,
+                         ::testing::Values(SizeCase{270, 480}, SizeCase{1080, 1920}, SizeCase{600, 800}));
 
 TEST(Renderer, NeonSceneIsAHandfulOfDrawCalls) {
     test::NeonScene parts;

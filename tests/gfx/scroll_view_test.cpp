@@ -53,7 +53,8 @@ struct ListFixture {
         world().input.pushTouch(0, from, TouchPhase::Began);
         world().step();
         for (int i = 1; i <= frames; ++i) {
-            world().input.pushTouch(0, {from.x, from.y + dy * static_cast<float>(i) / static_cast<float>(frames)}, TouchPhase::Moved);
+            world().input.pushTouch(0, {from.x, from.y + dy * static_cast<float>(i) / static_cast<float>(frames)},
+                                    TouchPhase::Moved);
             world().step();
         }
         world().input.pushTouch(0, {from.x, from.y + dy}, TouchPhase::Ended);
@@ -69,7 +70,8 @@ TEST(ScrollView, StartsAtTopAndClampsItsPosition) {
     struct Case {
         float set, expect;
     };
-    for (const Case c : {Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{1.204f, 1.0f}, Case{-0.088f, 0.0f}, Case{0.932f, 0.932f}}) {
+    for (const Case c :
+         {Case{0.0f, 0.0f}, Case{0.5f, 0.5f}, Case{1.204f, 1.0f}, Case{-0.088f, 0.0f}, Case{0.932f, 0.932f}}) {
         f.view->setNormalizedPosition(c.set);
         EXPECT_NEAR(f.view->normalizedPosition(), c.expect, 1e-4f) << c.set;
     }
@@ -116,7 +118,7 @@ TEST(ScrollView, FlingGlidesAndDeceleratesToRest) {
     while (f.view->velocity() != 0 && frames < 600) {
         f.world().step();
         ++frames;
-        EXPECT_LE(f.view->normalizedPosition(), prevPos + 1e-6f);  // keeps moving the same way
+        EXPECT_LE(f.view->normalizedPosition(), prevPos + 1e-6f);     // keeps moving the same way
         EXPECT_LE(std::fabs(f.view->velocity()), prevSpeed + 1e-3f);  // never speeds up
         prevPos = f.view->normalizedPosition();
         prevSpeed = std::fabs(f.view->velocity());

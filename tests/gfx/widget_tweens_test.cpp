@@ -36,7 +36,9 @@ TEST(WidgetTweens, FadeColourAndSliderValueReachTheirEnds) {
 
 TEST(WidgetTweens, EndQuietlyWithTheirNode) {
     Image* img = nullptr;
-    test::GfxScene s([&](Scene& sc, World&) { img = test::makeRect(test::makeCanvas(sc), "Star", {80, 80})->addComponent<Image>(); });
+    test::GfxScene s([&](Scene& sc, World&) {
+        img = test::makeRect(test::makeCanvas(sc), "Star", {80, 80})->addComponent<Image>();
+    });
     widget_tweens::fade(s.world.tweens(), img, 0.0f, 1.0f);
     s.world.step(5);
     s.world.destroy(img->node());

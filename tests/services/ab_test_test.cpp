@@ -40,9 +40,9 @@ protected:
     /// Starts a client in the scene on the services of `dataDir` (the temp folder by default).
     ABTest* startClient(RemoteConfigSdk* remote = nullptr, InstallationsSdk* install = nullptr,
                         AnalyticsSdk* analytics = nullptr) {
-        ABTest* ab = world->createNode("remote config")->addComponent<ABTest>(
-            analytics ? *analytics : sdks.analytics, remote ? *remote : sdks.remoteConfig,
-            install ? *install : spy);
+        ABTest* ab = world->createNode("remote config")
+                         ->addComponent<ABTest>(analytics ? *analytics : sdks.analytics,
+                                                remote ? *remote : sdks.remoteConfig, install ? *install : spy);
         world->step(1);
         return ab;
     }
@@ -78,8 +78,8 @@ TEST_F(ABTestTest, StartSetsTheDefaultsAndTakesWhatTheFileHolds) {
         auto* counter = world->createNode("wheel")->addComponent<FetchCounter>();
         std::string shown;
         test::LogCapture log;
-        ABTest* ab = world->createNode("remote config")->addComponent<ABTest>(caseSdks.analytics,
-                                                                              caseSdks.remoteConfig, spy);
+        ABTest* ab =
+            world->createNode("remote config")->addComponent<ABTest>(caseSdks.analytics, caseSdks.remoteConfig, spy);
         ab->fetchText = [&shown](const std::string& s) { shown = s; };
         world->step(1);
 
@@ -146,10 +146,12 @@ TEST_F(ABTestTest, FailingServicesAreLoggedAndIgnored) {
         const char* mentions[3];
     };
     const Case cases[] = {
-        {"every call fails", true,
+        {"every call fails",
+         true,
          {"warning Remote configuration fetch failed: down", "warning Setting the remote configuration defaults failed",
           "warning Installations token request failed"}},
-        {"dependency check fails", false,
+        {"dependency check fails",
+         false,
          {"warning Analytics dependency check failed: no services",
           "error Could not resolve all analytics dependencies: UnavailableOther",
           "Reading a remote configuration value"}},

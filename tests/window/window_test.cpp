@@ -176,7 +176,7 @@ TEST_F(WindowTest, FingersAreTouchesNumberedAfterTheMouse) {
     const Screen d = window->drawableSize();
     const SDL_FingerID bigId = 1234567890123;
     finger(SDL_FINGERDOWN, 7, bigId, 0.25f, 0.75f);
-    mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);  // SDL's copy of the finger as a mouse
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID);     // SDL's copy of the finger as a mouse
     finger(SDL_FINGERDOWN, SDL_MOUSE_TOUCHID, 3, 0.5f, 0.5f);  // SDL's copy of a mouse as a finger
     frame();
     ASSERT_EQ(world->input.touchCount(), 1);
@@ -200,7 +200,7 @@ TEST_F(WindowTest, FingersAreTouchesNumberedAfterTheMouse) {
     frame();
     EXPECT_FALSE(touch(1).has_value());
 
-    finger(SDL_FINGERDOWN, 8, 5, 0.1f, 0.1f);  // a new finger takes the freed number
+    finger(SDL_FINGERDOWN, 8, 5, 0.1f, 0.1f);    // a new finger takes the freed number
     finger(SDL_FINGERMOTION, 8, 6, 0.1f, 0.1f);  // a finger never seen going down is ignored
     frame();
     ASSERT_TRUE(touch(1).has_value());

@@ -22,11 +22,11 @@ class Clock;
 
 /// A solid contact as the behaviours of both sides see it.
 struct Collision {
-    Collider2D* collider = nullptr;       // the other side's collider
-    Rigidbody2D* rigidbody = nullptr;     // the other side's body, when it has one
-    Node* node = nullptr;                 // the other side's node
-    Vec2 point{};                         // contact point in world space
-    Vec2 normal{};                        // pointing from the other side towards this one
+    Collider2D* collider = nullptr;    // the other side's collider
+    Rigidbody2D* rigidbody = nullptr;  // the other side's body, when it has one
+    Node* node = nullptr;              // the other side's node
+    Vec2 point{};                      // contact point in world space
+    Vec2 normal{};                     // pointing from the other side towards this one
     Vec2 relativeVelocity{};
 };
 

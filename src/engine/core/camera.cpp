@@ -51,7 +51,8 @@ Vec3 Camera::screenToWorldPoint(Vec3 p) const {
 
 Vec3 Camera::screenToViewportPoint(Vec3 p) const {
     const Screen s = screen();
-    return {p.x / static_cast<float>(std::max(s.width, kMinPixels)), p.y / static_cast<float>(std::max(s.height, kMinPixels)), p.z};
+    return {p.x / static_cast<float>(std::max(s.width, kMinPixels)),
+            p.y / static_cast<float>(std::max(s.height, kMinPixels)), p.z};
 }
 
 Vec3 Camera::viewportToScreenPoint(Vec3 v) const {
@@ -65,7 +66,8 @@ Vec3 Camera::viewportToWorldPoint(Vec3 viewport) const { return screenToWorldPoi
 
 float Camera::pixelsPerUnit() const {
     const Screen s = screen();
-    return static_cast<float>(std::max(s.height, kMinPixels)) / (2.0f * std::max(orthographicSize, kMinOrthographicSize));
+    return static_cast<float>(std::max(s.height, kMinPixels)) /
+           (2.0f * std::max(orthographicSize, kMinOrthographicSize));
 }
 
 float Camera::halfWidth() const { return orthographicSize * screen().aspect(); }

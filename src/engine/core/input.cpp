@@ -34,7 +34,8 @@ void Input::beginFrame() {
     text_ = std::exchange(textQueued_, std::string{});
     backspaces_ = std::exchange(backspacesQueued_, 0);
     enter_ = std::exchange(enterQueued_, false);
-    std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(touches_,
+                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};

@@ -109,7 +109,8 @@ void Node::setParent(Node* newParent, bool worldPositionStays) {
         setPosition(pos);
         setRotation(rot);
         const Vec3 ps = newParent->lossyScale();
-        localScale_ = {ps.x != 0 ? scl.x / ps.x : scl.x, ps.y != 0 ? scl.y / ps.y : scl.y, ps.z != 0 ? scl.z / ps.z : scl.z};
+        localScale_ = {ps.x != 0 ? scl.x / ps.x : scl.x, ps.y != 0 ? scl.y / ps.y : scl.y,
+                       ps.z != 0 ? scl.z / ps.z : scl.z};
     }
     if (newParent->world_ && newParent->world_ != world_) attachToWorld(newParent->world_);
     if (world_) refreshActive(newParent->activeInHierarchy_);
@@ -270,9 +271,7 @@ Vec3 Node::position() const {
     return parent_->worldMatrix().apply(localPosition_);
 }
 
-void Node::setPosition(Vec3 p) {
-    localPosition_ = parent_ ? parent_->worldMatrix().inverse().apply(p) : p;
-}
+void Node::setPosition(Vec3 p) { localPosition_ = parent_ ? parent_->worldMatrix().inverse().apply(p) : p; }
 
 float Node::rotation() const {
     float r = localRotation_;
@@ -284,7 +283,8 @@ void Node::setRotation(float deg) { localRotation_ = deg - (parent_ ? parent_->r
 
 Vec3 Node::lossyScale() const {
     Vec3 s = localScale_;
-    for (const Node* p = parent_; p; p = p->parent_) s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
+    for (const Node* p = parent_; p; p = p->parent_)
+        s = {s.x * p->localScale_.x, s.y * p->localScale_.y, s.z * p->localScale_.z};
     return s;
 }
 

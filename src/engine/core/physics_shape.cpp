@@ -26,7 +26,10 @@ struct LocalBox {
     double hx, hy;
     explicit LocalBox(const WorldShape& s)
         : c(d2(s.center)), ax(d2(s.axisX)), ay(d2(s.axisY)), hx(s.halfExtents.x), hy(s.halfExtents.y) {}
-    D2 toLocal(D2 p) const { const D2 r = p - c; return {r.dot(ax), r.dot(ay)}; }
+    D2 toLocal(D2 p) const {
+        const D2 r = p - c;
+        return {r.dot(ax), r.dot(ay)};
+    }
     D2 toLocalDir(D2 v) const { return {v.dot(ax), v.dot(ay)}; }
     D2 toWorld(D2 p) const { return c + ax * p.x + ay * p.y; }
     D2 toWorldDir(D2 v) const { return ax * v.x + ay * v.y; }
@@ -95,7 +98,10 @@ std::optional<SweepHit> sweepBox(const WorldShape& s, Vec2 pw, float rf, Vec2 dw
         }
         double t1 = (-H[i] - P[i]) / Dv[i], t2 = (H[i] - P[i]) / Dv[i];
         if (t1 > t2) std::swap(t1, t2);
-        if (t1 > tmin) { tmin = t1; axis = i; }
+        if (t1 > tmin) {
+            tmin = t1;
+            axis = i;
+        }
         tmax = std::min(tmax, t2);
     }
     if (tmin > tmax || tmax < 0 || tmin > 1) return std::nullopt;

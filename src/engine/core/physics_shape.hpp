@@ -19,9 +19,9 @@ struct Aabb {
 struct WorldShape {
     ShapeType type = ShapeType::Circle;
     Vec2 center{};
-    float radius = 0;           // circle
+    float radius = 0;               // circle
     Vec2 axisX{1, 0}, axisY{0, 1};  // box
-    Vec2 halfExtents{};         // box
+    Vec2 halfExtents{};             // box
     Aabb bounds{};
 
     /// The shape of a collider whose local offset and size are placed by `t`.
@@ -32,9 +32,9 @@ struct WorldShape {
 
 /// The first touch of a moving circle with a shape.
 struct SweepHit {
-    float t = 0;      // fraction of the displacement at contact, in [0, 1]
-    Vec2 normal{};    // unit, out of the shape towards the circle
-    Vec2 point{};     // on the shape's surface
+    float t = 0;    // fraction of the displacement at contact, in [0, 1]
+    Vec2 normal{};  // unit, out of the shape towards the circle
+    Vec2 point{};   // on the shape's surface
 };
 
 /// Where a circle of radius `r` at `p` moving by `d` first touches `s`, if it does within d.
@@ -48,7 +48,8 @@ struct Separation {
     Vec2 point{};  // on the shape's surface
 };
 
-/// How a circle of radius `r` at `p` must move to stop overlapping `s`, or nothing when they overlap by `tolerance` or less.
+/// How a circle of radius `r` at `p` must move to stop overlapping `s`, or nothing when they overlap by `tolerance` or
+/// less.
 std::optional<Separation> separateCircle(const WorldShape& s, Vec2 p, float r, float tolerance);
 
 /// True when the two shapes share interior points (touching edges do not count).

@@ -199,7 +199,8 @@ void PhysicsSystem::syncBeforeStep(float dt) {
         } else {
             solver_.setPosition(rb->body_, p);
             solver_.setRotation(rb->body_, rot);
-            if (rb->type_ == BodyType::Kinematic && dt > 0) solver_.setVelocity(rb->body_, (p - rb->lastPosition_) / dt);
+            if (rb->type_ == BodyType::Kinematic && dt > 0)
+                solver_.setVelocity(rb->body_, (p - rb->lastPosition_) / dt);
         }
         rb->lastPosition_ = p;
         rb->lastRotation_ = rot;
@@ -288,9 +289,14 @@ void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent* 
                 b->onCollisionEnter(col);
                 break;
             }
-            case ContactKind::TriggerEnter: b->onTriggerEnter(other); break;
-            case ContactKind::TriggerStay: b->onTriggerStay(other); break;
-            case ContactKind::TriggerExit: break;
+            case ContactKind::TriggerEnter:
+                b->onTriggerEnter(other);
+                break;
+            case ContactKind::TriggerStay:
+                b->onTriggerStay(other);
+                break;
+            case ContactKind::TriggerExit:
+                break;
         }
     }
 }

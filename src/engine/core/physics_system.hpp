@@ -83,7 +83,7 @@ private:
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
     std::vector<Collider2D*> byIndex_;  // solver collider index -> component
-    std::vector<Behaviour*> callees_;    // scratch of one node's behaviours during dispatch
+    std::vector<Behaviour*> callees_;   // scratch of one node's behaviours during dispatch
 };
 
 }  // namespace nv

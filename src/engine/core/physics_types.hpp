@@ -50,13 +50,13 @@ struct BodyDef {
 
 struct ColliderDef {
     ShapeType shape = ShapeType::Circle;
-    BodyId body{};           // null: a collider of the static world
-    Vec2 offset{};           // centre in the collider's local space
-    float radius = 0.5f;     // circle, local units (scaled by the larger scale axis)
-    Vec2 size{1, 1};         // box, local units
+    BodyId body{};        // null: a collider of the static world
+    Vec2 offset{};        // centre in the collider's local space
+    float radius = 0.5f;  // circle, local units (scaled by the larger scale axis)
+    Vec2 size{1, 1};      // box, local units
     bool isTrigger = false;
     int layer = 0;
-    float bounciness = 1;    // 1 keeps a ball's speed exactly
+    float bounciness = 1;  // 1 keeps a ball's speed exactly
     float friction = 0;
     ColliderTransform transform{};  // ignored for a dynamic body's collider: it follows the body
     bool enabled = true;
@@ -72,16 +72,16 @@ struct ContactEvent {
     BodyId bodyA{};
     ColliderId colliderA{};
     ColliderId colliderB{};
-    BodyId bodyB{};          // null when B belongs to the static world
-    Vec2 point{};            // on B's surface
-    Vec2 normal{};           // unit, from B towards A
-    Vec2 relativeVelocity{}; // A's velocity before the contact minus B's
+    BodyId bodyB{};           // null when B belongs to the static world
+    Vec2 point{};             // on B's surface
+    Vec2 normal{};            // unit, from B towards A
+    Vec2 relativeVelocity{};  // A's velocity before the contact minus B's
 };
 
 struct CastHit {
-    Vec2 point{};     // contact point on the collider's surface
-    Vec2 centroid{};  // the cast circle's centre at contact
-    Vec2 normal{};    // unit, out of the surface that was hit
+    Vec2 point{};        // contact point on the collider's surface
+    Vec2 centroid{};     // the cast circle's centre at contact
+    Vec2 normal{};       // unit, out of the surface that was hit
     float distance = 0;  // from the origin to the centroid
     ColliderId collider{};
 };

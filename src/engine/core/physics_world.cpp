@@ -46,8 +46,8 @@ struct PhysicsWorld::Body {
     Vec2 pendingForce{};
     float pendingTorque = 0;
     uint64_t userData = 0;
-    uint32_t circle = kNone;          // a dynamic body's collider
-    std::vector<uint32_t> colliders;  // every collider on the body
+    uint32_t circle = kNone;                         // a dynamic body's collider
+    std::vector<uint32_t> colliders;                 // every collider on the body
     std::vector<ColliderId> touching, touchingNext;  // triggers overlapped last step, this step
 };
 
@@ -72,8 +72,7 @@ struct PhysicsWorld::Collider {
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
-    : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)),
-      grid_(def.gridBounds, def.gridCellSize) {
+    : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
 }
 
@@ -85,9 +84,7 @@ PhysicsWorld::Body* PhysicsWorld::body(BodyId id) {
     return b.alive && b.generation == id.generation ? &b : nullptr;
 }
 
-const PhysicsWorld::Body* PhysicsWorld::body(BodyId id) const {
-    return const_cast<PhysicsWorld*>(this)->body(id);
-}
+const PhysicsWorld::Body* PhysicsWorld::body(BodyId id) const { return const_cast<PhysicsWorld*>(this)->body(id); }
 
 PhysicsWorld::Collider* PhysicsWorld::collider(ColliderId id) {
     if (id.index >= colliders_.size()) return nullptr;
@@ -270,8 +267,10 @@ void PhysicsWorld::setColliderEnabled(ColliderId id, bool enabled) {
     if (!c || c->enabled == enabled) return;
     c->enabled = enabled;
     if (!placed(*c)) return;
-    if (enabled) gridAdd(id.index);
-    else gridRemove(id.index);
+    if (enabled)
+        gridAdd(id.index);
+    else
+        gridRemove(id.index);
 }
 
 bool PhysicsWorld::colliderEnabled(ColliderId id) const {
@@ -560,7 +559,8 @@ std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const
 std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
                                                 uint32_t layerMask) const {
     const Vec2 dir = direction.normalized();
-    if (!finite(origin) || !finite(dir) || dir == Vec2{} || !(distance > 0) || !std::isfinite(radius)) return std::nullopt;
+    if (!finite(origin) || !finite(dir) || dir == Vec2{} || !(distance > 0) || !std::isfinite(radius))
+        return std::nullopt;
     if (!std::isfinite(distance)) distance = 1e6f;  // the grid's border cells hold anything further out
     const float r = std::abs(radius);
     const float pieceLength = std::max(grid_.cellSize(), distance / kMaxCastPieces);
@@ -605,8 +605,8 @@ void PhysicsWorld::addContact(ContactKind kind, uint32_t bodyA, uint32_t collide
                               Vec2 normal, Vec2 velA) {
     const Collider& b = colliders_[colliderB];
     const Vec2 velB = b.body != kNone ? bodies_[b.body].velocity : Vec2{};
-    contacts_.push_back({kind, idOfBody(bodyA), idOf(colliderA), idOf(colliderB), idOfBody(b.body), point, normal,
-                         velA - velB});
+    contacts_.push_back(
+        {kind, idOfBody(bodyA), idOf(colliderA), idOf(colliderB), idOfBody(b.body), point, normal, velA - velB});
 }
 
 void PhysicsWorld::bounce(Body& b, Vec2& vel, const Collider& other, Vec2 n) const {

@@ -18,8 +18,7 @@ namespace fs = std::filesystem;
 std::string utcStamp() {
     const DateTime t = Clock{}.utcNow();
     char text[80];  // six ints of at most 11 characters each, 'T' and 'Z'
-    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", t.year, t.month, t.day, t.hour, t.minute, t.second);
     return text;
 }
 
@@ -63,9 +62,10 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
         std::string error;
         const auto dest = moveAside(path, error);
         if (!dest) {
-            logError("preference store {} is damaged ({}) and could not be moved aside ({}); preferences are kept "
-                     "in memory only and will not be saved this session",
-                     path, opened.reason, error);
+            logError(
+                "preference store {} is damaged ({}) and could not be moved aside ({}); preferences are kept "
+                "in memory only and will not be saved this session",
+                path, opened.reason, error);
             return prefs;
         }
         logError("preference store {} is damaged ({}); moved it to {} and started a fresh store", path, opened.reason,
@@ -74,9 +74,10 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
     }
     if (opened.status != PrefsDatabase::OpenStatus::Ok) {
         prefs->values_.clear();
-        logError("preference store {} could not be opened ({}); preferences are kept in memory only and will not "
-                 "be saved this session",
-                 path, opened.reason);
+        logError(
+            "preference store {} could not be opened ({}); preferences are kept in memory only and will not "
+            "be saved this session",
+            path, opened.reason);
         return prefs;
     }
     prefs->db_ = std::move(opened.db);
@@ -109,9 +110,10 @@ void Prefs::flush() {
     if (const auto error = db_->write(dirty_, values_)) {
         if (std::find(loggedFailures_.begin(), loggedFailures_.end(), error->kind) == loggedFailures_.end()) {
             loggedFailures_.push_back(error->kind);
-            logError("preference store {}: could not save {} changed keys ({}); they are kept in memory and "
-                     "saving is retried every frame",
-                     db_->path(), dirty_.size(), error->message);
+            logError(
+                "preference store {}: could not save {} changed keys ({}); they are kept in memory and "
+                "saving is retried every frame",
+                db_->path(), dirty_.size(), error->message);
         }
         return;
     }

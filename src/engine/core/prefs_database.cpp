@@ -138,7 +138,8 @@ PrefsDatabase::OpenResult PrefsDatabase::setUp(std::unordered_map<std::string, i
         const int rc = sqlite3_prepare_v3(db_, w.sql, -1, SQLITE_PREPARE_PERSISTENT, w.stmt, nullptr);
         if (rc == SQLITE_OK) continue;
         if (primary(rc) == SQLITE_ERROR)
-            return {nullptr, OpenStatus::Damaged, std::string("has a prefs table of another shape: ") + sqlite3_errmsg(db_)};
+            return {nullptr, OpenStatus::Damaged,
+                    std::string("has a prefs table of another shape: ") + sqlite3_errmsg(db_)};
         return failure(rc, "cannot be prepared");
     }
     return {nullptr, OpenStatus::Ok, {}};

@@ -22,7 +22,7 @@ public:
     struct OpenResult {
         std::unique_ptr<PrefsDatabase> db;  ///< set when status is Ok
         OpenStatus status = OpenStatus::Unavailable;
-        std::string reason;                 ///< why, when status is not Ok
+        std::string reason;  ///< why, when status is not Ok
     };
     struct WriteError {
         int kind = 0;  ///< SQLite's primary result code: one kind of failure (full disk, read-only, ...)

@@ -3,15 +3,8 @@
 namespace nv {
 
 RectTransform::RectTransform(const RectTransform& o)
-    : BehaviourOf<RectTransform>(o),
-      anchorMin_(o.anchorMin_),
-      anchorMax_(o.anchorMax_),
-      pivot_(o.pivot_),
-      sizeDelta_(o.sizeDelta_),
-      lastRef_(o.lastRef_),
-      lastParent_(nullptr),
-      hasRef_(o.hasRef_),
-      carryRef_(o.hasRef_) {}
+    : BehaviourOf<RectTransform>(o), anchorMin_(o.anchorMin_), anchorMax_(o.anchorMax_), pivot_(o.pivot_),
+      sizeDelta_(o.sizeDelta_), lastRef_(o.lastRef_), lastParent_(nullptr), hasRef_(o.hasRef_), carryRef_(o.hasRef_) {}
 
 RectTransform* RectTransform::of(Node* node) {
     if (!node) return nullptr;

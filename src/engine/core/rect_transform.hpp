@@ -44,7 +44,10 @@ public:
 
     /// The rectangle in the node's local space (the pivot at the origin).
     Rect rect() const { return rectIn(parentRect()); }
-    Vec2 size() const { const Rect r = rect(); return {r.w, r.h}; }
+    Vec2 size() const {
+        const Rect r = rect();
+        return {r.w, r.h};
+    }
     /// The rectangle for a known parent rectangle (layout passes use this to avoid walking up).
     Rect rectIn(const Rect& parentRect) const;
     /// The parent's rectangle in the parent's local space; empty at its origin when it has no RectTransform.

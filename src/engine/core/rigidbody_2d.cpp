@@ -10,13 +10,8 @@
 namespace nv {
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
-    : BehaviourOf(o),
-      type_(o.type_),
-      simulated_(o.simulated_),
-      mass_(o.mass_),
-      angularDrag_(o.angularDrag_),
-      velocity_(o.velocity_),
-      angularVelocity_(o.angularVelocity_) {
+    : BehaviourOf(o), type_(o.type_), simulated_(o.simulated_), mass_(o.mass_), angularDrag_(o.angularDrag_),
+      velocity_(o.velocity_), angularVelocity_(o.angularVelocity_) {
     // A copy of a live body starts with the motion the original has now.
     if (o.system_) {
         velocity_ = o.velocity();
@@ -84,14 +79,18 @@ void Rigidbody2D::setAngularVelocity(float degPerSecond) {
 
 void Rigidbody2D::addForce(Vec2 f, ForceMode mode) {
     if (!system_) return;  // an inactive body takes no pushes
-    if (mode == ForceMode::Force) system_->solver().addForce(body_, f);
-    else system_->solver().addImpulse(body_, f);
+    if (mode == ForceMode::Force)
+        system_->solver().addForce(body_, f);
+    else
+        system_->solver().addImpulse(body_, f);
 }
 
 void Rigidbody2D::addTorque(float torque, ForceMode mode) {
     if (!system_) return;
-    if (mode == ForceMode::Force) system_->solver().addTorque(body_, torque);
-    else system_->solver().addAngularImpulse(body_, torque);
+    if (mode == ForceMode::Force)
+        system_->solver().addTorque(body_, torque);
+    else
+        system_->solver().addAngularImpulse(body_, torque);
 }
 
 Vec2 Rigidbody2D::position() const {

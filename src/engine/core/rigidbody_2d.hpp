@@ -64,8 +64,8 @@ private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;
     BodyId body_{};
-    int slot_ = -1;          // index in the system's list
-    Vec2 lastPosition_{};    // the node's world position as last synced
+    int slot_ = -1;        // index in the system's list
+    Vec2 lastPosition_{};  // the node's world position as last synced
     float lastRotation_ = 0;
 
     BodyType type_ = BodyType::Dynamic;

@@ -25,8 +25,8 @@ public:
     };
 
     struct promise_type {
-        RoutineTask* task = nullptr;              // the started routine this frame belongs to
-        std::coroutine_handle<> continuation;     // the routine awaiting this one, if any
+        RoutineTask* task = nullptr;           // the started routine this frame belongs to
+        std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         FinalAwaiter final_suspend() noexcept { return {}; }

@@ -38,10 +38,17 @@ void RoutineScheduler::suspend(RoutineTask* t, WaitKind kind, double seconds, st
     t->predicate = std::move(pred);
     t->readyFrame = frame_ + 1;
     switch (kind) {
-        case WaitKind::GameTime: t->until = gameTime_ + seconds; break;
-        case WaitKind::RealTime: t->until = realTime_ + seconds; break;
-        case WaitKind::EndOfFrame: t->readyFrame = inEndOfFrame_ ? frame_ + 1 : frame_; break;
-        default: break;
+        case WaitKind::GameTime:
+            t->until = gameTime_ + seconds;
+            break;
+        case WaitKind::RealTime:
+            t->until = realTime_ + seconds;
+            break;
+        case WaitKind::EndOfFrame:
+            t->readyFrame = inEndOfFrame_ ? frame_ + 1 : frame_;
+            break;
+        default:
+            break;
     }
 }
 
@@ -97,11 +104,20 @@ void RoutineScheduler::resumeFrame(uint64_t frame, double gameTime, double realT
         if (t->dead || t->running || t->readyFrame > frame) continue;
         bool due = false;
         switch (t->wait) {
-            case WaitKind::GameTime: due = gameTime + kWaitEpsilon >= t->until; break;
-            case WaitKind::RealTime: due = realTime + kWaitEpsilon >= t->until; break;
-            case WaitKind::NextFrame: due = true; break;
-            case WaitKind::Until: due = !t->predicate || t->predicate(); break;
-            default: break;
+            case WaitKind::GameTime:
+                due = gameTime + kWaitEpsilon >= t->until;
+                break;
+            case WaitKind::RealTime:
+                due = realTime + kWaitEpsilon >= t->until;
+                break;
+            case WaitKind::NextFrame:
+                due = true;
+                break;
+            case WaitKind::Until:
+                due = !t->predicate || t->predicate();
+                break;
+            default:
+                break;
         }
         if (due) resume(t);
     }

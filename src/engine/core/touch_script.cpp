@@ -80,8 +80,7 @@ TouchScript::Result TouchScript::parse(std::string_view text, int screenHeight) 
         if (!y || !std::isfinite(*y)) return fail("y " + quoted(fields[2]) + " is not a number");
 
         const auto phase = parsePhase(fields[3]);
-        if (!phase)
-            return fail("unknown phase " + quoted(fields[3]) + " (expected began, moved, stationary or ended)");
+        if (!phase) return fail("unknown phase " + quoted(fields[3]) + " (expected began, moved, stationary or ended)");
 
         int finger = 0;
         if (fields.size() == 5) {

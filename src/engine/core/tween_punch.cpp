@@ -8,9 +8,7 @@
 namespace nv {
 
 TweenPunch::TweenPunch(Target target, Vec3 punch, float duration, int vibrato, float elasticity)
-    : TweenLeaf(duration),
-      target_(target),
-      punch_(punch),
+    : TweenLeaf(duration), target_(target), punch_(punch),
       elasticity_(std::isfinite(elasticity) ? std::clamp(elasticity, 0.0f, 1.0f) : 1.0f),
       halfSwings_(std::max(1, static_cast<int>(std::lround(static_cast<float>(std::max(0, vibrato)) * duration)))) {}
 

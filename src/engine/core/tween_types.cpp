@@ -12,12 +12,18 @@ float easeProgress(Ease ease, float t) {
     if (t >= 1.0f) return 1.0f;
     using E = tweeny::easing;
     switch (ease) {
-        case Ease::Linear: return E::linear.run(t, 0.0f, 1.0f);
-        case Ease::InQuad: return E::quadraticIn.run(t, 0.0f, 1.0f);
-        case Ease::OutQuad: return E::quadraticOut.run(t, 0.0f, 1.0f);
-        case Ease::OutBack: return E::backOut.run(t, 0.0f, 1.0f);
-        case Ease::OutSine: return E::sinusoidalOut.run(t, 0.0f, 1.0f);
-        case Ease::InOutSine: return E::sinusoidalInOut.run(t, 0.0f, 1.0f);
+        case Ease::Linear:
+            return E::linear.run(t, 0.0f, 1.0f);
+        case Ease::InQuad:
+            return E::quadraticIn.run(t, 0.0f, 1.0f);
+        case Ease::OutQuad:
+            return E::quadraticOut.run(t, 0.0f, 1.0f);
+        case Ease::OutBack:
+            return E::backOut.run(t, 0.0f, 1.0f);
+        case Ease::OutSine:
+            return E::sinusoidalOut.run(t, 0.0f, 1.0f);
+        case Ease::InOutSine:
+            return E::sinusoidalInOut.run(t, 0.0f, 1.0f);
     }
     return t;
 }

@@ -20,10 +20,8 @@ constexpr int kMaxStepsPerFrame = 12;
 }  // namespace
 
 World::World()
-    : tweens_(std::make_unique<TweenManager>()),
-      physics_(std::make_unique<PhysicsSystem>(*this)),
-      prefs_(Prefs::inMemory()),
-      scenes_(*this) {
+    : tweens_(std::make_unique<TweenManager>()), physics_(std::make_unique<PhysicsSystem>(*this)),
+      prefs_(Prefs::inMemory()), scenes_(*this) {
     if (!spdlog::get("neonvolley")) initLog("", std::getenv("NV_TEST") != nullptr);
 }
 

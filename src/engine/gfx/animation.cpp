@@ -20,7 +20,8 @@ Node* resolvePath(Node* root, std::string_view path) {
                 next = c.get();
                 break;
             }
-        if (!next && !part.empty() && std::all_of(part.begin(), part.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
+        if (!next && !part.empty() &&
+            std::all_of(part.begin(), part.end(), [](char ch) { return ch >= '0' && ch <= '9'; }))
             next = cur->child(std::stoi(std::string(part)));
         cur = next;
         path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
@@ -56,7 +57,8 @@ float AnimationClip::duration() const {
 }
 
 Animation::Animation(const Animation& o)
-    : BehaviourOf<Animation>(o), useUnscaledTime(o.useUnscaledTime), playAutomatically(o.playAutomatically), clips_(o.clips_) {}
+    : BehaviourOf<Animation>(o), useUnscaledTime(o.useUnscaledTime), playAutomatically(o.playAutomatically),
+      clips_(o.clips_) {}
 
 void Animation::addClip(std::shared_ptr<const AnimationClip> c) {
     if (!c) return;
@@ -116,8 +118,12 @@ void Animation::sample(float t) {
         if (!n) continue;
         const Keyframe k = tr.sample(t);
         switch (tr.property) {
-            case AnimProperty::LocalScale: n->setLocalScale({k.v[0], k.v[1], k.v[2]}); break;
-            case AnimProperty::PositionOffset: n->setLocalPosition(bound_[i].basePosition + Vec3{k.v[0], k.v[1], k.v[2]}); break;
+            case AnimProperty::LocalScale:
+                n->setLocalScale({k.v[0], k.v[1], k.v[2]});
+                break;
+            case AnimProperty::PositionOffset:
+                n->setLocalPosition(bound_[i].basePosition + Vec3{k.v[0], k.v[1], k.v[2]});
+                break;
             case AnimProperty::Color:
                 if (Renderable* g = bound_[i].graphic.get()) g->color = {k.v[0], k.v[1], k.v[2], k.v[3]};
                 break;

@@ -38,7 +38,7 @@ struct AnimationTrack {
 
 struct AnimationClip {
     std::string name;
-    float length = 0;   ///< seconds; the last key's time when left 0
+    float length = 0;  ///< seconds; the last key's time when left 0
     bool loop = false;
     std::vector<AnimationTrack> tracks;
 

@@ -1,6 +1,5 @@
 #include "engine/gfx/audio_clip.hpp"
 
-
 #include <SDL.h>
 #include <SDL_mixer.h>
 

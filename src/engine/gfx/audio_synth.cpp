@@ -16,19 +16,19 @@ constexpr double kNoteRelease = 0.005;
 constexpr double kEdgeFade = 0.003;
 
 struct Partial {
-    double ratio;       // frequency as a multiple of the note's
+    double ratio;  // frequency as a multiple of the note's
     double gain;
     double decayScale;  // upper partials of struck things die sooner
 };
 
 struct Note {
-    double start;       // seconds into the clip
+    double start;  // seconds into the clip
     double duration;
     double freqFrom;
-    double freqTo;      // the pitch glides exponentially from freqFrom to freqTo over the note
+    double freqTo;  // the pitch glides exponentially from freqFrom to freqTo over the note
     double amp;
-    double attack;      // seconds of rise
-    double decay;       // time constant of the exponential fall after the attack
+    double attack;  // seconds of rise
+    double decay;   // time constant of the exponential fall after the attack
 };
 
 // A small deterministic generator: the clips must not change between runs.
@@ -52,8 +52,7 @@ private:
 class Envelope {
 public:
     Envelope(double duration, double attack, double decay, int rate)
-        : total_(samples(duration, rate)),
-          attack_(samples(attack, rate)),
+        : total_(samples(duration, rate)), attack_(samples(attack, rate)),
           release_(std::max<size_t>(1, samples(kNoteRelease, rate))),
           step_(std::exp(-1.0 / (std::max(decay, 1e-4) * rate))) {}
 
@@ -63,8 +62,10 @@ public:
     double next() {
         if (i_ >= total_) return 0;
         double v = fall_;
-        if (i_ < attack_) v *= 0.5 - 0.5 * std::cos(kTwoPi * 0.5 * static_cast<double>(i_) / static_cast<double>(attack_));
-        else fall_ *= step_;
+        if (i_ < attack_)
+            v *= 0.5 - 0.5 * std::cos(kTwoPi * 0.5 * static_cast<double>(i_) / static_cast<double>(attack_));
+        else
+            fall_ *= step_;
         const size_t left = total_ - i_;
         if (left < release_) v *= static_cast<double>(left) / static_cast<double>(release_);
         ++i_;

@@ -9,10 +9,8 @@
 namespace nv {
 
 Canvas::Canvas(const Canvas& o)
-    : BehaviourOf<Canvas, Renderable>(o),
-      referenceResolution(o.referenceResolution),
-      matchWidthOrHeight(o.matchWidthOrHeight),
-      expand(o.expand) {}
+    : BehaviourOf<Canvas, Renderable>(o), referenceResolution(o.referenceResolution),
+      matchWidthOrHeight(o.matchWidthOrHeight), expand(o.expand) {}
 
 float Canvas::scaleFactor() const {
     const Node* n = node();
@@ -94,7 +92,8 @@ void Canvas::collect(World& world, std::vector<Canvas*>& out) {
     for (const auto& s : world.scenes().scenes())
         if (s->isLoaded() && s->root()->activeInHierarchy()) findCanvases(s->root(), found, seq);
     if (Scene* p = world.scenes().persistentScene()) findCanvases(p->root(), found, seq);
-    std::stable_sort(found.begin(), found.end(), [](const Found& a, const Found& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+    std::stable_sort(found.begin(), found.end(),
+                     [](const Found& a, const Found& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
     for (const auto& f : found) out.push_back(f.canvas);
 }
 

@@ -110,7 +110,8 @@ void DrawContext::sprite(const Sprite* s, const Rect& r, const Color& c, bool fl
         if (std::fabs(sx - sy) <= 1e-3f * std::max(sx, sy)) {
             const Vec2 c0 = m.apply({r.x + r.w * 0.5f, r.y + r.h * 0.5f, 0}).xy();
             const float hw = r.w * 0.5f * sx, hh = r.h * 0.5f * sy;
-            const Vec2 p[4] = {{c0.x - hw, c0.y + hh}, {c0.x - hw, c0.y - hh}, {c0.x + hw, c0.y - hh}, {c0.x + hw, c0.y + hh}};
+            const Vec2 p[4] = {
+                {c0.x - hw, c0.y + hh}, {c0.x - hw, c0.y - hh}, {c0.x + hw, c0.y - hh}, {c0.x + hw, c0.y + hh}};
             list.quad(atlasFor(s), p, uv, DrawList::toSdl(c));
             return;
         }
@@ -119,7 +120,8 @@ void DrawContext::sprite(const Sprite* s, const Rect& r, const Color& c, bool fl
     localQuad(atlasFor(s), corners, uv, DrawList::toSdl(c));
 }
 
-void DrawContext::spritePart(const Sprite* s, const Rect& r, float fu0, float fv0, float fu1, float fv1, const Color& c) {
+void DrawContext::spritePart(const Sprite* s, const Rect& r, float fu0, float fv0, float fu1, float fv1,
+                             const Color& c) {
     if (!s || r.w <= 0 || r.h <= 0) return;
     const float u0 = lerp(s->u0, s->u1, fu0), u1 = lerp(s->u0, s->u1, fu1);
     const float v0 = lerp(s->v0, s->v1, fv0), v1 = lerp(s->v0, s->v1, fv1);
@@ -131,8 +133,10 @@ void DrawContext::spritePart(const Sprite* s, const Rect& r, float fu0, float fv
 void DrawContext::sliced(const Sprite* s, const Rect& r, float borderScale, const Color& c, float fillAmount) {
     if (!s || r.w <= 0 || r.h <= 0) return;
     if (!s->border.any()) {
-        if (fillAmount >= 1.0f) sprite(s, r, c);
-        else spritePart(s, {r.x, r.y, r.w * std::max(fillAmount, 0.0f), r.h}, 0, 0, std::max(fillAmount, 0.0f), 1, c);
+        if (fillAmount >= 1.0f)
+            sprite(s, r, c);
+        else
+            spritePart(s, {r.x, r.y, r.w * std::max(fillAmount, 0.0f), r.h}, 0, 0, std::max(fillAmount, 0.0f), 1, c);
         return;
     }
     const float pw = static_cast<float>(s->pixels.w), ph = static_cast<float>(s->pixels.h);

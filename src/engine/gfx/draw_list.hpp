@@ -33,7 +33,8 @@ public:
     void setClip(const ClipRect* clip);
     const ClipRect* clip() const { return hasClip_ ? &clip_ : nullptr; }
 
-    /// A quad with corners p[0..3] (bottom-left, top-left, top-right, bottom-right of the picture) and their texture coordinates.
+    /// A quad with corners p[0..3] (bottom-left, top-left, top-right, bottom-right of the picture) and their texture
+    /// coordinates.
     void quad(const TextureAtlas* atlas, const Vec2 p[4], const Vec2 uv[4], SDL_Color c);
     /// The same with one colour per corner.
     void quad(const TextureAtlas* atlas, const Vec2 p[4], const Vec2 uv[4], const SDL_Color c[4]);
@@ -61,15 +62,16 @@ private:
 /// What a component needs to add its quads: the draw list and its local -> output-pixel transform.
 struct DrawContext {
     DrawList& list;
-    Affine toOutput;            ///< local units -> output pixels (y down)
-    float pixelsPerUnit = 1;    ///< output pixels per local unit along the local y axis (text raster size)
-    bool screenSpace = false;   ///< under a screen canvas
-    bool hasRect = false;       ///< the node has a layout rectangle
-    Rect rect;                  ///< that rectangle in local units
+    Affine toOutput;           ///< local units -> output pixels (y down)
+    float pixelsPerUnit = 1;   ///< output pixels per local unit along the local y axis (text raster size)
+    bool screenSpace = false;  ///< under a screen canvas
+    bool hasRect = false;      ///< the node has a layout rectangle
+    Rect rect;                 ///< that rectangle in local units
 
     /// A sprite stretched over `r` (local units), optionally flipped, with one colour.
     void sprite(const Sprite* s, const Rect& r, const Color& c, bool flipX = false, bool flipY = false);
-    /// Part of a sprite: the texture area between fractions (fu0, fv0) and (fu1, fv1) of the sprite (v from the top) over `r`.
+    /// Part of a sprite: the texture area between fractions (fu0, fv0) and (fu1, fv1) of the sprite (v from the top)
+    /// over `r`.
     void spritePart(const Sprite* s, const Rect& r, float fu0, float fv0, float fu1, float fv1, const Color& c);
     /// A sprite cut in nine: its borders keep `borderScale` local units per sprite pixel, the middle stretches.
     void sliced(const Sprite* s, const Rect& r, float borderScale, const Color& c, float fillAmount = 1.0f);

@@ -18,7 +18,7 @@ namespace {
 // animation crosses only a few steps (each rasterised once).
 constexpr float kBucketGrowth = 1.12f;
 constexpr int kMinBucket = 8;
-constexpr int kMaxBucket = 256;  // larger text is scaled up from this size
+constexpr int kMaxBucket = 256;   // larger text is scaled up from this size
 constexpr int kGlyphPadding = 2;  // clear pixels around a glyph so filtering never reads a neighbour
 
 const std::vector<int>& buckets() {
@@ -107,7 +107,8 @@ FontMetrics GlyphCache::metrics(FontStyle style, int size) {
         m.descent = static_cast<float>(TTF_FontDescent(f));
         m.lineSkip = static_cast<float>(TTF_FontLineSkip(f));
         int minx, maxx, miny, maxy, adv;
-        m.capHeight = TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 ? static_cast<float>(maxy) : m.ascent * 0.75f;
+        m.capHeight = TTF_GlyphMetrics32(f, 'H', &minx, &maxx, &miny, &maxy, &adv) == 0 ? static_cast<float>(maxy)
+                                                                                        : m.ascent * 0.75f;
     } else {
         // No font: plausible numbers keep layouts finite.
         m = {size * 0.93f, -size * 0.24f, size * 1.17f, size * 0.73f};
@@ -174,8 +175,8 @@ Glyph GlyphCache::rasterise(FontStyle style, int size, char32_t cp) {
         uint32_t* dst = atlas_.pixels();
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                dst[static_cast<size_t>(area.y + y) * static_cast<size_t>(atlas_.width()) + static_cast<size_t>(area.x + x)] =
-                    (alphaAt(x0 + x, y0 + y) << 24) | 0x00ffffffu;
+                dst[static_cast<size_t>(area.y + y) * static_cast<size_t>(atlas_.width()) +
+                    static_cast<size_t>(area.x + x)] = (alphaAt(x0 + x, y0 + y) << 24) | 0x00ffffffu;
         atlas_.markDirty(area);
         g.area = area;
         g.left = x0 - penX;

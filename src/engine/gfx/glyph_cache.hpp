@@ -16,11 +16,11 @@ enum class FontStyle { Regular, Bold };
 
 /// One rasterised glyph at one size. Offsets are pixels at that size.
 struct Glyph {
-    PixelRect area;           ///< in the atlas; empty for blank glyphs such as the space
+    PixelRect area;  ///< in the atlas; empty for blank glyphs such as the space
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-    int left = 0;             ///< left edge of the area relative to the pen position
-    int top = 0;              ///< top edge of the area above the baseline
-    int advance = 0;          ///< pen movement after the glyph
+    int left = 0;     ///< left edge of the area relative to the pen position
+    int top = 0;      ///< top edge of the area above the baseline
+    int advance = 0;  ///< pen movement after the glyph
 };
 
 /// Vertical metrics of a font at one size, in pixels.

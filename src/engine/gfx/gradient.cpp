@@ -4,7 +4,9 @@
 
 namespace nv {
 
-Gradient::Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) { setKeys(std::move(colors), std::move(alphas)); }
+Gradient::Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
+    setKeys(std::move(colors), std::move(alphas));
+}
 
 Gradient Gradient::between(Color a, Color b) { return Gradient({{a, 0}, {b, 1}}, {{a.a, 0}, {b.a, 1}}); }
 

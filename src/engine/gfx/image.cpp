@@ -10,11 +10,12 @@ namespace nv {
 namespace {
 // An image on a node without a layout rectangle draws at this size, centred.
 constexpr float kDefaultSize = 100.0f;
-}
+}  // namespace
 
 void Image::emit(DrawContext& ctx) {
     const Sprite* s = sprite ? sprite : Sprites::shared().white();
-    const Rect r = ctx.hasRect ? ctx.rect : Rect{-kDefaultSize * 0.5f, -kDefaultSize * 0.5f, kDefaultSize, kDefaultSize};
+    const Rect r =
+        ctx.hasRect ? ctx.rect : Rect{-kDefaultSize * 0.5f, -kDefaultSize * 0.5f, kDefaultSize, kDefaultSize};
     const Color c = drawnColor();
     const float fill = std::clamp(fillAmount, 0.0f, 1.0f);
     switch (type) {

@@ -14,7 +14,9 @@ enum class ImageType {
 class Image : public BehaviourOf<Image, Renderable> {
 public:
     Image() = default;
-    explicit Image(const Sprite* s, Color c = Color::white(), ImageType t = ImageType::Simple) : sprite(s), type(t) { color = c; }
+    explicit Image(const Sprite* s, Color c = Color::white(), ImageType t = ImageType::Simple) : sprite(s), type(t) {
+        color = c;
+    }
 
     /// The picture; null draws a plain rectangle of the colour.
     const Sprite* sprite = nullptr;

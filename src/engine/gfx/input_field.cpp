@@ -54,7 +54,8 @@ void InputField::setText(const std::string& s) {
     std::string t;
     const std::string old = std::exchange(text_, std::string{});
     t = filtered(s);
-    if (characterLimit > 0 && static_cast<int>(t.size()) > characterLimit) t.resize(static_cast<size_t>(characterLimit));
+    if (characterLimit > 0 && static_cast<int>(t.size()) > characterLimit)
+        t.resize(static_cast<size_t>(characterLimit));
     text_ = t;
     show();
     if (text_ != old) onValueChanged.invoke(text_);

@@ -17,7 +17,8 @@ public:
     /// The mixer every audio source plays through.
     static Mixer& main();
 
-    /// Sets a parameter: "masterVolume" in decibels, kept within [-80, 0]; false, logged, for an unknown name or a non-finite value.
+    /// Sets a parameter: "masterVolume" in decibels, kept within [-80, 0]; false, logged, for an unknown name or a
+    /// non-finite value.
     bool setFloat(std::string_view name, float value);
     /// The value of a parameter, or nothing for an unknown name.
     std::optional<float> getFloat(std::string_view name) const;

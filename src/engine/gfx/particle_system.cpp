@@ -20,26 +20,12 @@ uint32_t nextSeed() {
 }  // namespace
 
 ParticleSystem::ParticleSystem(const ParticleSystem& o)
-    : BehaviourOf<ParticleSystem, Renderable>(o),
-      duration(o.duration),
-      looping(o.looping),
-      playOnAwake(o.playOnAwake),
-      startLifetime(o.startLifetime),
-      startSpeed(o.startSpeed),
-      startSize(o.startSize),
-      startColor(o.startColor),
-      gravityModifier(o.gravityModifier),
-      maxParticles(o.maxParticles),
-      simulationSpace(o.simulationSpace),
-      useUnscaledTime(o.useUnscaledTime),
-      rateOverTime(o.rateOverTime),
-      bursts(o.bursts),
-      shapeRadius(o.shapeRadius),
-      emitFromEdge(o.emitFromEdge),
-      colorOverLifetimeEnabled(o.colorOverLifetimeEnabled),
-      colorOverLifetime(o.colorOverLifetime),
-      sizeAtEnd(o.sizeAtEnd),
-      sprite(o.sprite) {}
+    : BehaviourOf<ParticleSystem, Renderable>(o), duration(o.duration), looping(o.looping), playOnAwake(o.playOnAwake),
+      startLifetime(o.startLifetime), startSpeed(o.startSpeed), startSize(o.startSize), startColor(o.startColor),
+      gravityModifier(o.gravityModifier), maxParticles(o.maxParticles), simulationSpace(o.simulationSpace),
+      useUnscaledTime(o.useUnscaledTime), rateOverTime(o.rateOverTime), bursts(o.bursts), shapeRadius(o.shapeRadius),
+      emitFromEdge(o.emitFromEdge), colorOverLifetimeEnabled(o.colorOverLifetimeEnabled),
+      colorOverLifetime(o.colorOverLifetime), sizeAtEnd(o.sizeAtEnd), sprite(o.sprite) {}
 
 float ParticleSystem::random01() {
     if (rng_ == 0) rng_ = nextSeed();
@@ -58,12 +44,11 @@ void ParticleSystem::onEnable() {
     if (playOnAwake) play();
 }
 
-void ParticleSystem::onDisable() {
-    stop(true);
-}
+void ParticleSystem::onDisable() { stop(true); }
 
 void ParticleSystem::play() {
-    if (pool_.capacity() < static_cast<size_t>(std::max(0, maxParticles))) pool_.reserve(static_cast<size_t>(maxParticles));
+    if (pool_.capacity() < static_cast<size_t>(std::max(0, maxParticles)))
+        pool_.reserve(static_cast<size_t>(maxParticles));
     playing_ = true;
     emitting_ = true;
     cycleTime_ = 0;
@@ -100,8 +85,10 @@ void ParticleSystem::spawn() {
         p.position = m.apply(Vec3{p.position}).xy();
         p.velocity = m.applyVector(p.velocity);
     }
-    if (static_cast<size_t>(count_) < pool_.size()) pool_[static_cast<size_t>(count_)] = p;
-    else pool_.push_back(p);  // within the capacity reserved in awake: no allocation
+    if (static_cast<size_t>(count_) < pool_.size())
+        pool_[static_cast<size_t>(count_)] = p;
+    else
+        pool_.push_back(p);  // within the capacity reserved in awake: no allocation
     ++count_;
 }
 
@@ -138,7 +125,8 @@ void ParticleSystem::simulate(float dt) {
             if (looping) {
                 cycleTime_ -= duration;
                 nextBurst_ = 0;
-                while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleTime_) emit(bursts[nextBurst_++].count);
+                while (nextBurst_ < bursts.size() && bursts[nextBurst_].time <= cycleTime_)
+                    emit(bursts[nextBurst_++].count);
             } else {
                 emitting_ = false;
             }

@@ -33,9 +33,9 @@ public:
     ParticleSystem(const ParticleSystem& o);
 
     // Main.
-    float duration = 1.0f;      ///< seconds of emission per cycle
+    float duration = 1.0f;  ///< seconds of emission per cycle
     bool looping = false;
-    bool playOnAwake = true;    ///< plays whenever the node is shown
+    bool playOnAwake = true;  ///< plays whenever the node is shown
     MinMax startLifetime{1.0f};
     MinMax startSpeed{5.0f};
     MinMax startSize{1.0f};
@@ -46,7 +46,7 @@ public:
     SimulationSpace simulationSpace = SimulationSpace::Local;
     bool useUnscaledTime = false;
     // Emission.
-    float rateOverTime = 0;     ///< particles per second while the cycle runs
+    float rateOverTime = 0;  ///< particles per second while the cycle runs
     std::vector<Burst> bursts;
     // Shape: a circle; particles start inside it (or on its edge) and fly away from its centre.
     float shapeRadius = 0;
@@ -54,7 +54,7 @@ public:
     // Over the lifetime.
     bool colorOverLifetimeEnabled = false;
     Gradient colorOverLifetime;
-    float sizeAtEnd = 1.0f;     ///< size multiplier reached at the end of life (linear from 1)
+    float sizeAtEnd = 1.0f;  ///< size multiplier reached at the end of life (linear from 1)
     /// Null draws the "disc" sprite.
     const Sprite* sprite = nullptr;
 

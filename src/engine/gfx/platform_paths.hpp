@@ -4,7 +4,8 @@
 
 namespace nv {
 
-/// The game's writable data folder, ending in a separator and created if missing; "" (the current folder, logged) when none can be made.
+/// The game's writable data folder, ending in a separator and created if missing; "" (the current folder, logged) when
+/// none can be made.
 std::string dataFolder();
 
 }  // namespace nv

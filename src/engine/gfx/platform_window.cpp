@@ -36,8 +36,8 @@ std::unique_ptr<PlatformWindow> PlatformWindow::create(const WindowOptions& opti
     fitToDisplay(width, height);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                  height, flags);
+    w->window_ =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!w->window_) {
         logError("window: could not be opened ({})", SDL_GetError());
         return nullptr;
@@ -86,77 +86,78 @@ void PlatformWindow::pollEvents(World& world) {
 
 void PlatformWindow::handleEvent(const SDL_Event& e, World& world) {
     switch (e.type) {
-    case SDL_QUIT:
-        world.quit();
-        break;
-    case SDL_APP_WILLENTERBACKGROUND:
-        forgetTouches();
-        world.setApplicationPaused(true);
-        break;
-    case SDL_APP_DIDENTERFOREGROUND:
-        world.setApplicationPaused(false);
-        break;
-    case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        case SDL_QUIT:
+            world.quit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
             forgetTouches();
             world.setApplicationPaused(true);
-        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
             world.setApplicationPaused(false);
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                forgetTouches();
+                world.setApplicationPaused(true);
+            } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                world.setApplicationPaused(false);
+            } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                const Screen size = drawableSize();
+                if (size.width > 0 && size.height > 0) world.screen = size;
+            }
+            break;
+        case SDL_KEYDOWN:
+            if (e.key.repeat) break;
+            if (e.key.keysym.sym == SDLK_F11) setFullscreen(!isFullscreen());
+            if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world.input.pushBack();
+            if (e.key.keysym.sym == SDLK_BACKSPACE) world.input.pushBackspace();
+            if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world.input.pushEnter();
+            break;
+        case SDL_TEXTINPUT:
+            world.input.pushText(e.text.text);
+            break;
+        // SDL also reports each finger as a mouse with SDL_TOUCH_MOUSEID; the finger events carry it already.
+        // The secondary button is a press of touch 0 too, marked as such (the level designer steps back with it).
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || mouseDown_) break;
+            if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
+            mouseDown_ = true;
+            mouseButton_ = e.button.button == SDL_BUTTON_RIGHT ? 1 : 0;
+            world.input.pushTouch(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                  TouchPhase::Began, mouseButton_);
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            world.input.pushTouch(0, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
+                                  TouchPhase::Moved);
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
+            if (e.button.button != (mouseButton_ == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT)) break;
+            mouseDown_ = false;
+            world.input.pushTouch(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
+                                  TouchPhase::Ended);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Likewise a mouse may be reported as a finger; the mouse events carry it already.
+            if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
+            const int id = touchIdFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+            if (id < 0) break;
             const Screen size = drawableSize();
-            if (size.width > 0 && size.height > 0) world.screen = size;
+            const Vec2 pos{e.tfinger.x * static_cast<float>(size.width),
+                           (1.0f - e.tfinger.y) * static_cast<float>(size.height)};
+            const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
+                                     : e.type == SDL_FINGERUP ? TouchPhase::Ended
+                                                              : TouchPhase::Moved;
+            world.input.pushTouch(id, pos, phase);
+            if (e.type == SDL_FINGERUP) releaseTouchId(e.tfinger.touchId, e.tfinger.fingerId);
+            break;
         }
-        break;
-    case SDL_KEYDOWN:
-        if (e.key.repeat) break;
-        if (e.key.keysym.sym == SDLK_F11) setFullscreen(!isFullscreen());
-        if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) world.input.pushBack();
-        if (e.key.keysym.sym == SDLK_BACKSPACE) world.input.pushBackspace();
-        if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) world.input.pushEnter();
-        break;
-    case SDL_TEXTINPUT:
-        world.input.pushText(e.text.text);
-        break;
-    // SDL also reports each finger as a mouse with SDL_TOUCH_MOUSEID; the finger events carry it already.
-    // The secondary button is a press of touch 0 too, marked as such (the level designer steps back with it).
-    case SDL_MOUSEBUTTONDOWN:
-        if (e.button.which == SDL_TOUCH_MOUSEID || mouseDown_) break;
-        if (e.button.button != SDL_BUTTON_LEFT && e.button.button != SDL_BUTTON_RIGHT) break;
-        mouseDown_ = true;
-        mouseButton_ = e.button.button == SDL_BUTTON_RIGHT ? 1 : 0;
-        world.input.pushTouch(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                              TouchPhase::Began, mouseButton_);
-        break;
-    case SDL_MOUSEMOTION:
-        if (e.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        world.input.pushTouch(0, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)),
-                              TouchPhase::Moved);
-        break;
-    case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || !mouseDown_) break;
-        if (e.button.button != (mouseButton_ == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT)) break;
-        mouseDown_ = false;
-        world.input.pushTouch(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)),
-                              TouchPhase::Ended);
-        break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-        // Likewise a mouse may be reported as a finger; the mouse events carry it already.
-        if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) break;
-        const int id = touchIdFor(e.tfinger.touchId, e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-        if (id < 0) break;
-        const Screen size = drawableSize();
-        const Vec2 pos{e.tfinger.x * static_cast<float>(size.width), (1.0f - e.tfinger.y) * static_cast<float>(size.height)};
-        const TouchPhase phase = e.type == SDL_FINGERDOWN   ? TouchPhase::Began
-                                 : e.type == SDL_FINGERUP ? TouchPhase::Ended
-                                                          : TouchPhase::Moved;
-        world.input.pushTouch(id, pos, phase);
-        if (e.type == SDL_FINGERUP) releaseTouchId(e.tfinger.touchId, e.tfinger.fingerId);
-        break;
-    }
-    default:
-        break;
+        default:
+            break;
     }
 }
 

@@ -18,8 +18,9 @@ namespace {
 bool quarterTurn(const SDL_Vertex& bl, const SDL_Vertex& tl, const SDL_Vertex& br, const SDL_Vertex& tr) {
     constexpr float kTolerance = 0.01f;  // pixels: float maths leaves turned corners this close to the axes
     auto near = [](float a, float b) { return std::fabs(a - b) <= kTolerance; };
-    return near(bl.position.y, tl.position.y) && near(br.position.y, tr.position.y) && near(bl.position.x, br.position.x) &&
-           near(tl.position.x, tr.position.x) && !near(bl.position.x, tl.position.x);
+    return near(bl.position.y, tl.position.y) && near(br.position.y, tr.position.y) &&
+           near(bl.position.x, br.position.x) && near(tl.position.x, tr.position.x) &&
+           !near(bl.position.x, tl.position.x);
 }
 }  // namespace
 
@@ -52,7 +53,8 @@ SDL_Texture* Renderer::textureFor(const TextureAtlas* atlas) {
     if (!atlas) return nullptr;
     Uploaded& up = textures_[atlas];
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas->width(), atlas->height());
+        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas->width(),
+                                       atlas->height());
         if (!up.texture) {
             logError("renderer: cannot create the atlas texture: {}", SDL_GetError());
             return nullptr;
@@ -70,7 +72,8 @@ SDL_Texture* Renderer::textureFor(const TextureAtlas* atlas) {
             SDL_UpdateTexture(up.texture, nullptr, atlas->pixels(), atlas->pitch());
         } else {
             const SDL_Rect sr{r.x, r.y, r.w, r.h};
-            const uint32_t* first = atlas->pixels() + static_cast<size_t>(r.y) * static_cast<size_t>(atlas->width()) + static_cast<size_t>(r.x);
+            const uint32_t* first = atlas->pixels() + static_cast<size_t>(r.y) * static_cast<size_t>(atlas->width()) +
+                                    static_cast<size_t>(r.x);
             SDL_UpdateTexture(up.texture, &sr, first, atlas->pitch());
         }
     }
@@ -136,7 +139,9 @@ void Renderer::build(World& world) {
         bool sorted = true;
         for (size_t i = 1; i < items_.size() && sorted; ++i) sorted = items_[i - 1].order <= items_[i].order;
         if (!sorted)
-            std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+            std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
+                return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+            });
         const Affine view = flip * cam->worldToScreenMatrix();
         for (const WorldItem& it : items_) {
             DrawContext ctx{list_, view * it.m};
@@ -147,12 +152,15 @@ void Renderer::build(World& world) {
     }
 
     // (order, seq) is a total order, so an unstable sort (which needs no buffer) keeps hierarchy order.
-    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; });
+    std::sort(canvases_.begin(), canvases_.end(), [](const CanvasItem& a, const CanvasItem& b) {
+        return a.order != b.order ? a.order < b.order : a.seq < b.seq;
+    });
     for (const CanvasItem& ci : canvases_) {
         walkCanvas(*ci.c, [&](const UiVisit& v) {
             ClipRect clip;
             if (v.clip) {
-                clip = {v.clip->x0 * sx, static_cast<float>(oh) - v.clip->y1 * sy, v.clip->x1 * sx, static_cast<float>(oh) - v.clip->y0 * sy};
+                clip = {v.clip->x0 * sx, static_cast<float>(oh) - v.clip->y1 * sy, v.clip->x1 * sx,
+                        static_cast<float>(oh) - v.clip->y0 * sy};
                 list_.setClip(&clip);
             } else {
                 list_.setClip(nullptr);
@@ -196,9 +204,10 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
         const SDL_Vertex& p1 = v[idx[i + 1]];
         const SDL_Vertex& p2 = v[idx[i + 2]];
         const SDL_Vertex& p3 = v[idx[i + 5]];
-        const bool upright = p0.position.x == p1.position.x && p2.position.x == p3.position.x && p0.position.y == p3.position.y &&
-                             p1.position.y == p2.position.y;
-        const bool flat = sameColor(p0.color, p1.color) && sameColor(p0.color, p2.color) && sameColor(p0.color, p3.color);
+        const bool upright = p0.position.x == p1.position.x && p2.position.x == p3.position.x &&
+                             p0.position.y == p3.position.y && p1.position.y == p2.position.y;
+        const bool flat =
+            sameColor(p0.color, p1.color) && sameColor(p0.color, p2.color) && sameColor(p0.color, p3.color);
         // A quad turned a quarter: SDL 2.26's software geometry snaps it to a rectangle and draws it
         // mirrored instead of turned, so turn it here with a rotated copy.
         if (tex && flat && !upright && quarterTurn(p0, p1, p3, p2)) {
@@ -226,7 +235,8 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
                 const SDL_Rect src{static_cast<int>(std::lround(uL * tw)), static_cast<int>(std::lround(vT * th)),
                                    std::max(1, static_cast<int>(std::lround((uR - uL) * tw))),
                                    std::max(1, static_cast<int>(std::lround((vB - vT) * th)))};
-                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr,
+                                  mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 ++stats_.rectCopies;
                 continue;
             }
@@ -262,11 +272,14 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
         const bool flipV = outTopIsPictureTop ? vT > vB : vT < vB;
         const float su0 = std::min(uL, uR) * tw, su1 = std::max(uL, uR) * tw;
         const float sv0 = std::min(vT, vB) * th, sv1 = std::max(vT, vB) * th;
-        const SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)), std::max(1, static_cast<int>(std::lround(su1 - su0))),
+        const SDL_Rect src{static_cast<int>(std::lround(su0)), static_cast<int>(std::lround(sv0)),
+                           std::max(1, static_cast<int>(std::lround(su1 - su0))),
                            std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
-        if (flip) SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
-        else SDL_RenderCopyF(renderer_, tex, &src, &dst);
+        if (flip)
+            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        else
+            SDL_RenderCopyF(renderer_, tex, &src, &dst);
     }
     flushRun(b.indexCount);
     if (tex && haveColor) {
@@ -292,7 +305,8 @@ void Renderer::submit() {
             SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
             continue;
         }
-        if (SDL_RenderGeometry(renderer_, tex, v.data() + b.firstVertex, b.vertexCount, idx.data() + b.firstIndex, b.indexCount) != 0)
+        if (SDL_RenderGeometry(renderer_, tex, v.data() + b.firstVertex, b.vertexCount, idx.data() + b.firstIndex,
+                               b.indexCount) != 0)
             logError("renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
     }
     // Queued commands run now, so the time below includes the software rasteriser's work.

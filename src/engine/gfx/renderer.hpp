@@ -28,14 +28,14 @@ class Canvas;
 
 /// Counters of the last frame.
 struct RenderStats {
-    int drawCalls = 0;      ///< batches submitted (one SDL_RenderGeometry call each on a GPU renderer)
-    int rectCopies = 0;     ///< software renderer only: upright quads handed to its rectangle blitter
+    int drawCalls = 0;   ///< batches submitted (one SDL_RenderGeometry call each on a GPU renderer)
+    int rectCopies = 0;  ///< software renderer only: upright quads handed to its rectangle blitter
     int quads = 0;
     int vertices = 0;
-    int worldItems = 0;     ///< world-space components drawn
+    int worldItems = 0;  ///< world-space components drawn
     int canvases = 0;
-    double buildMs = 0;     ///< CPU time building the batches
-    double submitMs = 0;    ///< time in SDL (for the software renderer: rasterising)
+    double buildMs = 0;   ///< CPU time building the batches
+    double submitMs = 0;  ///< time in SDL (for the software renderer: rasterising)
 };
 
 class Renderer {

@@ -21,15 +21,9 @@ constexpr float kVelocitySmoothing = 10.0f;
 }  // namespace
 
 ScrollView::ScrollView(const ScrollView& o)
-    : BehaviourOf<ScrollView>(o),
-      viewport(o.viewport),
-      content(o.content),
-      inertia(o.inertia),
-      decelerationRate(o.decelerationRate),
-      dragThreshold(o.dragThreshold),
-      onValueChanged(o.onValueChanged),
-      viewportPath_(subtreePath(o.node(), o.viewport.get())),
-      contentPath_(subtreePath(o.node(), o.content.get())) {}
+    : BehaviourOf<ScrollView>(o), viewport(o.viewport), content(o.content), inertia(o.inertia),
+      decelerationRate(o.decelerationRate), dragThreshold(o.dragThreshold), onValueChanged(o.onValueChanged),
+      viewportPath_(subtreePath(o.node(), o.viewport.get())), contentPath_(subtreePath(o.node(), o.content.get())) {}
 
 void ScrollView::awake() {
     if (viewportPath_) viewport = followSubtreePath(node(), *viewportPath_);

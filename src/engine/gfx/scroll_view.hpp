@@ -65,7 +65,7 @@ private:
     float velocity_ = 0;
     int finger_ = -1;
     bool dragging_ = false;
-    float pressY_ = 0;        // viewport units at the press
+    float pressY_ = 0;  // viewport units at the press
     float pressOffset_ = 0;
     float lastReported_ = -1;
     bool reported_ = false;

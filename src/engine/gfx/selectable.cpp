@@ -32,9 +32,12 @@ void Selectable::applyTint() {
     if (transition != Transition::ColorTint) return;
     Renderable* g = graphic();
     if (!g) return;
-    if (!interactable_) g->tint = colors.disabled;
-    else if (finger_ >= 0) g->tint = colors.pressed;
-    else g->tint = colors.normal;
+    if (!interactable_)
+        g->tint = colors.disabled;
+    else if (finger_ >= 0)
+        g->tint = colors.pressed;
+    else
+        g->tint = colors.normal;
 }
 
 void Selectable::awake() {
@@ -83,7 +86,8 @@ void Selectable::update() {
             if (t.phase == TouchPhase::Began && interactable_ && isTarget(t.position)) {
                 finger_ = t.fingerId;
                 fingerSeen = true;
-                scrollAbove_ = Handle<ScrollView>(node()->parent() ? node()->parent()->getComponentInParent<ScrollView>() : nullptr);
+                scrollAbove_ = Handle<ScrollView>(
+                    node()->parent() ? node()->parent()->getComponentInParent<ScrollView>() : nullptr);
                 applyTint();
                 pointerDown(t);
             }
@@ -92,7 +96,8 @@ void Selectable::update() {
         if (t.fingerId != finger_) continue;
         fingerSeen = true;
         if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
-            const bool over = t.phase == TouchPhase::Ended && interactable_ && !pressTakenByScroll() && isTarget(t.position);
+            const bool over =
+                t.phase == TouchPhase::Ended && interactable_ && !pressTakenByScroll() && isTarget(t.position);
             finger_ = -1;
             applyTint();
             pointerUp(t, over);

@@ -12,16 +12,9 @@ namespace nv {
 Slider::Slider() { transition = Transition::None; }
 
 Slider::Slider(const Slider& o)
-    : BehaviourOf<Slider, Selectable>(o),
-      minValue(o.minValue),
-      maxValue(o.maxValue),
-      wholeNumbers(o.wholeNumbers),
-      fillRect(o.fillRect),
-      handleRect(o.handleRect),
-      onValueChanged(o.onValueChanged),
-      value_(o.value_),
-      fillPath_(subtreePath(o.node(), o.fillRect.get())),
-      handlePath_(subtreePath(o.node(), o.handleRect.get())) {}
+    : BehaviourOf<Slider, Selectable>(o), minValue(o.minValue), maxValue(o.maxValue), wholeNumbers(o.wholeNumbers),
+      fillRect(o.fillRect), handleRect(o.handleRect), onValueChanged(o.onValueChanged), value_(o.value_),
+      fillPath_(subtreePath(o.node(), o.fillRect.get())), handlePath_(subtreePath(o.node(), o.handleRect.get())) {}
 
 float Slider::clampValue(float v) const {
     const float lo = std::min(minValue, maxValue), hi = std::max(minValue, maxValue);

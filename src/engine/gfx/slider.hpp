@@ -19,7 +19,8 @@ public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
-    /// The fill: a RectTransform whose anchors span the slider's fill area; its anchorMax.x becomes the normalised value.
+    /// The fill: a RectTransform whose anchors span the slider's fill area; its anchorMax.x becomes the normalised
+    /// value.
     NodeRef fillRect;
     /// Optional handle: its anchors' x becomes the normalised value.
     NodeRef handleRect;

@@ -18,9 +18,9 @@ struct SpriteBorder {
 struct Sprite {
     std::string name;
     const TextureAtlas* atlas = nullptr;
-    PixelRect pixels;                 ///< the area in the atlas
-    float pixelsPerUnit = 100;        ///< natural world size = pixels / pixelsPerUnit
-    SpriteBorder border;              ///< for sliced drawing
+    PixelRect pixels;           ///< the area in the atlas
+    float pixelsPerUnit = 100;  ///< natural world size = pixels / pixelsPerUnit
+    SpriteBorder border;        ///< for sliced drawing
     /// The picture looks the same at any rotation (discs, rings, dots): turned quads are drawn upright,
     /// which keeps the software rasteriser on its fast, filtered path.
     bool rotationInvariant = false;

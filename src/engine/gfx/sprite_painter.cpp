@@ -12,7 +12,7 @@ float polygon(Vec2 p, const Vec2* v, int n) {
         const Vec2 w = p - v[i];
         const Vec2 b = w - e * std::clamp(w.dot(e) / std::max(e.lengthSq(), 1e-12f), 0.0f, 1.0f);
         d = std::min(d, b.lengthSq());
-        const bool c0 = p.y >= v[i].y, c1 = p.y < v[j].y, c2 = e.x * w.y > e.y * w.x;
+        const bool c0 = p.y >= v[i].y, c1 = p.y<v[j].y, c2 = e.x * w.y> e.y * w.x;
         if ((c0 && c1 && c2) || (!c0 && !c1 && !c2)) s = -s;
     }
     return s * std::sqrt(d);
@@ -42,7 +42,8 @@ float SpritePainter::edgeFade(Vec2 p) const {
     return std::clamp((std::min(ex, ey) - 0.5f) / 3.0f, 0.0f, 1.0f);
 }
 
-void SpritePainter::drawMask(const unsigned char* alpha, int maskW, int maskH, int maskPitch, Vec2 centre, float height, Color c) {
+void SpritePainter::drawMask(const unsigned char* alpha, int maskW, int maskH, int maskPitch, Vec2 centre, float height,
+                             Color c) {
     if (!alpha || maskW <= 0 || maskH <= 0 || height <= 0) return;
     const float unitsPerMaskPx = height / static_cast<float>(maskH);
     for (int y = 0; y < h_; ++y)
@@ -55,9 +56,11 @@ void SpritePainter::drawMask(const unsigned char* alpha, int maskW, int maskH, i
             const float fx = mx - ix, fy = my - iy;
             auto at = [&](int xx, int yy) -> float {
                 if (xx < 0 || yy < 0 || xx >= maskW || yy >= maskH) return 0.0f;
-                return alpha[static_cast<size_t>(yy) * static_cast<size_t>(maskPitch) + static_cast<size_t>(xx)] / 255.0f;
+                return alpha[static_cast<size_t>(yy) * static_cast<size_t>(maskPitch) + static_cast<size_t>(xx)] /
+                       255.0f;
             };
-            const float a = lerp(lerp(at(ix, iy), at(ix + 1, iy), fx), lerp(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
+            const float a =
+                lerp(lerp(at(ix, iy), at(ix + 1, iy), fx), lerp(at(ix, iy + 1), at(ix + 1, iy + 1), fx), fy);
             over(idx(x, y), c.withAlpha(c.a * a));
         }
 }
@@ -105,8 +108,10 @@ void SpritePainter::copyTo(TextureAtlas& atlas, const PixelRect& area) const {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const size_t k = static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
-            const uint32_t argb = (byte(px_[idx(x, y) + 3]) << 24) | (byte(rgb[k * 3]) << 16) | (byte(rgb[k * 3 + 1]) << 8) | byte(rgb[k * 3 + 2]);
-            dst[static_cast<size_t>(area.y + y) * static_cast<size_t>(atlas.width()) + static_cast<size_t>(area.x + x)] = argb;
+            const uint32_t argb = (byte(px_[idx(x, y) + 3]) << 24) | (byte(rgb[k * 3]) << 16) |
+                                  (byte(rgb[k * 3 + 1]) << 8) | byte(rgb[k * 3 + 2]);
+            dst[static_cast<size_t>(area.y + y) * static_cast<size_t>(atlas.width()) +
+                static_cast<size_t>(area.x + x)] = argb;
         }
     atlas.markDirty(area);
 }

@@ -33,7 +33,9 @@ inline float segment(Vec2 p, Vec2 a, Vec2 b, float r) {
 }
 /// A closed polygon (any winding, may be concave).
 float polygon(Vec2 p, const Vec2* pts, int n);
-inline float polygon(Vec2 p, std::initializer_list<Vec2> pts) { return polygon(p, pts.begin(), static_cast<int>(pts.size())); }
+inline float polygon(Vec2 p, std::initializer_list<Vec2> pts) {
+    return polygon(p, pts.begin(), static_cast<int>(pts.size()));
+}
 /// A regular star with `points` tips, outer radius ro and inner radius ri, one tip straight up.
 float star(Vec2 p, Vec2 c, float ro, float ri, int points);
 inline float unite(float a, float b) { return std::min(a, b); }
@@ -54,7 +56,8 @@ public:
     float scale() const { return h_ * 0.5f; }
     /// The centre of pixel (x, y) (top-left origin) in units.
     Vec2 toUnits(int x, int y) const {
-        return {(static_cast<float>(x) + 0.5f - w_ * 0.5f) / scale(), (h_ * 0.5f - static_cast<float>(y) - 0.5f) / scale()};
+        return {(static_cast<float>(x) + 0.5f - w_ * 0.5f) / scale(),
+                (h_ * 0.5f - static_cast<float>(y) - 0.5f) / scale()};
     }
 
     /// Paints the inside of a shape with a colour over what is there.
@@ -82,8 +85,10 @@ public:
         each([&](Vec2 p) {
             const float d = shape(p);
             float a;
-            if (d >= 0) a = std::exp(-d / radius);
-            else a = insideRadius > 0 ? std::exp(d / insideRadius) : 1.0f;
+            if (d >= 0)
+                a = std::exp(-d / radius);
+            else
+                a = insideRadius > 0 ? std::exp(d / insideRadius) : 1.0f;
             // Fade to exactly zero at the picture's edge so sampling never shows a hard border.
             return c.withAlpha(c.a * a * edgeFade(p));
         });
@@ -108,7 +113,9 @@ private:
     static float coverage(float dUnits, float pixelScale) { return std::clamp(0.5f - dUnits * pixelScale, 0.0f, 1.0f); }
     float coverage(float dUnits) const { return coverage(dUnits, scale()); }
     float edgeFade(Vec2 p) const;
-    size_t idx(int x, int y) const { return (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4; }
+    size_t idx(int x, int y) const {
+        return (static_cast<size_t>(y) * static_cast<size_t>(w_) + static_cast<size_t>(x)) * 4;
+    }
     template <class F>
     void each(F&& colourAt) {
         for (int y = 0; y < h_; ++y)

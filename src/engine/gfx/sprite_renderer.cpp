@@ -14,8 +14,10 @@ void SpriteRenderer::emit(DrawContext& ctx) {
     const Vec2 s = drawnSize();
     const Rect r{-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
     const Color c = drawnColor();
-    if (drawMode == SpriteDrawMode::Sliced && sprite->border.any()) ctx.sliced(sprite, r, 1.0f / sprite->pixelsPerUnit, c);
-    else ctx.sprite(sprite, r, c, flipX, flipY);
+    if (drawMode == SpriteDrawMode::Sliced && sprite->border.any())
+        ctx.sliced(sprite, r, 1.0f / sprite->pixelsPerUnit, c);
+    else
+        ctx.sprite(sprite, r, c, flipX, flipY);
 }
 
 }  // namespace nv

@@ -24,19 +24,14 @@ char32_t nextCodepoint(const std::string& s, size_t& i) {
 bool sameRect(const Rect& a, const Rect& b) { return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h; }
 }  // namespace
 
-Text::Text(std::string s, float size, FontStyle st, Color c) : text_(std::move(s)), fontSize_(size), style_(st) { color = c; }
+Text::Text(std::string s, float size, FontStyle st, Color c) : text_(std::move(s)), fontSize_(size), style_(st) {
+    color = c;
+}
 
 Text::Text(const Text& o)
-    : BehaviourOf<Text, Renderable>(o),
-      raycastTarget(o.raycastTarget),
-      outlineWidth(o.outlineWidth),
-      outlineColor(o.outlineColor),
-      text_(o.text_),
-      fontSize_(o.fontSize_),
-      style_(o.style_),
-      hAlign_(o.hAlign_),
-      vAlign_(o.vAlign_),
-      lineSpacing_(o.lineSpacing_) {}
+    : BehaviourOf<Text, Renderable>(o), raycastTarget(o.raycastTarget), outlineWidth(o.outlineWidth),
+      outlineColor(o.outlineColor), text_(o.text_), fontSize_(o.fontSize_), style_(o.style_), hAlign_(o.hAlign_),
+      vAlign_(o.vAlign_), lineSpacing_(o.lineSpacing_) {}
 
 void Text::setText(std::string s) {
     if (s == text_) return;
@@ -109,9 +104,15 @@ void Text::layout(int bucket, const Rect& rect, bool hasRect) {
     const Rect r = hasRect ? rect : Rect{0, 0, 0, 0};
     float top;
     switch (vAlign_) {
-        case VAlign::Top: top = r.y + r.h - (m.ascent - m.capHeight) * k; break;
-        case VAlign::Bottom: top = r.y + (blockH - m.descent) * k; break;
-        default: top = r.y + r.h * 0.5f + blockH * k * 0.5f; break;
+        case VAlign::Top:
+            top = r.y + r.h - (m.ascent - m.capHeight) * k;
+            break;
+        case VAlign::Bottom:
+            top = r.y + (blockH - m.descent) * k;
+            break;
+        default:
+            top = r.y + r.h * 0.5f + blockH * k * 0.5f;
+            break;
     }
 
     int line = 0;
@@ -120,9 +121,12 @@ void Text::layout(int bucket, const Rect& rect, bool hasRect) {
     auto lineStart = [&](int li) {
         const float w = lineWidths[li] * k;
         switch (hAlign_) {
-            case HAlign::Left: return r.x;
-            case HAlign::Right: return r.x + r.w - w;
-            default: return r.x + (r.w - w) * 0.5f;
+            case HAlign::Left:
+                return r.x;
+            case HAlign::Right:
+                return r.x + r.w - w;
+            default:
+                return r.x + (r.w - w) * 0.5f;
         }
     };
     float x0 = lineStart(0);
@@ -141,7 +145,8 @@ void Text::layout(int bucket, const Rect& rect, bool hasRect) {
         if (g.area.w > 0 && g.area.h > 0) {
             const float gx = x0 + (pen + static_cast<float>(g.left)) * k;
             const float gy = baseline + static_cast<float>(g.top) * k;
-            quads_.push_back({gx, gy - static_cast<float>(g.area.h) * k, gx + static_cast<float>(g.area.w) * k, gy, g.u0, g.v0, g.u1, g.v1});
+            quads_.push_back({gx, gy - static_cast<float>(g.area.h) * k, gx + static_cast<float>(g.area.w) * k, gy,
+                              g.u0, g.v0, g.u1, g.v1});
         }
         pen += static_cast<float>(g.advance);
         prev = cp;
@@ -154,7 +159,8 @@ void Text::layout(int bucket, const Rect& rect, bool hasRect) {
 }
 
 float Text::preferredWidth() {
-    if (dirty_ || cachedBucket_ == 0) layout(cachedBucket_ ? cachedBucket_ : GlyphCache::bucketFor(fontSize_), cachedRect_, cachedHasRect_);
+    if (dirty_ || cachedBucket_ == 0)
+        layout(cachedBucket_ ? cachedBucket_ : GlyphCache::bucketFor(fontSize_), cachedRect_, cachedHasRect_);
     return width_;
 }
 
@@ -170,7 +176,8 @@ void Text::emit(DrawContext& ctx) {
     GlyphCache& cache = GlyphCache::shared();
     const int bucket = GlyphCache::bucketFor(fontSize_ * ctx.pixelsPerUnit);
     const Rect rect = ctx.hasRect ? ctx.rect : Rect{};
-    if (dirty_ || bucket != cachedBucket_ || cachedGeneration_ != cache.generation() || ctx.hasRect != cachedHasRect_ || !sameRect(rect, cachedRect_))
+    if (dirty_ || bucket != cachedBucket_ || cachedGeneration_ != cache.generation() || ctx.hasRect != cachedHasRect_ ||
+        !sameRect(rect, cachedRect_))
         layout(bucket, rect, ctx.hasRect);
     const Affine& m = ctx.toOutput;
     const TextureAtlas* atlas = &cache.atlas();
@@ -181,7 +188,8 @@ void Text::emit(DrawContext& ctx) {
     auto drawAll = [&](Vec2 offset, SDL_Color sc) {
         for (const GlyphQuad& q : quads_) {
             const float x0 = q.x0 + offset.x, x1 = q.x1 + offset.x, y0 = q.y0 + offset.y, y1 = q.y1 + offset.y;
-            Vec2 p[4] = {m.apply({x0, y0, 0}).xy(), m.apply({x0, y1, 0}).xy(), m.apply({x1, y1, 0}).xy(), m.apply({x1, y0, 0}).xy()};
+            Vec2 p[4] = {m.apply({x0, y0, 0}).xy(), m.apply({x0, y1, 0}).xy(), m.apply({x1, y1, 0}).xy(),
+                         m.apply({x1, y0, 0}).xy()};
             if (snap) {
                 const float w = std::round(p[3].x - p[0].x), h = std::round(p[0].y - p[1].y);
                 const float x = std::round(p[1].x), y = std::round(p[1].y);
@@ -195,10 +203,18 @@ void Text::emit(DrawContext& ctx) {
         }
     };
     if (outlineWidth > 0 && outlineColor.a > 0) {
-        const Color oc{outlineColor.r * tint.r, outlineColor.g * tint.g, outlineColor.b * tint.b, outlineColor.a * tint.a * color.a};
+        const Color oc{outlineColor.r * tint.r, outlineColor.g * tint.g, outlineColor.b * tint.b,
+                       outlineColor.a * tint.a * color.a};
         const SDL_Color osc = DrawList::toSdl(oc);
         constexpr float kDiagonal = 0.7071f;
-        const Vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal}, {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
+        const Vec2 dirs[8] = {{1, 0},
+                              {-1, 0},
+                              {0, 1},
+                              {0, -1},
+                              {kDiagonal, kDiagonal},
+                              {-kDiagonal, kDiagonal},
+                              {kDiagonal, -kDiagonal},
+                              {-kDiagonal, -kDiagonal}};
         for (const Vec2& d : dirs) drawAll(d * outlineWidth, osc);
     }
     drawAll({0, 0}, DrawList::toSdl(c));

@@ -37,7 +37,8 @@ public:
     void markDirty(const PixelRect& r);
     /// Increases on every change; renderers compare it with what they uploaded.
     uint64_t version() const { return version_; }
-    /// The bounds of every change after `version`; false when there is none. `full` is set when the log no longer reaches back that far.
+    /// The bounds of every change after `version`; false when there is none. `full` is set when the log no longer
+    /// reaches back that far.
     bool changesSince(uint64_t version, PixelRect& bounds, bool& full) const;
 
 private:

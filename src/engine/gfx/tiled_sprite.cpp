@@ -9,7 +9,7 @@ namespace nv {
 namespace {
 // A height within this fraction of a tile below a whole count still holds that count (float sums of 0.16).
 constexpr float kTileRoundingSlack = 1e-3f;
-}
+}  // namespace
 
 float TiledSprite::tileHeight() const {
     if (!sprite || sprite->pixels.w <= 0) return std::fabs(size.x);
@@ -31,7 +31,8 @@ void TiledSprite::emit(DrawContext& ctx) {
     const Color base = drawnColor();
     for (int i = 0; i < n; ++i) {
         const float t = n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
-        ctx.sprite(sprite, {-w * 0.5f, y0 + th * static_cast<float>(i), w, th}, base.withAlpha(base.a * lerp(1.0f, endAlpha, t)));
+        ctx.sprite(sprite, {-w * 0.5f, y0 + th * static_cast<float>(i), w, th},
+                   base.withAlpha(base.a * lerp(1.0f, endAlpha, t)));
     }
 }
 

@@ -26,7 +26,9 @@ size_t gNextSlot = 0;
 
 bool hits(const UiVisit& v, Vec2 p) {
     if (v.clip && !v.clip->contains(p)) return false;
-    const Rect r = v.hasRect ? v.rect : Rect{-kDefaultImageSize * 0.5f, -kDefaultImageSize * 0.5f, kDefaultImageSize, kDefaultImageSize};
+    const Rect r =
+        v.hasRect ? v.rect
+                  : Rect{-kDefaultImageSize * 0.5f, -kDefaultImageSize * 0.5f, kDefaultImageSize, kDefaultImageSize};
     if (r.w <= 0 || r.h <= 0) return false;
     const Vec2 local = v.toScreen.inverse().apply(Vec3{p}).xy();
     return r.contains(local);
@@ -46,7 +48,8 @@ Renderable* UiRaycaster::topmostNow(World& world, Vec2 p) {
 
 Renderable* UiRaycaster::topmost(World& world, Vec2 p) {
     for (const CachedHit& c : gCache)
-        if (c.world == &world && c.frame == world.time.frameCount && c.point == p) return c.empty ? nullptr : c.hit.get();
+        if (c.world == &world && c.frame == world.time.frameCount && c.point == p)
+            return c.empty ? nullptr : c.hit.get();
     Renderable* r = topmostNow(world, p);
     CachedHit& slot = gCache[gNextSlot++ % gCache.size()];
     slot.world = &world;

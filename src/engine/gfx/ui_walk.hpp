@@ -21,16 +21,17 @@ struct ScreenClip {
 /// What the visitor sees of one graphic.
 struct UiVisit {
     Renderable* graphic;
-    const Affine& toScreen;   ///< local units -> screen pixels
-    const Rect& rect;         ///< the node's rectangle (local units), empty without one
+    const Affine& toScreen;  ///< local units -> screen pixels
+    const Rect& rect;        ///< the node's rectangle (local units), empty without one
     bool hasRect;
-    const ScreenClip* clip;   ///< the masks' clip, or null
+    const ScreenClip* clip;  ///< the masks' clip, or null
 };
 
 namespace ui_detail {
 
 inline ScreenClip boundsOf(const Affine& m, const Rect& r) {
-    const Vec3 c[4] = {m.apply({r.x, r.y, 0}), m.apply({r.x, r.y + r.h, 0}), m.apply({r.x + r.w, r.y + r.h, 0}), m.apply({r.x + r.w, r.y, 0})};
+    const Vec3 c[4] = {m.apply({r.x, r.y, 0}), m.apply({r.x, r.y + r.h, 0}), m.apply({r.x + r.w, r.y + r.h, 0}),
+                       m.apply({r.x + r.w, r.y, 0})};
     ScreenClip s{c[0].x, c[0].y, c[0].x, c[0].y};
     for (int i = 1; i < 4; ++i) {
         s.x0 = std::min(s.x0, c[i].x);

@@ -13,7 +13,11 @@ TweenRef color(TweenManager& tweens, Renderable* target, Color to, float duratio
     if (!target) return {};
     Handle<Renderable> h(target);
     return tweens.tweenColor(
-        NodeRef(target->node()), [h] { Renderable* r = h.get(); return r ? r->color : Color{}; },
+        NodeRef(target->node()),
+        [h] {
+            Renderable* r = h.get();
+            return r ? r->color : Color{};
+        },
         [h](Color c) {
             if (Renderable* r = h.get()) r->color = c;
         },
@@ -24,7 +28,11 @@ TweenRef fade(TweenManager& tweens, Renderable* target, float alpha, float durat
     if (!target) return {};
     Handle<Renderable> h(target);
     return tweens.tweenFloat(
-        NodeRef(target->node()), [h] { Renderable* r = h.get(); return r ? r->color.a : 0.0f; },
+        NodeRef(target->node()),
+        [h] {
+            Renderable* r = h.get();
+            return r ? r->color.a : 0.0f;
+        },
         [h](float a) {
             if (Renderable* r = h.get()) r->color.a = a;
         },
@@ -35,7 +43,11 @@ TweenRef sliderValue(TweenManager& tweens, Slider* target, float to, float durat
     if (!target) return {};
     Handle<Slider> h(target);
     return tweens.tweenFloat(
-        NodeRef(target->node()), [h] { Slider* s = h.get(); return s ? s->value() : 0.0f; },
+        NodeRef(target->node()),
+        [h] {
+            Slider* s = h.get();
+            return s ? s->value() : 0.0f;
+        },
         [h](float v) {
             if (Slider* s = h.get()) s->setValue(v);
         },

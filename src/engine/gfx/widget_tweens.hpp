@@ -2,8 +2,8 @@
 // Tweens of drawn components and widgets over the engine's tween manager: the
 // colour or alpha of a sprite, picture or text, and a slider's value. Each
 // tween belongs to the component's node and ends quietly when it goes.
-#include "engine/core/tween_ref.hpp"
 #include "engine/core/math_types.hpp"
+#include "engine/core/tween_ref.hpp"
 
 namespace nv {
 
