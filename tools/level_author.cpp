@@ -16,11 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,6 +27,11 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "common/level_fingerprint.hpp"
+#include "common/level_list.hpp"
+#include "common/scratch_folder.hpp"
+#include "common/tool_files.hpp"
+#include "common/tool_tables.hpp"
 #include "game/level_creator_format.hpp"
 #include "game/level_data.hpp"
 #include "game/tile_code.hpp"
@@ -1037,15 +1040,6 @@ uint64_t mix(uint64_t x) {
     return x ^ (x >> 31);
 }
 
-std::string fnv(std::string_view text) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a: short, stable and the same in the level check
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return fmt::format("{:016x}", h);
-}
-
 struct Built {
     std::vector<TilePair> pairs;  // reading order, gap rows included
     std::string cells;            // the seed without its ball count
@@ -1176,7 +1170,8 @@ std::string designKey(int index) {
     std::string why;
     const std::optional<Built> b = build(index, 1.0, why);
     const Role role = kDesigns[size_t(index)].role;
-    return fnv(fmt::format("{}|{:.4f}|{:.4f}", b ? b->cells : why, rampBalls(index, role), targetRate(index)));
+    return tools::fingerprintOf(
+        fmt::format("{}|{:.4f}|{:.4f}", b ? b->cells : why, rampBalls(index, role), targetRate(index)));
 }
 
 // A first guess before any measurement: about three hits per ball and volley over the volleys
@@ -1209,43 +1204,17 @@ int shippedBalls(int index, int fewestBalls) {
 }
 
 std::map<int, Tuning> readTuning(const fs::path& path) {
+    namespace col = tools::design_column;
     std::map<int, Tuning> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
-        // index, name, role, fingerprint, design key, fewest balls, balls, health scale, target, wins
-        if (f.size() < 10) continue;
-        const int index = std::atoi(f[0].c_str());
-        Tuning t{f[4], std::atoi(f[5].c_str()), std::atof(f[7].c_str()), f[9]};
+    for (const std::vector<std::string>& f : tools::readTabSeparated(path)) {
+        if (f.size() < col::kCount) continue;
+        const int index = std::atoi(f[col::kIndex].c_str());
+        Tuning t{f[col::kDesignKey], std::atoi(f[col::kFewestBalls].c_str()), std::atof(f[col::kHealthScale].c_str()),
+                 f[col::kWins]};
         if (index < 0 || index >= kLevels || t.fewestBalls < 1 || !(t.healthScale > 0)) continue;
         out[index] = t;
     }
     return out;
-}
-
-bool writeAtomically(const fs::path& target, const std::string& text) {
-    // Written beside the target and renamed over it, so a failed run leaves the old file whole.
-    const fs::path temp = target.string() + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", temp.string().c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot replace %s: %s\n", target.string().c_str(), ec.message().c_str());
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 // One level as it will be written.
@@ -1292,19 +1261,12 @@ std::string designTable(const std::vector<Level>& levels, const std::map<int, Tu
         const auto t = tuning.find(i);
         const bool measured = t != tuning.end();
         s += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{}\n", i, d.name, roleName(d.role),
-                         fnv(levels[size_t(i)].built.cells), measured ? t->second.key : "-",
+                         tools::fingerprintOf(levels[size_t(i)].built.cells), measured ? t->second.key : "-",
                          measured ? std::to_string(t->second.fewestBalls) : "-", levels[size_t(i)].balls,
                          measured ? fmt::format("{}", t->second.healthScale) : "-", targetRate(i),
                          measured ? t->second.wins : "-");
     }
     return s;
-}
-
-fs::path besideSelf(const char* argv0, const char* program) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0, ec);
-    return self.parent_path() / program;
 }
 
 // Runs a program with a fixed argument vector (no shell) and returns its exit status.
@@ -1334,26 +1296,19 @@ std::map<int, Measured> readResults(const fs::path& path) {
     // The level test plays runs from 0 on; a win among the first three keeps it passing when a
     // change to the game moves a level's outcomes a little.
     constexpr int kProvingRuns = 3;
+    namespace col = tools::result_column;
     std::map<int, Measured> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
-        if (f.size() < 5) continue;
-        Measured& m = out[std::atoi(f[0].c_str())];
-        const bool won = f[4] == "won";
+    for (const std::vector<std::string>& f : tools::readTabSeparated(path)) {
+        if (f.size() <= col::kResult) continue;
+        Measured& m = out[std::atoi(f[col::kIndex].c_str())];
+        const bool won = f[col::kResult] == "won";
         ++m.runs;
         m.wins += won;
-        if (won && std::atoi(f[1].c_str()) < kProvingRuns) m.provingRunWon = true;
+        if (won && std::atoi(f[col::kRun].c_str()) < kProvingRuns) m.provingRunWon = true;
     }
     return out;
 }
 
-// A bisection for one level: `easy` is the knob setting known to pass (the bot wins often
-// enough), `hard` one known to fail; the answer is the passing end once the two are close.
 // One measurement of a level at one setting.
 struct Sample {
     double value = 0;
@@ -1400,7 +1355,7 @@ std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::
                                                const std::string& which, const std::string& label, int firstRun) {
     const fs::path file = o.scratch / "Type_2.json";
     const fs::path results = o.scratch / "results.tsv";
-    if (!writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
+    if (!tools::writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
     std::printf("%s: levels %s\n", label.c_str(), which.c_str());
     std::fflush(stdout);
     const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run",
@@ -1643,23 +1598,6 @@ void show(int index, const Level& l) {
     }
 }
 
-std::optional<std::vector<int>> parseLevels(const std::string& text) {
-    std::vector<int> out;
-    std::stringstream ss(text);
-    for (std::string part; std::getline(ss, part, ',');) {
-        const size_t dash = part.find('-');
-        const int a = std::atoi(part.c_str());
-        const int b = dash == std::string::npos ? a : std::atoi(part.c_str() + dash + 1);
-        if (part.empty() || a < 0 || b < a || b >= kLevels) {
-            std::fprintf(stderr, "--levels: '%s' is no level index or range of 0 to %d\n", part.c_str(), kLevels - 1);
-            return std::nullopt;
-        }
-        for (int i = a; i <= b; ++i)
-            if (kDesigns[size_t(i)].role != Role::Tutorial) out.push_back(i);
-    }
-    return out;
-}
-
 int run(int argc, char** argv) {
     CLI::App app{"Writes the level data file from the designed level set."};
     std::string out = "resources/Type_2.json";
@@ -1711,27 +1649,31 @@ int run(int argc, char** argv) {
 
     if (tuneLevels) {
         TuneOptions o;
-        o.check = check.empty() ? besideSelf(argv[0], "level_check") : fs::path(check);
+        o.check = check.empty() ? tools::besideSelf(argv[0], "level_check") : fs::path(check);
         o.runs = runs;
         o.jobs = jobs;
         std::vector<int> chosen = stale;
         if (!levelList.empty()) {
-            const std::optional<std::vector<int>> list = parseLevels(levelList);
-            if (!list) return 2;
-            chosen = *list;
+            std::string why;
+            const std::optional<std::vector<int>> list = tools::parseLevelList(levelList, kLevels, why);
+            if (!list) {
+                std::fprintf(stderr, "--levels: %s\n", why.c_str());
+                return 2;
+            }
+            // The tutorial keeps its fixed ball count; there is nothing to measure.
+            chosen.clear();
+            for (const int i : *list)
+                if (kDesigns[size_t(i)].role != Role::Tutorial) chosen.push_back(i);
         }
-        std::string pattern = (fs::temp_directory_path() / "nv-level-author-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        const tools::ScratchFolder scratch("nv-level-author");
+        if (scratch.path().empty()) {
             std::fprintf(stderr, "cannot make a scratch folder\n");
             return 2;
         }
-        o.scratch = pattern;
-        const bool ok = tune(o, chosen, levels, tuning);
-        std::error_code ec;
-        fs::remove_all(o.scratch, ec);
-        if (!ok) return 1;
+        o.scratch = scratch.path();
+        if (!tune(o, chosen, levels, tuning)) return 1;
         std::erase_if(stale, [&](int i) { return tuning[i].key == designKey(i); });
-        if (!writeAtomically(designFile, designTable(levels, tuning))) return 1;
+        if (!tools::writeAtomically(designFile, designTable(levels, tuning))) return 1;
     }
 
     for (const int i : shown) show(i, levels[size_t(i)]);
@@ -1741,7 +1683,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "level data failed its read-back check; nothing written\n");
         return 1;
     }
-    if (!writeAtomically(out, text)) return 1;
+    if (!tools::writeAtomically(out, text)) return 1;
     std::printf("wrote %d level seeds to %s\n", kLevels, out.c_str());
     if (!stale.empty()) {
         std::string list;
