@@ -6,7 +6,8 @@
 
 namespace nv::tools {
 
-/// FNV-1a of `text` as 16 hex digits: short and stable across machines and builds.
+/// A 64-bit FNV-1a hash of `text` as 16 hex digits, short and stable across machines and builds.
+/// Its offset basis is not the published one (a digit short); every stored fingerprint rests on it.
 std::string fingerprintOf(std::string_view text);
 
 }  // namespace nv::tools
