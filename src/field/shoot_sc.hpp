@@ -35,7 +35,9 @@ public:
     bottomwallSc* bottomwallsc = nullptr;
     std::vector<Vec3> Waypoints3;
     int time = 0;
-    NodeRef fakeBall;
+    NodeRef fakeBall;  ///< the countdown ball of the volley being launched
+    /// Template of the countdown ball: the main ball's look and label, nothing that launches or aims.
+    NodeRef countdownBall;
 
     ShootSc() = default;
     ShootSc(const ShootSc& o);
@@ -68,6 +70,7 @@ public:
 
 private:
     Node* makeBall();
+    Node* makeCountdownBall();
     int currentSkin() const;
     Routine launchRoutine(Vec2 shootDirection);
     Routine gameRunning();
