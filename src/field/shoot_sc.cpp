@@ -18,20 +18,10 @@
 
 namespace nv {
 
-ShootSc* ShootSc::instance = nullptr;
-
 ShootSc::ShootSc(const ShootSc& o)
-    : BehaviourOf(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
+    : SceneInstance(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
       ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc), Waypoints3(o.Waypoints3),
       countdownBall(o.countdownBall) {}
-
-void ShootSc::awake() {
-    if (!instance) instance = this;
-}
-
-void ShootSc::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 int ShootSc::currentSkin() const {
     const int skin = prefs().getInt("currentBall");
