@@ -13,7 +13,7 @@ namespace nv {
 /// awake() or onDestroy() cannot forget either. Two live T claiming it at once is a fault: debug
 /// builds assert.
 ///
-///     class GameController : public SceneInstance<GameController> { ... };
+///     class Referee : public SceneInstance<Referee> { ... };  // reached as Referee::instance
 template <class T, class Base = Behaviour>
 class SceneInstance : public BehaviourOf<T, Base> {
     static inline T* current_ = nullptr;
