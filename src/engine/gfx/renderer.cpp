@@ -53,15 +53,15 @@ SDL_Texture* Renderer::textureFor(const TextureAtlas* atlas) {
     if (!atlas) return nullptr;
     Uploaded& up = textures_[atlas];
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas->width(),
-                                       atlas->height());
+        up.texture = sdl(SDL_CreateTexture, renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                         atlas->width(), atlas->height());
         if (!up.texture) {
             logError("renderer: cannot create the atlas texture: {}", SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-        SDL_UpdateTexture(up.texture, nullptr, atlas->pixels(), atlas->pitch());
+        sdl(SDL_SetTextureBlendMode, up.texture, SDL_BLENDMODE_BLEND);
+        sdl(SDL_SetTextureScaleMode, up.texture, SDL_ScaleModeLinear);
+        sdl(SDL_UpdateTexture, up.texture, nullptr, atlas->pixels(), atlas->pitch());
         up.version = atlas->version();
         return up.texture;
     }
@@ -69,12 +69,12 @@ SDL_Texture* Renderer::textureFor(const TextureAtlas* atlas) {
     bool full = false;
     if (atlas->changesSince(up.version, r, full)) {
         if (full) {
-            SDL_UpdateTexture(up.texture, nullptr, atlas->pixels(), atlas->pitch());
+            sdl(SDL_UpdateTexture, up.texture, nullptr, atlas->pixels(), atlas->pitch());
         } else {
             const SDL_Rect sr{r.x, r.y, r.w, r.h};
             const uint32_t* first = atlas->pixels() + static_cast<size_t>(r.y) * static_cast<size_t>(atlas->width()) +
                                     static_cast<size_t>(r.x);
-            SDL_UpdateTexture(up.texture, &sr, first, atlas->pitch());
+            sdl(SDL_UpdateTexture, up.texture, &sr, first, atlas->pitch());
         }
     }
     up.version = atlas->version();
@@ -112,13 +112,13 @@ void Renderer::visitWorld(Node* n, const Affine& parent) {
 
 void Renderer::build(World& world) {
     const auto t0 = std::chrono::steady_clock::now();
+    stats_ = {};
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    sdl(SDL_GetRendererOutputSize, renderer_, &ow, &oh);
     list_.begin(ow, oh);
     items_.clear();
     canvases_.clear();
     seq_ = 0;
-    stats_ = {};
 
     const Screen screen = world.screen;
     const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, screen.width));
@@ -177,6 +177,7 @@ void Renderer::build(World& world) {
     stats_.canvases = static_cast<int>(canvases_.size());
     stats_.quads = list_.quadCount();
     stats_.vertices = static_cast<int>(list_.vertices().size());
+    buildSdlCalls_ = stats_.sdlCalls;
     stats_.buildMs = msSince(t0);
 }
 
@@ -192,8 +193,8 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
     int runStart = -1;  // first index of a run of quads that need the triangle path
     auto flushRun = [&](int end) {
         if (runStart < 0) return;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, tex, v, b.vertexCount, idx + runStart, end - runStart);
+        sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
+        sdl(SDL_RenderGeometry, renderer_, tex, v, b.vertexCount, idx + runStart, end - runStart);
         runStart = -1;
     };
     SDL_Color current{0, 0, 0, 0};
@@ -216,8 +217,8 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
             if (uL < uR && vT < vB) {
                 const SDL_Color c = p0.color;
                 if (!haveColor || !sameColor(c, current)) {
-                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-                    SDL_SetTextureAlphaMod(tex, c.a);
+                    sdl(SDL_SetTextureColorMod, tex, c.r, c.g, c.b);
+                    sdl(SDL_SetTextureAlphaMod, tex, c.a);
                     current = c;
                     haveColor = true;
                 }
@@ -235,8 +236,8 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
                 const SDL_Rect src{static_cast<int>(std::lround(uL * tw)), static_cast<int>(std::lround(vT * th)),
                                    std::max(1, static_cast<int>(std::lround((uR - uL) * tw))),
                                    std::max(1, static_cast<int>(std::lround((vB - vT) * th)))};
-                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr,
-                                  mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                sdl(SDL_RenderCopyExF, renderer_, tex, &src, &dst, angle, nullptr,
+                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 ++stats_.rectCopies;
                 continue;
             }
@@ -253,14 +254,14 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
         ++stats_.rectCopies;
         if (!tex) {
             // An opaque fill needs no blending: the plain fill is the blitter's fastest operation.
-            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            sdl(SDL_SetRenderDrawBlendMode, renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            sdl(SDL_SetRenderDrawColor, renderer_, c.r, c.g, c.b, c.a);
+            sdl(SDL_RenderFillRectF, renderer_, &dst);
             continue;
         }
         if (!haveColor || !sameColor(c, current)) {
-            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(tex, c.a);
+            sdl(SDL_SetTextureColorMod, tex, c.r, c.g, c.b);
+            sdl(SDL_SetTextureAlphaMod, tex, c.a);
             current = c;
             haveColor = true;
         }
@@ -277,14 +278,14 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
                            std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
         if (flip)
-            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            sdl(SDL_RenderCopyExF, renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
-            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            sdl(SDL_RenderCopyF, renderer_, tex, &src, &dst);
     }
     flushRun(b.indexCount);
     if (tex && haveColor) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        sdl(SDL_SetTextureColorMod, tex, 255, 255, 255);
+        sdl(SDL_SetTextureAlphaMod, tex, 255);
     }
 }
 
@@ -294,23 +295,24 @@ void Renderer::submit() {
     const auto& idx = list_.indices();
     int calls = 0;
     stats_.rectCopies = 0;
+    stats_.sdlCalls = buildSdlCalls_;
     // Plain-colour geometry blends by the renderer's draw mode (SDL's default is none).
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
     for (const DrawBatch& b : list_.batches()) {
         if (b.indexCount == 0) continue;
         SDL_Texture* tex = textureFor(b.atlas);  // null for plain-colour batches
         ++calls;
         if (software_ && softwareRectPath) {
             submitSoftware(b, tex);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+            sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
             continue;
         }
-        if (SDL_RenderGeometry(renderer_, tex, v.data() + b.firstVertex, b.vertexCount, idx.data() + b.firstIndex,
-                               b.indexCount) != 0)
+        if (sdl(SDL_RenderGeometry, renderer_, tex, v.data() + b.firstVertex, b.vertexCount, idx.data() + b.firstIndex,
+                b.indexCount) != 0)
             logError("renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
     }
     // Queued commands run now, so the time below includes the software rasteriser's work.
-    SDL_RenderFlush(renderer_);
+    sdl(SDL_RenderFlush, renderer_);
     stats_.drawCalls = calls;
     stats_.submitMs = msSince(t0);
 }

@@ -30,6 +30,7 @@ class Canvas;
 struct RenderStats {
     int drawCalls = 0;   ///< batches submitted (one SDL_RenderGeometry call each on a GPU renderer)
     int rectCopies = 0;  ///< software renderer only: upright quads handed to its rectangle blitter
+    int sdlCalls = 0;    ///< every SDL call of the frame: queries, state changes, texture updates, draws
     int quads = 0;
     int vertices = 0;
     int worldItems = 0;  ///< world-space components drawn
@@ -85,6 +86,12 @@ private:
     void background(int w, int h);
     SDL_Texture* textureFor(const TextureAtlas* atlas);
     void submitSoftware(const DrawBatch& b, SDL_Texture* tex);
+    /// Makes an SDL call and counts it, so the frame's count of SDL calls is the real one.
+    template <class F, class... Args>
+    auto sdl(F fn, Args... args) {
+        ++stats_.sdlCalls;
+        return fn(args...);
+    }
 
     SDL_Renderer* renderer_;
     DrawList list_;
@@ -93,6 +100,7 @@ private:
     std::unordered_map<const TextureAtlas*, Uploaded> textures_;
     RenderStats stats_;
     int seq_ = 0;
+    int buildSdlCalls_ = 0;
     bool software_ = false;
 };
 
