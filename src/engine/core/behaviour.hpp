@@ -68,7 +68,7 @@ public:
     /// Ends every routine of this behaviour (not the invokeAfter calls).
     void stopAllRoutines();
     /// Calls fn after `delay` seconds of game time, even if stopAllRoutines runs; cancelled when the node dies.
-    void invokeAfter(float delay, std::function<void()> fn);
+    void invokeAfter(float delay, SmallFunction<void()> fn);
     /// Cancels the pending invokeAfter calls of this behaviour.
     void cancelInvokes();
 
