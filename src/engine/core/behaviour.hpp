@@ -32,7 +32,7 @@ struct Collision {
 
 class Behaviour {
 public:
-    Behaviour() = default;
+    Behaviour() : serial_(nextSerial()) {}
     virtual ~Behaviour();
     Behaviour& operator=(const Behaviour&) = delete;
 
@@ -40,6 +40,8 @@ public:
     virtual std::unique_ptr<Behaviour> clone() const = 0;
 
     Node* node() const { return node_; }
+    /// A number no other behaviour made in this run has: tells a new behaviour from one that was at its address.
+    uint64_t serial() const { return serial_; }
     /// The world of the node; only valid while attached.
     World& world() const;
     bool enabled() const { return enabled_; }
@@ -84,7 +86,7 @@ public:
     T* getComponent() const;
 
 protected:
-    Behaviour(const Behaviour& o) : enabled_(o.enabled_) {}
+    Behaviour(const Behaviour& o) : enabled_(o.enabled_), serial_(nextSerial()) {}
 
 private:
     friend class Node;
@@ -97,6 +99,10 @@ private:
     void wake();
     /// onDestroy() when it woke, then the instance let go.
     void destroyed();
+    static uint64_t nextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
 
     Node* node_ = nullptr;
     bool enabled_ = true;
@@ -104,6 +110,7 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
     int32_t worldIndex_ = -1;     // slot in the world's behaviour list
+    uint64_t serial_;
 };
 
 /// Base for concrete behaviours: supplies clone() through the copy constructor.
