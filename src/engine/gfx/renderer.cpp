@@ -185,7 +185,37 @@ namespace {
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
-void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
+void Renderer::submitDirect(const DrawBatch& b) {
+    const SDL_Vertex* v = list_.vertices().data() + b.firstVertex;
+    const int* idx = list_.indices().data() + b.firstIndex;
+    int runStart = -1;  // first index of a run of quads left to SDL
+    auto handOver = [&](int end) {
+        if (runStart < 0) return;
+        submitSoftware(b, textureFor(b.atlas), runStart, end);
+        sdlQueued_ = true;
+        runStart = -1;
+    };
+    for (int i = 0; i + 6 <= b.indexCount; i += 6) {
+        const SDL_Vertex& bl = v[idx[i]];
+        const SDL_Vertex& tl = v[idx[i + 1]];
+        const SDL_Vertex& tr = v[idx[i + 2]];
+        const SDL_Vertex& br = v[idx[i + 5]];
+        if (!SoftwareRasterizer::drawable(bl, tl, tr, br)) {
+            if (runStart < 0) runStart = i;
+            continue;
+        }
+        handOver(i);
+        if (sdlQueued_) {
+            // What SDL queued lies under this quad: it must be in the surface first.
+            sdl(SDL_RenderFlush, renderer_);
+            sdlQueued_ = false;
+        }
+        direct_.quad(bl, tl, br, b.atlas);
+    }
+    handOver(b.indexCount);
+}
+
+void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex, int firstIndex, int endIndex) {
     const SDL_Vertex* v = list_.vertices().data() + b.firstVertex;
     const int* idx = list_.indices().data() + b.firstIndex;
     const float tw = b.atlas ? static_cast<float>(b.atlas->width()) : 1.0f;
@@ -200,7 +230,7 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
     SDL_Color current{0, 0, 0, 0};
     bool haveColor = false;
     // The draw list writes each quad as 6 indices over 4 vertices: bottom-left, top-left, top-right, bottom-right.
-    for (int i = 0; i + 6 <= b.indexCount; i += 6) {
+    for (int i = firstIndex; i + 6 <= endIndex; i += 6) {
         const SDL_Vertex& p0 = v[idx[i]];
         const SDL_Vertex& p1 = v[idx[i + 1]];
         const SDL_Vertex& p2 = v[idx[i + 2]];
@@ -282,7 +312,7 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
         else
             sdl(SDL_RenderCopyF, renderer_, tex, &src, &dst);
     }
-    flushRun(b.indexCount);
+    flushRun(endIndex);
     if (tex && haveColor) {
         sdl(SDL_SetTextureColorMod, tex, 255, 255, 255);
         sdl(SDL_SetTextureAlphaMod, tex, 255);
@@ -298,12 +328,19 @@ void Renderer::submit() {
     stats_.sdlCalls = buildSdlCalls_;
     // Plain-colour geometry blends by the renderer's draw mode (SDL's default is none).
     sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
+    const bool direct = software_ && softwareRectPath && softwareTarget_;
+    direct_.begin(direct ? softwareTarget_ : nullptr);
+    sdlQueued_ = false;
     for (const DrawBatch& b : list_.batches()) {
         if (b.indexCount == 0) continue;
-        SDL_Texture* tex = textureFor(b.atlas);  // null for plain-colour batches
         ++calls;
+        if (direct) {
+            submitDirect(b);
+            continue;
+        }
+        SDL_Texture* tex = textureFor(b.atlas);  // null for plain-colour batches
         if (software_ && softwareRectPath) {
-            submitSoftware(b, tex);
+            submitSoftware(b, tex, 0, b.indexCount);
             sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
             continue;
         }
@@ -314,6 +351,7 @@ void Renderer::submit() {
     // Queued commands run now, so the time below includes the software rasteriser's work.
     sdl(SDL_RenderFlush, renderer_);
     stats_.drawCalls = calls;
+    stats_.directQuads = direct_.stats().quads;
     stats_.submitMs = msSince(t0);
 }
 
