@@ -11,6 +11,7 @@ namespace nv {
 
 class Node;
 class World;
+class Renderable;
 class Collider2D;
 class Rigidbody2D;
 struct Time;
@@ -42,6 +43,8 @@ public:
     Node* node() const { return node_; }
     /// A number no other behaviour made in this run has: tells a new behaviour from one that was at its address.
     uint64_t serial() const { return serial_; }
+    /// True for the components the renderer draws, so it finds them each frame without a cast.
+    bool drawn() const { return drawn_; }
     /// The world of the node; only valid while attached.
     World& world() const;
     bool enabled() const { return enabled_; }
@@ -86,11 +89,12 @@ public:
     T* getComponent() const;
 
 protected:
-    Behaviour(const Behaviour& o) : enabled_(o.enabled_), serial_(nextSerial()) {}
+    Behaviour(const Behaviour& o) : enabled_(o.enabled_), drawn_(o.drawn_), serial_(nextSerial()) {}
 
 private:
     friend class Node;
     friend class World;
+    friend class Renderable;  // marks itself drawn
     // Set by SceneInstance: the engine claims the instance just before awake() and releases it
     // just after onDestroy().
     virtual void claimInstance() {}
@@ -109,6 +113,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    bool drawn_ = false;          // a Renderable
     int32_t worldIndex_ = -1;     // slot in the world's behaviour list
     uint64_t serial_;
 };

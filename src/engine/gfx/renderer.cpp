@@ -98,16 +98,38 @@ void Renderer::visitWorld(Node* n, const Affine& parent) {
     const Affine m = parent * n->localMatrix();
     const size_t mark = items_.size();
     for (const auto& b : n->behaviours()) {
-        auto* r = dynamic_cast<Renderable*>(b.get());
-        if (!r || !r->enabled()) continue;
+        if (!b->drawn() || !b->enabled()) continue;
+        auto* r = static_cast<Renderable*>(b.get());
         if (Canvas* c = r->asCanvas()) {
             items_.resize(mark);  // everything on a canvas node belongs to the canvas
             canvases_.push_back({c->sortingOrder, seq_++, c});
             return;
         }
-        items_.push_back({r->sortingOrder, seq_++, r, m});
+        items_.push_back({r->sortingOrder, r, m});
     }
     for (const auto& c : n->children()) visitWorld(c.get(), m);
+}
+
+void Renderer::sortWorldItems() {
+    // The order depends on the sequence of sorting orders alone: the same sequence as last frame, the same order.
+    bool same = items_.size() == lastOrders_.size();
+    for (size_t i = 0; i < items_.size() && same; ++i) same = items_[i].order == lastOrders_[i];
+    if (same) return;
+    lastOrders_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) lastOrders_[i] = items_[i].order;
+    // Few distinct orders: count each, then place every item after the lower orders, in hierarchy order.
+    orders_.clear();
+    for (const WorldItem& it : items_)
+        if (std::find(orders_.begin(), orders_.end(), it.order) == orders_.end()) orders_.push_back(it.order);
+    std::sort(orders_.begin(), orders_.end());
+    starts_.assign(orders_.size() + 1, 0);
+    const auto slot = [&](int order) {
+        return static_cast<size_t>(std::lower_bound(orders_.begin(), orders_.end(), order) - orders_.begin());
+    };
+    for (const WorldItem& it : items_) ++starts_[slot(it.order) + 1];
+    for (size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
+    drawOrder_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) drawOrder_[starts_[slot(items_[i].order)]++] = static_cast<uint32_t>(i);
 }
 
 void Renderer::build(World& world) {
@@ -136,14 +158,10 @@ void Renderer::build(World& world) {
     if (Scene* p = world.scenes().persistentScene()) visitWorld(p->root(), Affine{});
 
     if (Camera* cam = world.mainCamera; cam && cam->isActiveAndEnabled()) {
-        bool sorted = true;
-        for (size_t i = 1; i < items_.size() && sorted; ++i) sorted = items_[i - 1].order <= items_[i].order;
-        if (!sorted)
-            std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
-                return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-            });
+        sortWorldItems();
         const Affine view = flip * cam->worldToScreenMatrix();
-        for (const WorldItem& it : items_) {
+        for (const uint32_t i : drawOrder_) {
+            const WorldItem& it = items_[i];
             DrawContext ctx{list_, view * it.m};
             ctx.pixelsPerUnit = yAxisLength(ctx.toOutput);
             it.r->emit(ctx);

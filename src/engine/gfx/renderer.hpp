@@ -76,7 +76,6 @@ public:
 private:
     struct WorldItem {
         int order;
-        int seq;
         Renderable* r;
         Affine m;
     };
@@ -90,6 +89,8 @@ private:
         uint64_t version = 0;
     };
     void visitWorld(Node* n, const Affine& parent);
+    /// Puts drawOrder_ in sorting order, then hierarchy order; kept from last frame when nothing changed.
+    void sortWorldItems();
     void background(int w, int h);
     SDL_Texture* textureFor(const TextureAtlas* atlas);
     void submitSoftware(const DrawBatch& b, SDL_Texture* tex, int firstIndex, int endIndex);
@@ -104,6 +105,10 @@ private:
     SDL_Renderer* renderer_;
     DrawList list_;
     std::vector<WorldItem> items_;
+    std::vector<int> lastOrders_;  // the sorting orders of the items drawOrder_ was made for
+    std::vector<uint32_t> drawOrder_;
+    std::vector<int> orders_;     // distinct sorting orders, ascending
+    std::vector<size_t> starts_;  // where each order's items begin in drawOrder_
     std::vector<CanvasItem> canvases_;
     std::unordered_map<const TextureAtlas*, Uploaded> textures_;
     RenderStats stats_;
