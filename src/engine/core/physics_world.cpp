@@ -19,6 +19,8 @@ constexpr float kPushTolerance = kSkin * 0.5f;
 constexpr int kPushPasses = 4;
 // A circle cast is walked in pieces no shorter than a cell and no more than this many.
 constexpr int kMaxCastPieces = 64;
+// Triggers a ball usually overlaps at one time (a tile, an explosion line, the base wall).
+constexpr size_t kTriggersAtOnce = 4;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -110,6 +112,12 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     } else {
         i = static_cast<uint32_t>(bodies_.size());
         bodies_.emplace_back();
+        // A slot is reused for later bodies with its lists: room for a ball's circle and the triggers it
+        // may overlap at once, so touching one in play asks nothing of the heap.
+        Body& fresh = bodies_.back();
+        fresh.colliders.reserve(1);
+        fresh.touching.reserve(kTriggersAtOnce);
+        fresh.touchingNext.reserve(kTriggersAtOnce);
     }
     Body& b = bodies_[i];
     b.alive = true;

@@ -16,6 +16,9 @@ namespace nv {
 
 namespace {
 
+// A volley lands a thousand balls, each with a tween or two: the lists start large enough for that.
+constexpr size_t kExpectedTweens = 2048;
+
 float validDuration(float seconds, const char* what) {
     if (std::isfinite(seconds) && seconds >= 0) return seconds;
     logWarning("tween {}: duration {} is not a length of time; using 0", what, seconds);
@@ -38,7 +41,10 @@ bool hasNode(const NodeRef& node, const char* what) {
 
 }  // namespace
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() {
+    active_.reserve(kExpectedTweens);
+    graveyard_.reserve(kExpectedTweens);
+}
 TweenManager::~TweenManager() = default;
 
 void TweenManager::update(float dt, float unscaledDt) {
