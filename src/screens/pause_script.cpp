@@ -1,0 +1,36 @@
+#include "screens/pause_script.hpp"
+
+#include "engine/core/world.hpp"
+
+namespace nv {
+
+pauseScript* pauseScript::instance = nullptr;
+
+void pauseScript::awake() { instance = this; }
+
+void pauseScript::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void pauseScript::pauseGame() {
+    // A resume pressed just before must not unfreeze the game under the screen opened now.
+    stopRoutine(resume_);
+    time().timeScale = 0;
+}
+
+void pauseScript::resumeGame() {
+    stopRoutine(resume_);
+    resume_ = startRoutine(setTimeScale());
+}
+
+void pauseScript::settimeScale1() {
+    stopRoutine(resume_);
+    time().timeScale = 1;
+}
+
+Routine pauseScript::setTimeScale() {
+    co_await waitRealtime(kResumeDelay);
+    time().timeScale = 1;
+}
+
+}  // namespace nv
