@@ -9,6 +9,7 @@
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/scroll_view.hpp"
 #include "engine/gfx/text.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -17,7 +18,7 @@ LevelManager* LevelManager::instance = nullptr;
 namespace {
 constexpr int kBackground = 0, kNumber = 1, kLock = 2, kMarker = 3, kStars = 4, kGift = 5;
 
-std::string starKey(int index) { return std::to_string(index) + "_star"; }
+std::string starKey(int index) { return key::levelStars(index); }
 
 void show(Node* n, int child, bool shown) {
     if (Node* c = n ? n->child(child) : nullptr) c->setActive(shown);
@@ -29,7 +30,7 @@ void LevelManager::awake() {
     Prefs& p = prefs();
     // The level before the first counts as won, so the first level shows its empty star slots.
     p.setInt(starKey(-1), 1);
-    if (p.getInt("level") == 0) p.setInt("level", 1);
+    if (p.getInt(key::level) == 0) p.setInt(key::level, 1);
 }
 
 void LevelManager::onDestroy() {
@@ -37,7 +38,7 @@ void LevelManager::onDestroy() {
 }
 
 void LevelManager::onEnable() {
-    if (maxLineText) maxLineText->setText(std::to_string(prefs().getInt("maxLineCount")));
+    if (maxLineText) maxLineText->setText(std::to_string(prefs().getInt(key::maxLineCount)));
 }
 
 void LevelManager::start() {
@@ -63,7 +64,7 @@ void LevelManager::fitPageMoves() {
 
 void LevelManager::setLevelScene() {
     fitPageMoves();
-    const int level = prefs().getInt("level");
+    const int level = prefs().getInt(key::level);
     donguSayisi = level;
     setNormalizedPosition();
     activePage = currentLevelsPage = LevelPaging::pageOf(level);
@@ -72,7 +73,7 @@ void LevelManager::setLevelScene() {
 }
 
 void LevelManager::setNormalizedPosition() {
-    levelPosition = LevelPaging::rowOf(prefs().getInt("level"));
+    levelPosition = LevelPaging::rowOf(prefs().getInt(key::level));
     if (scroll) scroll->setNormalizedPosition(LevelPaging::positionOfRow(levelPosition));
 }
 
@@ -87,7 +88,7 @@ Node* LevelManager::glowOf(int button) const {
 }
 
 void LevelManager::setLevelButtons() {
-    const int level = prefs().getInt("level");
+    const int level = prefs().getInt(key::level);
     const int first = LevelPaging::firstIndexOf(activePage);
     const size_t all = LevelPaging::kButtons;
     int index = first;
@@ -204,6 +205,6 @@ void LevelManager::set10thLockAsGift() {
     }
 }
 
-void LevelManager::setActiveLevel(int index) { prefs().setInt("activeLevel", index); }
+void LevelManager::setActiveLevel(int index) { prefs().setInt(key::activeLevel, index); }
 
 }  // namespace nv

@@ -30,6 +30,7 @@
 #include "screens/scene_loader.hpp"
 #include "screens/ui_elements.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -293,7 +294,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::image(coins, "pill", palette::kPanel);
     ui::image(ui::rect(coins, "edge", {250, 76}), "pill", palette::kGold.withAlpha(0.0f))->raycastTarget = false;
     ui::image(ui::rect(coins, "icon", {56, 56}, {-88, 0}), "coin", palette::kGold)->raycastTarget = false;
-    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(world.prefs().getInt("coin")), 40,
+    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(world.prefs().getInt(key::coin)), 40,
               palette::kText);
     auto* common = fitNode->addComponent<setCameraCommon>();
     common->ruby = coins;

@@ -24,6 +24,7 @@
 #include "screens/scene_loader.hpp"
 #include "screens/ui_elements.hpp"
 #include "services/analytics_events.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -103,7 +104,7 @@ void buildMenuScene(Scene& scene, World& world) {
         rt->setAnchors(kTop, kTop);
         rt->setAnchoredPosition({0, -185});
     }
-    kit.stack->RubyButton = coinCounter(canvasNode, world.prefs().getInt("coin"));
+    kit.stack->RubyButton = coinCounter(canvasNode, world.prefs().getInt(key::coin));
 
     LevelManager* lm = buildLevelMap(canvasNode, kTopBand, kBottomBand);
     lm->openInGame = [] {

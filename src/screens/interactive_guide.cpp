@@ -14,6 +14,7 @@
 #include "engine/gfx/widget_tweens.hpp"
 #include "field/aiming.hpp"
 #include "field/shoot_sc.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -87,7 +88,7 @@ void interactiveGuide::update() {
         return;
     }
     const Aiming* aiming = Aiming::instance;
-    if (aiming && aiming->touching && prefs().getInt("activeLevel") == 0) aimiSabitle();
+    if (aiming && aiming->touching && prefs().getInt(key::activeLevel) == 0) aimiSabitle();
 }
 
 void interactiveGuide::aimiSabitle() {

@@ -8,29 +8,30 @@
 #include "engine/gfx/mixer.hpp"
 #include "sdk/store_link.hpp"
 #include "services/ads_hooks.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
 void OptionsScript::start() {
-    if (prefs().getInt("muted") != 0)
+    if (prefs().getInt(key::muted) != 0)
         seskapa();
     else
         sesAc();
-    if (prefs().getInt("no_vibration") != 0)
+    if (prefs().getInt(key::noVibration) != 0)
         vibrationKapa();
     else
         vibrationAc();
 }
 
 void OptionsScript::sesButton() {
-    if (prefs().getInt("muted") != 0)
+    if (prefs().getInt(key::muted) != 0)
         sesAc();
     else
         seskapa();
 }
 
 void OptionsScript::vibrationButton() {
-    if (prefs().getInt("no_vibration") == 1)
+    if (prefs().getInt(key::noVibration) == 1)
         vibrationAc();
     else
         vibrationKapa();
@@ -38,13 +39,13 @@ void OptionsScript::vibrationButton() {
 
 void OptionsScript::sesAc() {
     if (mixer) mixer->setFloat("masterVolume", kSoundOnDb);
-    prefs().setInt("muted", 0);
+    prefs().setInt(key::muted, 0);
     showSound(true);
 }
 
 void OptionsScript::seskapa() {
     if (mixer) mixer->setFloat("masterVolume", kSoundOffDb);
-    prefs().setInt("muted", 1);
+    prefs().setInt(key::muted, 1);
     showSound(false);
 }
 
@@ -57,13 +58,13 @@ void OptionsScript::showSound(bool on) {
 }
 
 void OptionsScript::vibrationAc() {
-    prefs().setInt("no_vibration", 0);
+    prefs().setInt(key::noVibration, 0);
     if (vibrationImage) vibrationImage->color.a = 1;
     if (Node* g = vibrationGlow.get()) g->setActive(true);
 }
 
 void OptionsScript::vibrationKapa() {
-    prefs().setInt("no_vibration", 1);
+    prefs().setInt(key::noVibration, 1);
     if (vibrationImage) vibrationImage->color.a = 0.5f;
     if (Node* g = vibrationGlow.get()) g->setActive(false);
 }

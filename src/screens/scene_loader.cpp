@@ -7,6 +7,7 @@
 #include "engine/gfx/slider.hpp"
 #include "engine/gfx/text.hpp"
 #include "services/analytics_events.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -48,24 +49,24 @@ void sceneLoader::start() {
     // The time scale belongs to the whole run: a scene left while paused must not leave this one frozen.
     if (time().timeScale == 0) time().timeScale = 1;
     Prefs& p = prefs();
-    if (p.getInt("level") == 0) p.setInt("level", 1);
+    if (p.getInt(key::level) == 0) p.setInt(key::level, 1);
     if (!firstLoadingScreen) return;
     const Scene* active = world().scenes().activeScene();
     if (!active || active->buildIndex() != kBootScene) return;
-    if (firstSceneFor(p.getInt("level")) == kMenuScene)
+    if (firstSceneFor(p.getInt(key::level)) == kMenuScene)
         startRoutine(LoadAsynchronouslyInstant(kMenuScene, kBootScene));
     else
         firstLoginLevelLoader(kGameScene);
 }
 
 void sceneLoader::firstLoginLevelLoader(int index) {
-    prefs().setInt("activeLevel", 0);
+    prefs().setInt(key::activeLevel, 0);
     startRoutine(LoadAsynchronouslyInstant(index, kBootScene));
 }
 
 void sceneLoader::openInGame() {
     if (analyticsEvents* a = analyticsEvents::instance) {
-        if (prefs().getInt("activeLevel") == -1)
+        if (prefs().getInt(key::activeLevel) == -1)
             a->logEvent_UnlimitedMode();
         else
             a->logEvent_LevelMode();
