@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/prefs.hpp"
+#include "engine/core/rect_transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/image.hpp"
@@ -54,16 +55,17 @@ void LevelManager::start() {
     }
 }
 
-void LevelManager::fitPageMoves() {
-    const float range = scroll ? scroll->scrollRange() : 0;
-    if (rowHeight <= 0 || range <= 0) return;
-    constexpr float kRowsPerPage = static_cast<float>(LevelPaging::kPageStep / LevelPaging::kColumns);
-    down = std::min(1.0f, kRowsPerPage * rowHeight / range);
-    up = 1.0f - down;
+void LevelManager::fitScrollRange() {
+    if (rowHeight <= 0 || !scroll) return;
+    Node* content = scroll->content.get();
+    Node* view = scroll->viewport.get() ? scroll->viewport.get() : scroll->node();
+    if (!content || !view) return;
+    auto* c = RectTransform::of(content);
+    c->setSize({c->rect().w, RectTransform::of(view)->rect().h + rowHeight / LevelPaging::kRowStep});
 }
 
 void LevelManager::setLevelScene() {
-    fitPageMoves();
+    fitScrollRange();
     const int level = prefs().getInt(key::level);
     donguSayisi = level;
     setNormalizedPosition();

@@ -33,8 +33,8 @@ public:
     int currentLevelsPage = 1;
     float up = 0;    ///< the scroll position after a move to the previous page
     float down = 1;  ///< the scroll position after a move to the next page
-    /// A row's height in the map: when set, up and down are worked out again from the map's scroll range on the
-    /// first frame, so a page move keeps the same levels in view on screens of any height.
+    /// A row's height in the map. When set, the content is made as tall as the view plus one row per kRowStep of
+    /// scrolling on the first frame, so the row positions, `up` and `down` hold on screens of any height.
     float rowHeight = 0;
     /// Starts the game scene on "activeLevel"; bound by the menu scene to its scene loader.
     std::function<void()> openInGame;
@@ -65,7 +65,7 @@ public:
 
 private:
     void moveToPage(int step, float position);
-    void fitPageMoves();
+    void fitScrollRange();
     void drawStars(Node* group, int index);
     Node* glowOf(int button) const;
     Color bandOf(int index, Color fallback) const;

@@ -78,6 +78,7 @@ LevelManager* buildLevelMap(Node* parent, float topBand, float bottomBand) {
     rt->setAnchoredPosition({0, 0});
     const auto pulse = animation_clips::glowPulse("glow", "", 1.0f, 1.12f, 0.45f, 0.95f, 1.6f, true);
     for (int r = 0; r < LevelPaging::kRows; ++r) {
+        // From the content's top: a content grown for a taller screen gets its extra room below the last row.
         Node* row = ui::rect(content, "row" + std::to_string(r + 1), {kViewportW, kRowPitch},
                              {0, -kPad - kRowPitch * (static_cast<float>(r) + 0.5f)}, {0.5f, 1});
         for (int place = 0; place < LevelPaging::kColumns; ++place) {

@@ -64,6 +64,8 @@ Switch toggle(Node* parent, const std::string& name, Vec2 pos) {
     constexpr float kKnob = 58;
     Switch s;
     Node* b = rect(parent, name, kTrack, pos);
+    // The switch's own area takes the press: either look may be hidden.
+    image(b, "white", Color{0, 0, 0, 0});
     s.off = rect(b, "off", kTrack);
     image(s.off, "pill", Color::hex(0x262e6e));
     s.offKnob = image(rect(s.off, "knob", {kKnob, kKnob}, {-30, 0}), "disc", palette::kText);
@@ -72,7 +74,7 @@ Switch toggle(Node* parent, const std::string& name, Vec2 pos) {
     image(s.on, "pill", palette::kGreen)->raycastTarget = false;
     image(rect(s.on, "knob", {kKnob, kKnob}, {30, 0}), "disc", palette::kText)->raycastTarget = false;
     s.button = b->addComponent<Button>();
-    s.button->targetGraphic = s.off->getComponent<Image>();
+    s.button->transition = Transition::None;
     return s;
 }
 
