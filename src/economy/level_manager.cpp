@@ -14,8 +14,6 @@
 
 namespace nv {
 
-LevelManager* LevelManager::instance = nullptr;
-
 namespace {
 constexpr int kBackground = 0, kNumber = 1, kLock = 2, kMarker = 3, kStars = 4, kGift = 5;
 
@@ -27,15 +25,10 @@ void show(Node* n, int child, bool shown) {
 }  // namespace
 
 void LevelManager::awake() {
-    instance = this;
     Prefs& p = prefs();
     // The level before the first counts as won, so the first level shows its empty star slots.
     p.setInt(starKey(-1), 1);
     if (p.getInt(key::level) == 0) p.setInt(key::level, 1);
-}
-
-void LevelManager::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void LevelManager::onEnable() {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "economy/level_paging.hpp"
-#include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
@@ -18,10 +18,8 @@ class Button;
 class ScrollView;
 class Text;
 
-class LevelManager : public BehaviourOf<LevelManager> {
+class LevelManager : public SceneInstance<LevelManager> {
 public:
-    static LevelManager* instance;
-
     int levelPosition = 0;
     ScrollView* scroll = nullptr;
     Button* startUnlimitedModeButton = nullptr;
@@ -49,7 +47,6 @@ public:
     void awake() override;
     void onEnable() override;
     void start() override;
-    void onDestroy() override;
 
     /// Opens the page of the highest unlocked level at its row.
     void setLevelScene();

@@ -36,8 +36,6 @@
 
 namespace nv {
 
-GameController* GameController::instance = nullptr;
-
 namespace {
 constexpr float kParticleScale = 3.9f;
 constexpr float kTabletAspect = 1.34f;  // height / width at or above this takes the phone tutorial
@@ -45,15 +43,10 @@ constexpr float kWarningBelow = -4.0f;
 }  // namespace
 
 void GameController::awake() {
-    instance = this;
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
     if (maxLineText) maxLineText->setText(std::to_string(p.getInt("maxLineCount")));
     unlimitedMode = p.getInt("activeLevel") == -1;
-}
-
-void GameController::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameController::start() {

@@ -6,14 +6,6 @@
 
 namespace nv {
 
-CommonScript* CommonScript::instance = nullptr;
-
-void CommonScript::awake() { instance = this; }
-
-void CommonScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void CommonScript::restartGame() {
     if (UIElements::instance) UIElements::instance->restartLevelFuncs();
     if (restartLevel) restartLevel();

@@ -9,14 +9,6 @@
 
 namespace nv {
 
-InGameScript* InGameScript::instance = nullptr;
-
-void InGameScript::awake() { instance = this; }
-
-void InGameScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InGameScript::onApplicationPause(bool paused) {
     // Covered (an end screen, the pause screen itself) means there is nothing to pause.
     if (paused) pressIfReachable(pauseButton.get());

@@ -2,16 +2,15 @@
 // The game scene's button handlers and mode elements.
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
 class Button;
 
-class InGameScript : public BehaviourOf<InGameScript> {
+class InGameScript : public SceneInstance<InGameScript> {
 public:
-    static InGameScript* instance;
     std::vector<NodeRef> unlimitedElements;
     std::vector<NodeRef> levelElements;
     NodeRef speedUpGO;
@@ -19,8 +18,6 @@ public:
     /// Pressed when the app loses the foreground, if a finger could press it then.
     Handle<Button> pauseButton;
 
-    void awake() override;
-    void onDestroy() override;
     /// Losing the foreground pauses the game with its pause screen, as a press of the pause button does.
     void onApplicationPause(bool paused) override;
 

@@ -18,8 +18,6 @@
 
 namespace nv {
 
-interactiveGuide* interactiveGuide::instance = nullptr;
-
 namespace {
 constexpr float kDarkenDelay = 0.3f;
 constexpr float kDarkenSeconds = 1.5f;
@@ -35,7 +33,6 @@ void stopAnimation(Node* n) {
 }  // namespace
 
 void interactiveGuide::awake() {
-    instance = this;
     Node* n = node();
     if (Node* k = n->findInChildren("kararti", true)) kararti = k->getComponent<Image>();
     if (Node* t = n->findInChildren("infoText", true)) infoText = t->getComponent<Text>();
@@ -44,10 +41,6 @@ void interactiveGuide::awake() {
         aim = e->findInChildren("aim", true);
         finger = e->findInChildren("finger", true);
     }
-}
-
-void interactiveGuide::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void interactiveGuide::start() {

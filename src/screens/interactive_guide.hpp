@@ -4,8 +4,8 @@
 // aims, and vanishes when the first volley leaves. Its parts are found by name
 // in its own subtree: "kararti", "infoText", "interactiveElements" and, inside
 // that, "aim" and "finger" (each with its looping animation).
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
@@ -13,9 +13,8 @@ class Image;
 class Text;
 class Animation;
 
-class interactiveGuide : public BehaviourOf<interactiveGuide> {
+class interactiveGuide : public SceneInstance<interactiveGuide> {
 public:
-    static interactiveGuide* instance;
     static constexpr float kFixedFingerX = -210;
     static constexpr float kFixedAimAngle = 38.3f;
     static constexpr float kFixSeconds = 0.4f;
@@ -27,11 +26,10 @@ public:
     NodeRef interactiveElements;
 
     interactiveGuide() = default;
-    interactiveGuide(const interactiveGuide& o) : BehaviourOf(o) {}
+    interactiveGuide(const interactiveGuide& o) : SceneInstance(o) {}
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
     /// Follows the launch point; holds the hint once the player aims and closes at the launch.
     void update() override;
 

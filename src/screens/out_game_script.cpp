@@ -4,14 +4,6 @@
 
 namespace nv {
 
-OutGameScript* OutGameScript::instance = nullptr;
-
-void OutGameScript::awake() { instance = this; }
-
-void OutGameScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void OutGameScript::openScreen(const std::string& name) {
     if (UIElements::instance) UIElements::instance->openScreen(name);
 }

@@ -2,18 +2,14 @@
 // The menu scene's button handlers.
 #include <string>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
-class OutGameScript : public BehaviourOf<OutGameScript> {
+class OutGameScript : public SceneInstance<OutGameScript> {
 public:
-    static OutGameScript* instance;
     NodeRef dailyWheelButton;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Opens a screen of the menu's screen stack by name.
     void openScreen(const std::string& name);

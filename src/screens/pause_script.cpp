@@ -4,14 +4,6 @@
 
 namespace nv {
 
-pauseScript* pauseScript::instance = nullptr;
-
-void pauseScript::awake() { instance = this; }
-
-void pauseScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void pauseScript::pauseGame() {
     // A resume pressed just before must not unfreeze the game under the screen opened now.
     stopRoutine(resume_);

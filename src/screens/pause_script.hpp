@@ -1,17 +1,13 @@
 #pragma once
 // Stops and restarts the game's time for the pause and help screens.
-#include "engine/core/behaviour.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
-class pauseScript : public BehaviourOf<pauseScript> {
+class pauseScript : public SceneInstance<pauseScript> {
 public:
-    static pauseScript* instance;
     /// Real seconds the game stays frozen after a resume, so the finger lifting off the button does not aim.
     static constexpr float kResumeDelay = 0.1f;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Time scale 0; a resume still on its way is called off.
     void pauseGame();

@@ -3,18 +3,16 @@
 // the game scene replacing each other behind the loading screen.
 #include <string>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
 class Slider;
 class Text;
 
-class sceneLoader : public BehaviourOf<sceneLoader> {
+class sceneLoader : public SceneInstance<sceneLoader> {
 public:
-    /// The loader created last.
-    static sceneLoader* instance;
     static constexpr int kBootScene = 0, kMenuScene = 1, kGameScene = 2;
 
     Slider* slider = nullptr;
@@ -33,8 +31,6 @@ public:
     /// What the loading screen shows for a load's progress, which stops at 0.9 until the load is done.
     static Progress loadingProgress(float progress);
 
-    void awake() override;
-    void onDestroy() override;
     /// "level" 0 becomes 1; the boot scene's loader then opens the menu or the first level.
     void start() override;
 
@@ -46,9 +42,10 @@ public:
     void openOutGame();
 
 private:
-    Routine LoadAsynchronously(int index, int closeIndex);
-    Routine LoadAsynchronouslyInstant(int index, int closeIndex);
-    void showProgress(float progress);
+    /// A plain load behind the loading screen; refused while one runs.
+    void LoadAsynchronously(int index, int closeIndex);
+    /// The boot scene's load behind its splash.
+    void LoadAsynchronouslyInstant(int index, int closeIndex);
 };
 
 }  // namespace nv

@@ -13,8 +13,6 @@
 
 namespace nv {
 
-UIElements* UIElements::instance = nullptr;
-
 namespace {
 struct NamedScreen {
     const char* name;
@@ -32,12 +30,6 @@ constexpr NamedScreen kScreens[] = {
 };
 constexpr float kBadgeFade = 0.5f;
 }  // namespace
-
-void UIElements::awake() { instance = this; }
-
-void UIElements::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void UIElements::update() {
     // While two scenes are loaded (a scene change), only the newer one answers the key.

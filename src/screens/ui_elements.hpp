@@ -6,16 +6,15 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
 class Button;
 
-class UIElements : public BehaviourOf<UIElements> {
+class UIElements : public SceneInstance<UIElements> {
 public:
-    static UIElements* instance;
     static constexpr float kPopInSeconds = 0.3f;
 
     NodeRef RubyButton;  ///< the coin counter's button
@@ -36,8 +35,6 @@ public:
     UIElements() = default;
     UIElements(const UIElements&) = default;
 
-    void awake() override;
-    void onDestroy() override;
     void update() override;
 
     /// Opens the screen of that exact name ("Options", "PauseMenu", "Guide", "RubyMarket", "MoreBalls",

@@ -67,29 +67,32 @@ TEST(SceneFlow, TheBootSceneOpensTheFirstLevelUntilItIsWonThenTheMenu) {
     }
 }
 
-TEST(SceneFlow, ALevelButtonOpensItsLevelBehindTheLoadingScreenAndTheMenuGoesOnlyOnceTheGameIsIn) {
+TEST(SceneFlow, ALevelButtonOpensItsLevelBehindTheLoadingScreenWithNoTwoScenesAliveTogether) {
     auto a = test::makeAppWorld({.prefs = {{"level", 13}}});
     ASSERT_EQ(a.scenes(), Scenes{"menu"});
-    Node* loading = a.find("LoadingScreen");
-    ASSERT_NE(loading, nullptr);
+    const NodeRef loading(a.find("LoadingScreen"));
+    ASSERT_TRUE(loading);
     EXPECT_FALSE(loading->activeSelf());
     Text* percent = loading->findInChildren("progressText")->getComponent<Text>();
     a.press(levelButton(5)->node());
     EXPECT_EQ(a->prefs().getInt("activeLevel"), 4);
     std::vector<std::string> shown;
-    bool coveredWhileBothLoaded = true;
+    bool neverBoth = true, coveredInBetween = true;
     a.stepUntil([&] {
         const Scenes now = a.scenes();
-        if (now == Scenes{"game"}) return true;
-        if (now.size() == 2) coveredWhileBothLoaded = coveredWhileBothLoaded && loading->activeInHierarchy();
-        if (loading->activeInHierarchy() && (shown.empty() || shown.back() != percent->text()))
-            shown.push_back(percent->text());
-        return false;
+        neverBoth = neverBoth && now.size() <= 1;
+        if (now.empty()) coveredInBetween = coveredInBetween && loading && loading->activeInHierarchy();
+        if (loading && (shown.empty() || shown.back() != percent->text())) shown.push_back(percent->text());
+        return now == Scenes{"game"};
     });
     EXPECT_EQ(a.scenes(), Scenes{"game"});
-    EXPECT_TRUE(coveredWhileBothLoaded) << "the loading screen stays up until the menu is gone";
-    ASSERT_FALSE(shown.empty());
-    EXPECT_EQ(shown.back(), "100%");
+    EXPECT_TRUE(neverBoth) << "the menu goes before the game comes, so no controller has two live objects";
+    EXPECT_TRUE(coveredInBetween) << "the loading screen covers the frames with no scene";
+    ASSERT_GE(shown.size(), 2u) << "the percentage moves while the game loads";
+    for (size_t i = 1; i < shown.size(); ++i) EXPECT_GT(std::stoi(shown[i]), std::stoi(shown[i - 1]));
+    EXPECT_LE(std::stoi(shown.back()), 100);
+    a->step(2);
+    EXPECT_FALSE(loading) << "the loading screen goes once the game is in";
     EXPECT_EQ(linesWith(a, "LevelMode"), 1);
     a->step(40);
     EXPECT_EQ(GameController::instance->levelText[0]->text(), "LEVEL 5");
@@ -98,20 +101,23 @@ TEST(SceneFlow, ALevelButtonOpensItsLevelBehindTheLoadingScreenAndTheMenuGoesOnl
 TEST(SceneFlow, ASecondTapWhileTheGameLoadsLogsTheModeAgainButStartsNoSecondLoad) {
     auto a = test::makeAppWorld({.prefs = {{"level", 13}}});
     Button* b = levelButton(3);
+    // The loading screen covers the map from the first tap on, so only a tap in the same frame can reach it.
     b->onClick.invoke();
-    a->step();
-    b->onClick.invoke();  // the loading screen covers the map, so only a second call can reach it
-    int mostGames = 0;
-    a.stepUntil([&] {
-        int games = 0;
-        for (const std::string& s : a.scenes()) games += s == "game";
-        mostGames = std::max(mostGames, games);
-        return a.scenes() == Scenes{"game"};
-    });
-    EXPECT_EQ(mostGames, 1);
-    EXPECT_EQ(linesWith(a, "LevelMode"), 2);
-    a->step(30);
+    b->onClick.invoke();
+    int loads = 0;
+    Scenes last = a.scenes();
+    a.stepUntil(
+        [&] {
+            const Scenes now = a.scenes();
+            if (now != last && now == Scenes{"game"}) ++loads;
+            last = now;
+            return false;
+        },
+        120);
+    EXPECT_EQ(loads, 1);
     EXPECT_EQ(a.scenes(), Scenes{"game"});
+    EXPECT_EQ(linesWith(a, "LevelMode"), 2);
+    EXPECT_EQ(a->prefs().getInt("activeLevel"), 2);
 }
 
 TEST(SceneFlow, ALockedLevelDoesNothing) {

@@ -104,16 +104,17 @@ TEST(ScreenStack, TheBackKeyInTheMenuClosesTheOptionsAndOtherwiseDoesNothing) {
 }
 
 TEST(ScreenStack, LosingFocusPausesWithThePauseScreenUnlessAnEndScreenIsUp) {
-    auto a = gameScene();
-    a->setApplicationPaused(true);
-    a->step();
-    EXPECT_TRUE(shown(stack().PauseMenu));
-    EXPECT_EQ(a->time.timeScale, 0.0f);
-    a->setApplicationPaused(false);
-    a->step(30);
-    EXPECT_TRUE(shown(stack().PauseMenu)) << "the player resumes, not the focus";
-    EXPECT_EQ(a->time.timeScale, 0.0f);
-
+    {
+        auto a = gameScene();
+        a->setApplicationPaused(true);
+        a->step();
+        EXPECT_TRUE(shown(stack().PauseMenu));
+        EXPECT_EQ(a->time.timeScale, 0.0f);
+        a->setApplicationPaused(false);
+        a->step(30);
+        EXPECT_TRUE(shown(stack().PauseMenu)) << "the player resumes, not the focus";
+        EXPECT_EQ(a->time.timeScale, 0.0f);
+    }
     auto b = gameScene();
     GameController::instance->gameOver();
     b->step(90);

@@ -56,10 +56,13 @@ struct AppWorld {
         world->input.pushTouch(0, centre, TouchPhase::Ended);
         world->step();
     }
-    /// The first node with this name in the loaded scenes, shown or not.
+    /// The first node with this name in the loaded scenes, then in the persistent one, shown or not.
     Node* find(std::string_view name) const {
         for (const auto& s : world->scenes().scenes())
             for (const auto& c : s->root()->children())
+                if (Node* n = c->findInChildren(name, true)) return n;
+        if (Scene* p = world->scenes().persistentScene())
+            for (const auto& c : p->root()->children())
                 if (Node* n = c->findInChildren(name, true)) return n;
         return nullptr;
     }
