@@ -139,7 +139,8 @@ void GameController::resetAllGame() {
     startRoutine(writeLevelText());
     prefs().setInt("sekentop", 0);
     if (prefs().getInt("activeLevel") == 0) {
-        if (Node* old = tempTut.get()) world().destroy(old);
+        // Gone before the new one wakes: one tutorial at a time claims its instance.
+        if (Node* old = tempTut.get()) world().destroyImmediate(old);
         const Screen& s = world().screen;
         const bool phone = static_cast<float>(s.height) / static_cast<float>(std::max(1, s.width)) >= kTabletAspect;
         if (Node* tpl = (phone ? tutorialPhone : tutorialTablet).get()) {

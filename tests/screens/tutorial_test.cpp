@@ -84,6 +84,17 @@ TEST_F(TutorialAim, AimingFreezesTheFingerAndLineOnOneAimAndTheLaunchClosesIt) {
         EXPECT_FLOAT_EQ(n->localScale().x, 0) << n->name;
 }
 
+TEST(Tutorial, ARestartOfTheFirstLevelLeavesOneFreshTutorial) {
+    auto a = firstLevel();
+    a->step(60);
+    interactiveGuide* first = interactiveGuide::instance;
+    first->closeGuide();
+    GameController::instance->restartLevel();
+    EXPECT_EQ(a->findObjectsOfType<interactiveGuide>().size(), 1u);
+    ASSERT_NE(interactiveGuide::instance, nullptr);
+    EXPECT_FALSE(interactiveGuide::instance->closed()) << "a new tutorial, not the closed one";
+}
+
 TEST(Tutorial, OtherLevelsHaveNone) {
     auto a = test::makeAppWorld({.firstScene = 2, .prefs = {{"level", 5}, {"activeLevel", 3}}, .settleFrames = 40});
     EXPECT_EQ(GameController::instance->tempTut.get(), nullptr);
