@@ -2,11 +2,13 @@
 // The launcher on the main ball: owns the ball pool, fires a volley along the
 // aim one ball every 0.05 s, speeds long volleys up, counts the balls that
 // come back and hands over to the round processing when the last is home.
+// It tells the level what happens through its signals.
 #include <vector>
 
 #include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "field/launcher_signals.hpp"
 
 namespace nv {
 
@@ -36,6 +38,7 @@ public:
     std::vector<Vec3> Waypoints3;
     int time = 0;
     NodeRef fakeBall;
+    LauncherSignals signals;  ///< not copied: a copy's listeners are its own
 
     ShootSc() = default;
     ShootSc(const ShootSc& o);
@@ -65,6 +68,8 @@ public:
     void startSpeeder();
     /// Stops the waypoint balls.
     void stopMove();
+    /// The level's answers as of now; the defaults when no level listens.
+    LevelStatus levelStatus();
 
 private:
     Node* makeBall();

@@ -275,5 +275,24 @@ TEST_F(Launcher, ThePoolGrowsWithTheBallCountAndNeverShrinks) {
     EXPECT_EQ(shoot->ballList.size(), static_cast<size_t>(n + 6));
 }
 
+TEST_F(Launcher, TheLevelStateFollowsTheVolleyFromReleaseToTheNextAim) {
+    ASSERT_EQ(gc->levelState(), LevelState::Aiming);
+    setBalls(2);
+    release();
+    EXPECT_EQ(gc->levelState(), LevelState::VolleyInFlight);
+    EXPECT_FALSE(gc->isgameend()) << "a volley in flight can still win the level";
+    step(6);
+    for (Node* b : flying()) throwBall(b, {0.5f, -4.0f}, {0, -240});
+    ASSERT_TRUE(stepUntil([&] { return gc->levelState() != LevelState::VolleyInFlight; }, 60));
+    EXPECT_EQ(gc->levelState(), LevelState::Settling) << "every ball is back";
+    EXPECT_FALSE(shoot->canShoot);
+    EXPECT_FALSE(gc->downButton->interactable()) << "the launcher asked for the buttons off";
+    ASSERT_TRUE(stepUntil([&] { return gc->levelState() != LevelState::Settling; }, 40));
+    EXPECT_EQ(gc->levelState(), LevelState::Aiming);
+    EXPECT_TRUE(shoot->canShoot);
+    EXPECT_TRUE(gc->downButton->interactable());
+    EXPECT_TRUE(gc->Powerups->activeSelf());
+}
+
 }  // namespace
 }  // namespace nv
