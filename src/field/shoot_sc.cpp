@@ -147,7 +147,7 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
             rb->addForce(push, ForceMode::Force);
         }
         due += kLaunchInterval;
-        // Polled against the frame's own clock: a plain wait started from update() counts from the last frame.
+        // Against the absolute due time rather than a wait per ball, so frame rounding never adds up.
         if (world().time.time + kDueSlack < due)
             co_await until([this, &due] { return world().time.time + kDueSlack >= due; });
     }
@@ -160,11 +160,11 @@ Routine ShootSc::gameRunning() {
         if (!volleyInFlight_ || levelStatus().isgameend) co_return;
         Time& t = world().time;
         if (t.timeScale != 0) {
-            ++time;
-            if (time == 10) {
+            ++speedUpSeconds;
+            if (speedUpSeconds == 10) {
                 t.timeScale = 1.66f;
                 signals.speedUpStepped.emit(1);
-            } else if (time == 20) {
+            } else if (speedUpSeconds == 20) {
                 t.timeScale = 3.5f;
                 signals.speedUpStepped.emit(2);
             }
@@ -176,7 +176,7 @@ Routine ShootSc::gameRunning() {
 void ShootSc::startSpeeder() {
     // A volley launched within a second of the last one ending would otherwise count with two routines.
     stopRoutine(speeder_);
-    time = 0;
+    speedUpSeconds = 0;
     speeder_ = startRoutine(gameRunning());
 }
 
@@ -234,7 +234,10 @@ Routine ShootSc::ballsDows() {
 }
 
 void ShootSc::stopMove() {
-    for (int i = 0; i < ballcount && i < static_cast<int>(ballList.size()); ++i) logInfo("stopping");
+    for (int i = 0; i < ballcount && i < static_cast<int>(ballList.size()); ++i) {
+        logInfo("stopping");
+        if (Node* b = ballList[static_cast<size_t>(i)].get()) tweens().killAll(b);
+    }
 }
 
 LevelStatus ShootSc::levelStatus() {

@@ -36,7 +36,7 @@ public:
     std::vector<NodeRef> ballList;
     bottomwallSc* bottomwallsc = nullptr;
     std::vector<Vec3> Waypoints3;
-    int time = 0;
+    int speedUpSeconds = 0;  ///< unpaused real seconds the speed-up has counted in this volley
     NodeRef fakeBall;
     LauncherSignals signals;  ///< not copied: a copy's listeners are its own
 
@@ -66,7 +66,8 @@ public:
     void ballDowsFunction();
     /// Starts the speed-up of a long volley afresh.
     void startSpeeder();
-    /// Stops the waypoint balls.
+    /// Stops the scripted movement of the first `ballcount` pool balls where they are (their tweens end;
+    /// waypoint balls move only by tweens) and logs "stopping" for each. Physics flight is left alone.
     void stopMove();
     /// The level's answers as of now; the defaults when no level listens.
     LevelStatus levelStatus();
