@@ -5,9 +5,9 @@
 // It tells the level what happens through its signals.
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 #include "field/launcher_signals.hpp"
 
 namespace nv {
@@ -16,9 +16,8 @@ class Text;
 class Sprite;
 class bottomwallSc;
 
-class ShootSc : public BehaviourOf<ShootSc> {
+class ShootSc : public SceneInstance<ShootSc> {
 public:
-    static ShootSc* instance;
     static constexpr float kPush = 12000.0f;         // one fixed step of this force: 240 world units per second
     static constexpr float kLaunchInterval = 0.05f;  // game seconds between two balls of a volley
     static constexpr double kDueSlack = 1e-4;        // sums of frame times miss a due time by rounding only
@@ -37,14 +36,13 @@ public:
     bottomwallSc* bottomwallsc = nullptr;
     std::vector<Vec3> Waypoints3;
     int speedUpSeconds = 0;  ///< unpaused real seconds the speed-up has counted in this volley
-    NodeRef fakeBall;
+    NodeRef fakeBall;        ///< the countdown ball of the volley being launched
+    /// Template of the countdown ball: the main ball's look and label, nothing that launches or aims.
+    NodeRef countdownBall;
     LauncherSignals signals;  ///< not copied: a copy's listeners are its own
 
     ShootSc() = default;
     ShootSc(const ShootSc& o);
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Stops the launcher, rebuilds the pool and recentres for a fresh level.
     void resetShootSc();
@@ -74,6 +72,7 @@ public:
 
 private:
     Node* makeBall();
+    Node* makeCountdownBall();
     int currentSkin() const;
     Routine launchRoutine(Vec2 shootDirection);
     Routine gameRunning();

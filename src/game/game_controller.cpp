@@ -28,22 +28,15 @@
 
 namespace nv {
 
-GameController* GameController::instance = nullptr;
-
 GameView GameController::view() { return GameView(*this); }
 BreakEffects GameController::effects() { return BreakEffects(*this); }
 RowBuilder GameController::rows() { return RowBuilder(*this); }
 
 void GameController::awake() {
-    instance = this;
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
     view().showBestLine(p.getInt("maxLineCount"));
     unlimitedMode = p.getInt("activeLevel") == -1;
-}
-
-void GameController::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameController::start() {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 #include "field/level_status.hpp"
 #include "game/level_state.hpp"
 #include "game/tile_pair.hpp"
@@ -28,10 +28,8 @@ class GameView;
 class BreakEffects;
 class RowBuilder;
 
-class GameController : public BehaviourOf<GameController> {
+class GameController : public SceneInstance<GameController> {
 public:
-    static GameController* instance;
-
     static constexpr int kPoolSize = 9;
     static constexpr float kStar1 = 0.04f, kStar2 = 0.6666f, kStar3 = 1.0f;
 
@@ -88,7 +86,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     // The level's state.
     LevelState levelState() const { return state_; }
