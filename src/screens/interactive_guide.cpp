@@ -45,6 +45,7 @@ void interactiveGuide::awake() {
 
 void interactiveGuide::start() {
     followLaunchPoint();
+    if (ShootSc* launcher = ShootSc::instance) launcher->signals.volleyLaunched.connect(this, [this] { closeGuide(); });
     startRoutine(startGuide());
 }
 
@@ -75,11 +76,6 @@ void interactiveGuide::followLaunchPoint() {
 void interactiveGuide::update() {
     if (closed_) return;
     followLaunchPoint();
-    const ShootSc* launcher = ShootSc::instance;
-    if (launcher && !launcher->canShoot) {
-        closeGuide();
-        return;
-    }
     const Aiming* aiming = Aiming::instance;
     if (aiming && aiming->touching && prefs().getInt(key::activeLevel) == 0) aimiSabitle();
 }

@@ -29,8 +29,9 @@ public:
     interactiveGuide(const interactiveGuide& o) : SceneInstance(o) {}
 
     void awake() override;
+    /// Starts the darkening and listens for the launch, which closes the tutorial.
     void start() override;
-    /// Follows the launch point; holds the hint once the player aims and closes at the launch.
+    /// Follows the launch point and holds the hint once the player aims.
     void update() override;
 
     /// Stops the swing and turns the finger and aim line to one fixed aim.
