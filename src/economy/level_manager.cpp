@@ -146,7 +146,7 @@ void LevelManager::setLevelButtons() {
     if (newest >= 0 && newest < unlocked)
         if (Node* glow = glowOf(newest)) {
             glow->setActive(true);
-            if (auto* img = glow->getComponent<Image>())
+            for (Image* img : glow->getComponentsInChildren<Image>(true))
                 img->color = bandOf(level - 1, img->color).withAlpha(img->color.a);
         }
 }

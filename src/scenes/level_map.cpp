@@ -76,15 +76,20 @@ LevelManager* buildLevelMap(Node* parent, float topBand, float bottomBand) {
     rt->setPivot({0.5f, 1});
     rt->setSizeDelta({0, kContentH});
     rt->setAnchoredPosition({0, 0});
-    const auto pulse = animation_clips::glowPulse("glow", "", 1.0f, 1.12f, 0.45f, 0.95f, 1.6f, true);
+    const auto pulse = animation_clips::glowPulse("glow", "", 1.0f, 1.06f, 0.45f, 0.95f, 1.6f, true);
     for (int r = 0; r < LevelPaging::kRows; ++r) {
         // From the content's top: a content grown for a taller screen gets its extra room below the last row.
         Node* row = ui::rect(content, "row" + std::to_string(r + 1), {kViewportW, kRowPitch},
                              {0, -kPad - kRowPitch * (static_cast<float>(r) + 0.5f)}, {0.5f, 1});
         for (int place = 0; place < LevelPaging::kColumns; ++place) {
-            Node* glow = ui::rect(row, "glow" + std::to_string(place + 1), {kButton * 1.7f, kButton * 1.7f},
+            // The glow picture's lit square is two thirds of it: the size of the button, which hides it.
+            Node* glow = ui::rect(row, "glow" + std::to_string(place + 1), {kButton * 1.5f, kButton * 1.5f},
                                   {columnX(place), 0});
             ui::image(glow, "glow", palette::kYellow)->raycastTarget = false;
+            // A wide, faint round halo carries the light further than the tight square bloom can.
+            ui::image(ui::rect(glow, "halo", {kButton * 2.4f, kButton * 2.4f}), "glow_disc",
+                      palette::kYellow.withAlpha(0.3f))
+                ->raycastTarget = false;
             auto* anim = glow->addComponent<Animation>();
             anim->addClip(pulse);
             anim->playAutomatically = true;
