@@ -109,7 +109,7 @@ public:
 
     bool ended() const {
         const GameController* gc = GameController::instance;
-        return !gc || (gc->isgameend && !gc->isgamerunning);
+        return !gc || !gc->isgamerunning();
     }
 
     int volleys() const { return AutoplayBot::instance ? AutoplayBot::instance->volleysPlayed() : 0; }

@@ -215,9 +215,10 @@ void SoftwareRasterizer::quad(const SDL_Vertex& bl, const SDL_Vertex& tl, const 
     const SDL_Color c = bl.color;
     const float fx0 = std::min(bl.position.x, br.position.x), fx1 = std::max(bl.position.x, br.position.x);
     const float fy0 = std::min(bl.position.y, tl.position.y), fy1 = std::max(bl.position.y, tl.position.y);
-    // Whole pixels as SDL's own software renderer takes them: the corner and the size each cut to an integer.
-    const int x0 = static_cast<int>(fx0), y0 = static_cast<int>(fy0);
-    const int x1 = x0 + static_cast<int>(fx1 - fx0), y1 = y0 + static_cast<int>(fy1 - fy0);
+    // Whole-pixel edges, each rounded on its own, as the SDL path does: neighbouring pieces (the patches of a
+    // sliced picture) meet without a seam.
+    const int x0 = static_cast<int>(std::lround(fx0)), x1 = static_cast<int>(std::lround(fx1));
+    const int y0 = static_cast<int>(std::lround(fy0)), y1 = static_cast<int>(std::lround(fy1));
     ++stats_.quads;
     const int cx0 = std::max(x0, 0), cy0 = std::max(y0, 0);
     const int cx1 = std::min(x1, target_->w), cy1 = std::min(y1, target_->h);
