@@ -233,17 +233,20 @@ TEST(Routines, AConditionObjectCanBeAwaitedManyTimes) {
 TEST(Routines, EndedRoutinesGiveTheirFramesBackAndTheirRecordsAreReused) {
     auto w = test::makeWorld();
     auto* host = w->createNode("host")->addComponent<Host>();
-    const size_t inUse = BlockPool::stats().inUse;
     std::vector<Probe> probes(10);
     for (Probe& p : probes) host->startRoutine(waitOnce(w.get(), &p, 0.1f, false));
-    EXPECT_EQ(BlockPool::stats().inUse, inUse + probes.size());
     w->step(10);
     for (const Probe& p : probes) EXPECT_TRUE(p.finished);
-    EXPECT_EQ(BlockPool::stats().inUse, inUse);
+    // Once ended, only the records remain, kept for the next routines.
+    const size_t inUse = BlockPool::stats().inUse;
     const size_t spare = w->routines().spareCount();
     EXPECT_GE(spare, probes.size());
     for (Probe& p : probes) host->startRoutine(waitOnce(w.get(), &p, 0.1f, false));
     EXPECT_EQ(w->routines().spareCount(), spare - probes.size());
+    EXPECT_EQ(BlockPool::stats().inUse, inUse + probes.size()) << "one frame each, no new record";
+    w->step(10);
+    EXPECT_EQ(BlockPool::stats().inUse, inUse);
+    EXPECT_EQ(w->routines().spareCount(), spare);
 }
 
 // Starts its routine from update() on a chosen frame, as game code does.

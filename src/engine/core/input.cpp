@@ -40,11 +40,14 @@ void Input::beginFrame() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    std::vector<Event> events;
+    // Both lists keep their room from frame to frame: a touch asks nothing of the heap.
+    std::vector<Event>& events = events_;
+    events.clear();
     events.swap(carry_);
     events.insert(events.end(), queue_.begin(), queue_.end());
     queue_.clear();
-    std::vector<int> begunNow;
+    std::vector<int>& begunNow = begunNow_;
+    begunNow.clear();
     for (const Event& e : events) {
         Touch* t = find(e.finger);
         const bool begun = std::find(begunNow.begin(), begunNow.end(), e.finger) != begunNow.end();

@@ -57,6 +57,8 @@ private:
     std::vector<Touch> touches_;
     std::vector<Event> queue_;
     std::vector<Event> carry_;
+    std::vector<Event> events_;  // scratch of beginFrame()
+    std::vector<int> begunNow_;
     bool backPressed_ = false;
     bool backQueued_ = false;
     std::string text_, textQueued_;

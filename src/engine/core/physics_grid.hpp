@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/physics_shape.hpp"
 
 namespace nv {
@@ -50,7 +51,8 @@ private:
     float cell_ = 16;
     float invCell_ = 1.0f / 16;
     int nx_ = 1, ny_ = 1;
-    std::vector<std::vector<uint32_t>> cells_;
+    // A cell's list grows when a sliding brick first enters it: from the block pool, not the heap.
+    std::vector<std::vector<uint32_t, PoolAllocator<uint32_t>>> cells_;
 };
 
 }  // namespace nv

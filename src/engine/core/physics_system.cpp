@@ -11,6 +11,8 @@
 namespace nv {
 namespace {
 
+constexpr size_t kExpectedComponents = 1024;
+
 // Which world each system serves. A handful of entries at most (one per live
 // world); components find their system here when they are enabled.
 std::vector<std::pair<const World*, PhysicsSystem*>>& attached() {
@@ -48,6 +50,10 @@ struct ParentFrame {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(World& world, const PhysicsWorldDef& def) : world_(world), solver_(def) {
+    // A volley registers a thousand balls: the lists start that large.
+    bodies_.reserve(kExpectedComponents);
+    colliders_.reserve(kExpectedComponents);
+    byIndex_.reserve(kExpectedComponents);
     auto& list = attached();
     if (std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first == &world; }))
         logError("physics: a second physics system for one world; components keep using the first");

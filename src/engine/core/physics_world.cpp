@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 
 namespace nv {
@@ -21,6 +22,10 @@ constexpr int kPushPasses = 4;
 constexpr int kMaxCastPieces = 64;
 // Triggers a ball usually overlaps at one time (a tile, an explosion line, the base wall).
 constexpr size_t kTriggersAtOnce = 4;
+// A volley of a thousand balls among the field's bricks: the lists start that large.
+constexpr size_t kExpectedBodies = 1024;
+// Trigger overlaps of placed colliders (tiles, explosion lines over bricks), and push-outs of one ball.
+constexpr size_t kExpectedPairs = 256;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -48,9 +53,10 @@ struct PhysicsWorld::Body {
     Vec2 pendingForce{};
     float pendingTorque = 0;
     uint64_t userData = 0;
-    uint32_t circle = kNone;                         // a dynamic body's collider
-    std::vector<uint32_t> colliders;                 // every collider on the body
-    std::vector<ColliderId> touching, touchingNext;  // triggers overlapped last step, this step
+    uint32_t circle = kNone;  // a dynamic body's collider
+    // From the block pool: a volley makes bodies for a thousand balls, each with these lists.
+    std::vector<uint32_t, PoolAllocator<uint32_t>> colliders;                   // every collider on the body
+    std::vector<ColliderId, PoolAllocator<ColliderId>> touching, touchingNext;  // triggers overlapped last, this step
 };
 
 struct PhysicsWorld::Collider {
@@ -76,6 +82,13 @@ struct PhysicsWorld::Collider {
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
+    bodies_.reserve(kExpectedBodies);
+    colliders_.reserve(kExpectedBodies);
+    stamps_.reserve(kExpectedBodies);
+    contacts_.reserve(kExpectedBodies);
+    pairs_.reserve(kExpectedPairs);
+    pairsNext_.reserve(kExpectedPairs);
+    pushed_.reserve(kExpectedPairs);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

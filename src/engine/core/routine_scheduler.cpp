@@ -1,6 +1,9 @@
 #include "engine/core/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <new>
+
+#include "engine/core/block_pool.hpp"
 
 namespace nv {
 
@@ -8,9 +11,19 @@ namespace {
 // Waits are sums of float frame times: 0.02 added ten times is 0.19999..., so a
 // wait ends when its target is within this of the clock.
 constexpr double kWaitEpsilon = 1e-5;
+// A volley of a thousand balls has that many landings' routines running at once.
+constexpr size_t kExpectedRoutines = 2048;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() = default;
+void RoutineTaskDeleter::operator()(RoutineTask* t) const noexcept {
+    t->~RoutineTask();
+    BlockPool::release(t, sizeof(RoutineTask));
+}
+
+RoutineScheduler::RoutineScheduler() {
+    tasks_.reserve(kExpectedRoutines);
+    spare_.reserve(kExpectedRoutines);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& t : tasks_)
@@ -20,9 +33,9 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineId RoutineScheduler::start(Behaviour* owner, Routine r) {
     auto h = r.release();
     if (!h) return 0;
-    std::unique_ptr<RoutineTask> task;
+    RoutineTaskPtr task;
     if (spare_.empty()) {
-        task = std::make_unique<RoutineTask>();
+        task.reset(::new (BlockPool::allocate(sizeof(RoutineTask))) RoutineTask());
     } else {
         task = std::move(spare_.back());
         spare_.pop_back();

@@ -25,6 +25,12 @@ struct RoutineTask {
     bool dead = false;
 };
 
+/// Task records come from the block pool: a volley starts a routine or two per landing ball.
+struct RoutineTaskDeleter {
+    void operator()(RoutineTask* t) const noexcept;
+};
+using RoutineTaskPtr = std::unique_ptr<RoutineTask, RoutineTaskDeleter>;
+
 class RoutineScheduler {
 public:
     RoutineScheduler();
@@ -72,8 +78,8 @@ private:
         SmallFunction<void()> fn;
         bool dead = false;
     };
-    std::vector<std::unique_ptr<RoutineTask>> tasks_;
-    std::vector<std::unique_ptr<RoutineTask>> spare_;
+    std::vector<RoutineTaskPtr> tasks_;
+    std::vector<RoutineTaskPtr> spare_;
     std::vector<Invoke> invokes_;
     RoutineId nextId_ = 1;
     uint64_t frame_ = 0;

@@ -18,6 +18,13 @@ void sortByTime(std::vector<Key>& keys) {
 }
 }  // namespace
 
+void Gradient::assign(std::initializer_list<GradientColorKey> colors, std::initializer_list<GradientAlphaKey> alphas) {
+    colors_.assign(colors);
+    alphas_.assign(alphas);
+    sortByTime(colors_);
+    sortByTime(alphas_);
+}
+
 Gradient Gradient::between(Color a, Color b) { return Gradient({{a, 0}, {b, 1}}, {{a.a, 0}, {b.a, 1}}); }
 
 void Gradient::setKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
