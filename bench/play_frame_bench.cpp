@@ -4,7 +4,8 @@
 // the floor and slide to the landing point, and the rows slide after each
 // volley. One volley is played first so that pools and lists reach their
 // working size; then every frame of the next two volleys is measured, the
-// frames between them (the rows' slide, the bot's aim) included.
+// frames between them (the rows' slide, the bot's aim) included. The frame a
+// level ends in (it opens the win or lose screen) is not counted.
 //
 // Scenes: "FullestLevel" is the level file's fullest level (bricks, tiles,
 // bombs) played with volleys of 1000 balls: as in most play, a few dozen balls
@@ -58,6 +59,8 @@ void playFrames(benchmark::State& state, RealGameScene& scene) {
             w.step(1);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             const long a = gAllocations.load() - a0;
+            // The frame the level ends in opens its win or lose screen: a change of screen, not play.
+            if (scene.ended()) break;
             ++frames;
             seconds += s;
             worst = std::max(worst, s);

@@ -44,7 +44,19 @@ Node* ShootSc::makeBall() {
 Node* ShootSc::makeCountdownBall() {
     Node* tpl = countdownBall.get();
     if (!tpl) return nullptr;
-    Node* fake = world().instantiate(*tpl, node()->parent(), node()->position());
+    // One countdown ball serves every volley: shown again as a fresh copy would be, last among its siblings.
+    Node* fake = countdown_.get();
+    if (fake && fake->parent() == node()->parent()) {
+        fake->setAsLastSibling();
+        fake->setPosition(node()->position());
+        fake->setActive(true);
+        Text* label = fake->getComponentInChildren<Text>(true);
+        const Text* original = tpl->getComponentInChildren<Text>(true);
+        if (label && original) label->setText(original->text());
+    } else {
+        fake = world().instantiate(*tpl, node()->parent(), node()->position());
+        countdown_ = fake;
+    }
     // It stands in for the main ball at the launch point: the same skin, and the bouncing-ball ring when armed.
     auto* mine = getComponent<SpriteRenderer>();
     auto* its = fake->getComponent<SpriteRenderer>();
@@ -72,6 +84,8 @@ void ShootSc::resetShootSc() {
     volleyInFlight_ = false;
     if (Node* f = fakeBall.get()) world().destroyImmediate(f);
     fakeBall = {};
+    if (Node* c = countdown_.get()) world().destroyImmediate(c);
+    countdown_ = {};
     destroyAllBalls();
     if (ballCountText) ballCountText->node()->setActive(true);
     const Vec3 lp = node()->localPosition();
@@ -104,7 +118,7 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
     fakeBall = fake;
     Text* fakeLabel = fake ? fake->getComponentInChildren<Text>(true) : nullptr;
     if (!canShoot || levelStatus().isgameend) {
-        if (fake) world().destroy(fake);
+        putCountdownAway();
         co_return;
     }
     canShoot = false;
@@ -152,7 +166,19 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
         if (world().time.time + kDueSlack < due)
             co_await until([this, &due] { return world().time.time + kDueSlack >= due; });
     }
-    if (Node* f = fakeBall.get()) world().destroy(f);
+    putCountdownAway();
+}
+
+void ShootSc::putCountdownAway() {
+    Node* f = fakeBall.get();
+    fakeBall = {};
+    if (f) startRoutine(hideAtFrameEnd(f));
+}
+
+Routine ShootSc::hideAtFrameEnd(NodeRef ball) {
+    // Where a destroy would have taken it: after this frame is drawn.
+    co_await endOfFrame();
+    if (Node* b = ball.get(); b && !(fakeBall == ball)) b->setActive(false);
 }
 
 Routine ShootSc::gameRunning() {
@@ -214,7 +240,8 @@ Routine ShootSc::ballsDows() {
     ballsdowning = true;
     if (ballCountText) ballCountText->node()->setActive(true);
     signals.volleyButtonsAsked.emit(false);
-    std::vector<ballScript*> flying;
+    std::vector<ballScript*>& flying = recalled_;
+    flying.clear();
     for (const NodeRef& r : ballList) {
         Node* b = r.get();
         if (!b || !b->activeSelf()) continue;

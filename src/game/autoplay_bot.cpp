@@ -314,7 +314,8 @@ std::optional<Vec2> AutoplayBot::chooseAim() const {
 double AutoplayBot::scoreShot(Vec2 origin, Vec2 direction, float radius, int balls) const {
     PhysicsSystem* physics = PhysicsSystem::of(world());
     if (!physics) return 0;
-    std::vector<std::pair<boxScript*, int>> contacts;
+    auto& contacts = shotContacts_;
+    contacts.clear();
     Vec2 p = origin;
     Vec2 d = direction.normalized();
     for (int bounce = 0; bounce < kMaxBounces; ++bounce) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.hpp"
@@ -85,6 +86,7 @@ private:
     bool recallPressed_ = false;
     double recallAt_ = 0;
     int failedLaunches_ = 0;
+    mutable std::vector<std::pair<boxScript*, int>> shotContacts_;  // scoreShot's list, kept between shots
 };
 
 }  // namespace nv

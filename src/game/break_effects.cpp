@@ -105,10 +105,11 @@ void BreakEffects::play(Node* effect, Vec3 at, bool fading) const {
     const Color c = n > 0 ? palette[static_cast<size_t>(game_.random().range(0, n))] : Color::white();
     if (ps) {
         ps->colorOverLifetimeEnabled = true;
+        // Set in the effect's own lists: pooled effects play at every break.
         if (fading)
-            ps->colorOverLifetime = Gradient({{c, 0.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 0.1f}, {0.0f, 1.0f}});
+            ps->colorOverLifetime.assign({{c, 0.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 0.1f}, {0.0f, 1.0f}});
         else
-            ps->colorOverLifetime = Gradient({{c, 1.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 1.0f}, {1.0f, 1.0f}});
+            ps->colorOverLifetime.assign({{c, 1.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 1.0f}, {1.0f, 1.0f}});
     }
     effect->setPosition(at);
     if (ps) ps->play();

@@ -38,7 +38,7 @@ void FieldLink::listenTo(ShootSc& launcher) const {
     LauncherSignals& s = launcher.signals;
     s.statusAsked.connect(g, [g](LevelStatus& answer) { answer = g->status(); });
     s.volleyLaunched.connect(g, [g] { volleyLaunched(*g); });
-    s.ballLanded.connect(g, [g](ballScript* ball, Vec2 landing) { g->toplariCekStart({ball}, landing, true, {0, 0}); });
+    s.ballLanded.connect(g, [g](ballScript* ball, Vec2 landing) { g->gatherLandedBall(ball, landing); });
     s.ballsRecalled.connect(g, [g](std::span<ballScript* const> balls, Vec2 landing, Vec2 launchPoint) {
         g->toplariCekStart({balls.begin(), balls.end()}, landing, false, launchPoint);
     });

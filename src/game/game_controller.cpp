@@ -303,6 +303,10 @@ void GameController::toplariCekStart(std::vector<ballScript*> ballList, Vec2 bal
     startRoutine(BallGathering::toplariCek(*this, std::move(handles), ballshitposition, collusion, mainPosition));
 }
 
+void GameController::gatherLandedBall(ballScript* ball, Vec2 landing) {
+    startRoutine(BallGathering::gatherLanded(*this, ball, landing));
+}
+
 void GameController::mainBallGlowEffect(int) {
     if (mainBallGlowAnimation) mainBallGlowAnimation->play("glow");
 }

@@ -158,6 +158,8 @@ public:
     void showAltPanel(bool powerUpsShown);
     /// Stops `ballList` and pulls it to the landing point (or the launcher), then hides it.
     void toplariCekStart(std::vector<ballScript*> ballList, Vec2 ballshitposition, bool collusion, Vec2 mainPosition);
+    /// toplariCekStart for one ball the floor collected: it slides to `landing` and hides.
+    void gatherLandedBall(ballScript* ball, Vec2 landing);
     /// Plays the main ball's glow; the count has no effect.
     void mainBallGlowEffect(int donguSayisi);
 
