@@ -11,7 +11,7 @@
 namespace nv {
 namespace {
 
-constexpr size_t kExpectedComponents = 1024;
+constexpr size_t kExpectedComponents = 2048;
 
 // Which world each system serves. A handful of entries at most (one per live
 // world); components find their system here when they are enabled.

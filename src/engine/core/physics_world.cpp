@@ -22,8 +22,8 @@ constexpr int kPushPasses = 4;
 constexpr int kMaxCastPieces = 64;
 // Triggers a ball usually overlaps at one time (a tile, an explosion line, the base wall).
 constexpr size_t kTriggersAtOnce = 4;
-// A volley of a thousand balls among the field's bricks: the lists start that large.
-constexpr size_t kExpectedBodies = 1024;
+// A volley of a thousand balls (and more, with the plus tiles) among the bricks: the lists start that large.
+constexpr size_t kExpectedBodies = 2048;
 // Trigger overlaps of placed colliders (tiles, explosion lines over bricks), and push-outs of one ball.
 constexpr size_t kExpectedPairs = 256;
 

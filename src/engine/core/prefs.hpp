@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace nv {
@@ -40,7 +39,8 @@ public:
 private:
     Prefs();
     std::unordered_map<std::string, int> values_;
-    std::unordered_set<std::string> dirty_;
+    // The changed keys, pointing at the map's own: a write in play asks nothing of the heap.
+    std::vector<const std::string*> dirty_;
     std::unique_ptr<PrefsDatabase> db_;
     std::vector<int> loggedFailures_;  // kinds of write failure already logged since the last good flush
 };

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -36,7 +36,7 @@ public:
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
     /// Writes the current value of each of `keys` in one transaction; nothing is written on failure.
-    std::optional<WriteError> write(const std::unordered_set<std::string>& keys,
+    std::optional<WriteError> write(const std::vector<const std::string*>& keys,
                                     const std::unordered_map<std::string, int>& values);
     /// The file this store reads and writes.
     const std::string& path() const { return path_; }

@@ -29,6 +29,11 @@ public:
 
     /// Replaces the keys (sorted by time here).
     void setKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
+    /// Makes room for that many keys, so a later assign() of as many asks nothing of the heap.
+    void reserve(size_t colorKeys, size_t alphaKeys) {
+        colors_.reserve(colorKeys);
+        alphas_.reserve(alphaKeys);
+    }
     /// The same in the lists the gradient already has: setting as many keys or fewer asks nothing of the heap.
     void assign(std::initializer_list<GradientColorKey> colors, std::initializer_list<GradientAlphaKey> alphas);
     const std::vector<GradientColorKey>& colorKeys() const { return colors_; }
