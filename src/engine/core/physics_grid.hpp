@@ -23,7 +23,9 @@ public:
     PhysicsGrid(Rect bounds, float cellSize);
 
     /// The cells that `box` touches; never empty.
-    CellRange rangeOf(const Aabb& box) const;
+    CellRange rangeOf(const Aabb& box) const {
+        return {cellX(box.min.x), cellY(box.min.y), cellX(box.max.x), cellY(box.max.y)};
+    }
     /// Lists `id` in every cell of `range`.
     void insert(uint32_t id, CellRange range);
     /// Takes `id` out of every cell of `range`.
@@ -44,8 +46,17 @@ public:
     float cellSize() const { return cell_; }
 
 private:
-    int cellX(float x) const;
-    int cellY(float y) const;
+    // Truncation is floor here: everything below 1 lands on cell 0 anyway, and so do NaNs.
+    int cellX(float x) const {
+        const float c = (x - origin_.x) * invCell_;
+        if (!(c > 0)) return 0;
+        return c >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(c);
+    }
+    int cellY(float y) const {
+        const float c = (y - origin_.y) * invCell_;
+        if (!(c > 0)) return 0;
+        return c >= static_cast<float>(ny_ - 1) ? ny_ - 1 : static_cast<int>(c);
+    }
 
     Vec2 origin_{};
     float cell_ = 16;

@@ -214,6 +214,9 @@ void PhysicsSystem::syncBeforeStep(float dt) {
         rb->lastPosition_ = p;
         rb->lastRotation_ = rot;
     }
+    // Balls share a parent and a scale: their world scale is worked out once, the same product each would get.
+    const Node* scaleParent = nullptr;
+    Vec3 scaleLocal{}, scaleWorld{};
     for (Collider2D* c : colliders_) {
         if (c->id_.isNull()) continue;
         const Node* n = c->node();
@@ -224,7 +227,12 @@ void PhysicsSystem::syncBeforeStep(float dt) {
         ColliderTransform t;
         if (c->flying_) {
             // A ball's circle follows its body; only its size comes from the node.
-            const Vec3 s = n->lossyScale();
+            if (n->parent() != scaleParent || !(n->localScale() == scaleLocal)) {
+                scaleParent = n->parent();
+                scaleLocal = n->localScale();
+                scaleWorld = n->lossyScale();
+            }
+            const Vec3 s = scaleWorld;
             t = c->lastPlacement_;
             t.scale = {s.x, s.y};
         } else {

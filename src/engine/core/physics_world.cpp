@@ -547,6 +547,31 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return validLayer(a) && validLayer(b) && (layerMasks_[a] >> b & 1u) != 0;
 }
 
+void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask) const {
+    // Only what a flying ball's tests could take: a collider on another layer or clear of the box is passed
+    // over by each of them anyway, so leaving it out changes nothing but the time.
+    candidates_.clear();
+    const PhysicsGrid::CellRange range = grid_.rangeOf(box);
+    const auto take = [&](uint32_t i) {
+        const Collider& c = colliders_[i];
+        if ((layerMask >> c.layer & 1u) && c.shape.bounds.overlaps(box)) candidates_.push_back(i);
+    };
+    if (range.x0 == range.x1 && range.y0 == range.y1) {
+        // One cell lists each collider once: nothing to tell apart.
+        grid_.forEach(range, take);
+        return;
+    }
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp_ = 1;
+    }
+    grid_.forEach(range, [&](uint32_t i) {
+        if (stamps_[i] == stamp_) return;
+        stamps_[i] = stamp_;
+        take(i);
+    });
+}
+
 void PhysicsWorld::gather(const Aabb& box) const {
     candidates_.clear();
     if (++stamp_ == 0) {
@@ -663,7 +688,7 @@ bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
     bool movedAtAll = false;
     pushed_.clear();
     for (int pass = 0; pass < kPushPasses; ++pass) {
-        if (pass > 0) gather(pathBox(pos, pos, r));
+        if (pass > 0) gatherNear(pathBox(pos, pos, r), mask);
         bool moved = false;
         for (const uint32_t ci : candidates_) {
             const Collider& c = colliders_[ci];
@@ -712,17 +737,41 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     b.touchingNext.clear();
 
     Vec2 d = vel * dt;
-    gather(pathBox(pos, pos + d, r));
+    gatherNear(pathBox(pos, pos + d, r), mask);
+    if (candidates_.empty()) {
+        // Nothing within reach: no push-out, no contact, no trigger; the ball flies the whole step.
+        pos = pos + d;
+    } else {
+        fly(bi, pos, vel, d, dt);
+    }
+    b.position = pos - offset;
+    b.velocity = vel;
+    // The ball's circle follows its body, as refreshShape() places it.
+    Collider& c = colliders_[b.circle];
+    const Vec2 sc = c.transform.scale;
+    c.shape.center = b.position + Vec2{c.offset.x * sc.x, c.offset.y * sc.y};
+    c.shape.radius = c.radius * std::max(std::abs(sc.x), std::abs(sc.y));
+    c.shape.bounds = {c.shape.center - Vec2{c.shape.radius, c.shape.radius},
+                      c.shape.center + Vec2{c.shape.radius, c.shape.radius}};
+    if (!b.touching.empty() || !b.touchingNext.empty()) reportTriggers(bi);
+}
+
+void PhysicsWorld::fly(uint32_t bi, Vec2& pos, Vec2& vel, Vec2 d, float dt) {
+    Body& b = bodies_[bi];
+    const Collider& self = colliders_[b.circle];
+    const float r = self.shape.radius;
+    const uint32_t mask = layerMasks_[self.layer];
+    const bool solid = !self.trigger;
     if (solid && pushOut(bi, pos, vel)) {
         d = vel * dt;
-        gather(pathBox(pos, pos + d, r));
+        gatherNear(pathBox(pos, pos + d, r), mask);
     }
 
     float remaining = 1;
     for (int iter = 0; iter < maxIterations_ && remaining > 0; ++iter) {
         if (iter > 0) {
             d = vel * (dt * remaining);
-            gather(pathBox(pos, pos + d, r));
+            gatherNear(pathBox(pos, pos + d, r), mask);
         }
         const Vec2 end = pos + d;
         const Aabb reach = pathBox(pos, end, r);
@@ -754,10 +803,6 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
         bounce(b, vel, other, hit->normal);
         remaining *= 1 - hit->t;
     }
-    b.position = pos - offset;
-    b.velocity = vel;
-    refreshShape(b.circle);
-    reportTriggers(bi);
 }
 
 void PhysicsWorld::reportTriggers(uint32_t bi) {
