@@ -8,7 +8,8 @@
 //   GpuPathSubmit:       the batches submitted as a GPU renderer gets them (one SDL_RenderGeometry each),
 //                        here rasterised by the software renderer; its draw calls are the GPU's
 // Counters: batches (the GPU path's draw calls), every SDL call the renderer made in the frame
-// (sdl_calls), quads, balls in flight, live bricks, and heap allocations per frame.
+// (sdl_calls), quads, sprites the software path had to scale anew (scaled_sprites), balls in flight, live
+// bricks, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -47,6 +48,7 @@ void report(benchmark::State& state, const Renderer& r, long allocs, long frames
     state.counters["batches"] = r.stats().drawCalls;
     state.counters["sdl_calls"] = r.stats().sdlCalls;
     state.counters["quads"] = r.stats().quads;
+    state.counters["scaled_sprites"] = r.stats().scaledSprites;
     state.counters["balls"] = frame().balls;
     state.counters["bricks"] = frame().bricks;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;

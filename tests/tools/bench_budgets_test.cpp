@@ -95,7 +95,7 @@ TEST(BenchBudgets, ReadsTimesInEveryUnitAndJudgesTheFrameBudgets) {
     EXPECT_EQ(row(rows, "a frame of play").verdict, Verdict::Pass);
     const BudgetRow& alloc = row(rows, "heap allocations");
     EXPECT_EQ(alloc.verdict, Verdict::Miss) << alloc.measured;  // the fullest level allocates
-    EXPECT_NE(alloc.measured.find("25 %"), std::string::npos) << alloc.measured;
+    EXPECT_NE(alloc.measured.find("25.0 %"), std::string::npos) << alloc.measured;
     EXPECT_EQ(row(rows, "building that frame").verdict, Verdict::Miss);  // 0.31 ms
     EXPECT_EQ(row(rows, "draw calls").verdict, Verdict::Miss);           // 21
     EXPECT_EQ(row(rows, "start-up").verdict, Verdict::NotMeasured);

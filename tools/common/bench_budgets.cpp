@@ -190,7 +190,7 @@ BudgetRow allocationRow(const BenchResults& r) {
         const double per = counter(f, "allocs_per_frame");
         if (!measured.empty()) measured += "; ";
         measured +=
-            std::string(scene) + format(" %.2f a frame, %.0f %% of frames", per, 100 * counter(f, "frames_allocating"));
+            std::string(scene) + format(" %.3f a frame, %.1f %% of frames", per, 100 * counter(f, "frames_allocating"));
         pass = pass && per == 0;
     }
     row.measured = any ? measured : "not run";

@@ -375,6 +375,7 @@ void Renderer::submit() {
     sdl(SDL_RenderFlush, renderer_);
     stats_.drawCalls = calls;
     stats_.directQuads = direct_.stats().quads;
+    stats_.scaledSprites = direct_.stats().scaledSprites;
     stats_.submitMs = msSince(t0);
 }
 

@@ -29,10 +29,11 @@ class Canvas;
 
 /// Counters of the last frame.
 struct RenderStats {
-    int drawCalls = 0;    ///< batches submitted (one SDL_RenderGeometry call each on a GPU renderer)
-    int rectCopies = 0;   ///< software renderer only: upright quads handed to its rectangle blitter
-    int directQuads = 0;  ///< software target only: quads drawn straight into the surface, no SDL call each
-    int sdlCalls = 0;     ///< every SDL call of the frame: queries, state changes, texture updates, draws
+    int drawCalls = 0;      ///< batches submitted (one SDL_RenderGeometry call each on a GPU renderer)
+    int rectCopies = 0;     ///< software renderer only: upright quads handed to its rectangle blitter
+    int directQuads = 0;    ///< software target only: quads drawn straight into the surface, no SDL call each
+    int scaledSprites = 0;  ///< software target only: sprites scaled anew this frame (none once they are kept)
+    int sdlCalls = 0;       ///< every SDL call of the frame: queries, state changes, texture updates, draws
     int quads = 0;
     int vertices = 0;
     int worldItems = 0;  ///< world-space components drawn

@@ -76,24 +76,13 @@ void blendRow(uint32_t* dst, const uint32_t* src, int n, uint32_t fa, uint32_t f
     for (; i < n; ++i) dst[i] = over(plain ? src[i] : tint(src[i], fa, fr, fg, fb), dst[i]);
 }
 
-// Bilinear sample of premultiplied texels at (x, y) in pixel units of the rectangle.
-uint32_t sample(const uint32_t* px, int pitch, int w, int h, float x, float y) {
-    x = std::clamp(x, 0.0f, static_cast<float>(w - 1));
-    y = std::clamp(y, 0.0f, static_cast<float>(h - 1));
-    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
-    const int x1 = std::min(x0 + 1, w - 1), y1 = std::min(y0 + 1, h - 1);
-    const uint32_t fx = static_cast<uint32_t>((x - static_cast<float>(x0)) * 256.0f);
-    const uint32_t fy = static_cast<uint32_t>((y - static_cast<float>(y0)) * 256.0f);
-    const uint32_t p00 = premultiply(px[y0 * pitch + x0]), p10 = premultiply(px[y0 * pitch + x1]);
-    const uint32_t p01 = premultiply(px[y1 * pitch + x0]), p11 = premultiply(px[y1 * pitch + x1]);
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        const uint32_t a = (p00 >> shift) & 0xff, b = (p10 >> shift) & 0xff;
-        const uint32_t c = (p01 >> shift) & 0xff, d = (p11 >> shift) & 0xff;
-        const uint32_t top = a * (256 - fx) + b * fx, bottom = c * (256 - fx) + d * fx;
-        out |= ((top * (256 - fy) + bottom * fy + (1u << 15)) >> 16) << shift;
-    }
-    return out;
+// a + (b - a) * f / 256 on two channels at once (bytes 0 and 2 of each word); f is 0..256.
+inline uint32_t lerpPair(uint32_t a, uint32_t b, uint32_t f) { return ((a * (256 - f) + b * f) >> 8) & 0x00ff00ffu; }
+
+// Linear blend of two premultiplied pixels; a premultiplied result, since every channel gets the same weights.
+inline uint32_t lerpPixel(uint32_t a, uint32_t b, uint32_t f) {
+    return lerpPair(a & 0x00ff00ffu, b & 0x00ff00ffu, f) | lerpPair((a >> 8) & 0x00ff00ffu, (b >> 8) & 0x00ff00ffu, f)
+                                                               << 8;
 }
 
 }  // namespace
@@ -103,6 +92,19 @@ size_t SoftwareRasterizer::KeyHash::operator()(const Key& k) const {
     for (const int v : {k.sx, k.sy, k.sw, k.sh, k.dw, k.dh, (k.flipH ? 1 : 0) | (k.flipV ? 2 : 0)})
         h = h * 1000003u ^ static_cast<size_t>(v);
     return h;
+}
+
+// Where destination pixel i of n samples a source of m pixels: the lower source pixel and the weight of the upper.
+void SoftwareRasterizer::taps(std::vector<Tap>& out, int n, int m, bool flip) {
+    out.resize(static_cast<size_t>(n));
+    const float scale = static_cast<float>(m) / static_cast<float>(n);
+    for (int i = 0; i < n; ++i) {
+        const int t = flip ? n - 1 - i : i;
+        const float at = std::clamp((static_cast<float>(t) + 0.5f) * scale - 0.5f, 0.0f, static_cast<float>(m - 1));
+        const int lo = static_cast<int>(at);
+        out[static_cast<size_t>(i)] = {lo, std::min(lo + 1, m - 1),
+                                       static_cast<uint32_t>((at - static_cast<float>(lo)) * 256.0f)};
+    }
 }
 
 void SoftwareRasterizer::begin(SDL_Surface* target) {
@@ -158,21 +160,41 @@ const SoftwareRasterizer::Scaled& SoftwareRasterizer::scaled(const Key& k) {
     Scaled s;
     s.pixels.resize(static_cast<size_t>(k.dw) * static_cast<size_t>(k.dh));
     s.rows.resize(static_cast<size_t>(k.dh));
-    const uint32_t* src = k.atlas->pixels() + static_cast<size_t>(k.sy) * static_cast<size_t>(k.atlas->width()) +
-                          static_cast<size_t>(k.sx);
-    const bool oneToOne = k.sw == k.dw && k.sh == k.dh;
-    const float scaleX = static_cast<float>(k.sw) / static_cast<float>(k.dw);
-    const float scaleY = static_cast<float>(k.sh) / static_cast<float>(k.dh);
+    // The source premultiplied once, then filtered in two passes: each source row is blended across once
+    // and kept while the rows drawn from it are blended down, so a sprite stretched over the whole screen
+    // costs a few operations a pixel.
+    const int aw = k.atlas->width();
+    source_.resize(static_cast<size_t>(k.sw) * static_cast<size_t>(k.sh));
+    for (int y = 0; y < k.sh; ++y)
+        for (int x = 0; x < k.sw; ++x)
+            source_[static_cast<size_t>(y * k.sw + x)] =
+                premultiply(k.atlas->pixels()[static_cast<size_t>(k.sy + y) * aw + static_cast<size_t>(k.sx + x)]);
+    taps(columns_, k.dw, k.sw, k.flipH);
+    taps(rows_, k.dh, k.sh, k.flipV);
+    across_[0].resize(static_cast<size_t>(k.dw));
+    across_[1].resize(static_cast<size_t>(k.dw));
+    int held[2] = {-1, -1};
+    const auto acrossRow = [&](int sourceRow) -> const uint32_t* {
+        for (int slot = 0; slot < 2; ++slot)
+            if (held[slot] == sourceRow) return across_[slot].data();
+        const int slot = held[0] == -1 || (held[1] != -1 && held[0] < held[1]) ? 0 : 1;
+        held[slot] = sourceRow;
+        const uint32_t* in = source_.data() + static_cast<size_t>(sourceRow) * static_cast<size_t>(k.sw);
+        uint32_t* out = across_[slot].data();
+        for (int x = 0; x < k.dw; ++x) {
+            const Tap& t = columns_[static_cast<size_t>(x)];
+            out[x] = lerpPixel(in[t.lo], in[t.hi], t.weight);
+        }
+        return out;
+    };
     for (int y = 0; y < k.dh; ++y) {
-        const int ty = k.flipV ? k.dh - 1 - y : y;
+        const Tap& t = rows_[static_cast<size_t>(y)];
+        const uint32_t* top = acrossRow(t.lo);
+        const uint32_t* bottom = acrossRow(t.hi);
         uint32_t* row = s.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(k.dw);
         Span span{k.dw, 0};
         for (int x = 0; x < k.dw; ++x) {
-            const int tx = k.flipH ? k.dw - 1 - x : x;
-            const uint32_t p =
-                oneToOne ? premultiply(src[ty * k.atlas->width() + tx])
-                         : sample(src, k.atlas->width(), k.sw, k.sh, (static_cast<float>(tx) + 0.5f) * scaleX - 0.5f,
-                                  (static_cast<float>(ty) + 0.5f) * scaleY - 0.5f);
+            const uint32_t p = lerpPixel(top[x], bottom[x], t.weight);
             row[x] = p;
             if (p >> 24) {
                 span.first = std::min(span.first, x);

@@ -66,6 +66,16 @@ private:
     uint64_t cachedVersion_ = 0;
     size_t cacheBytes_ = 0;
     Stats stats_;
+    // Scratch of a scaling, kept between them.
+    std::vector<uint32_t> source_;
+    std::vector<uint32_t> across_[2];
+    // Where a drawn pixel samples its source: the lower source pixel, the upper, the upper's weight 0..256.
+    struct Tap {
+        int lo, hi;
+        uint32_t weight;
+    };
+    static void taps(std::vector<Tap>& out, int drawn, int source, bool flip);
+    std::vector<Tap> columns_, rows_;
 };
 
 }  // namespace nv
