@@ -1,7 +1,5 @@
 #include "economy/countdown_script.hpp"
 
-#include <cmath>
-
 #include "engine/core/clock.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/prefs.hpp"
@@ -15,8 +13,6 @@ namespace nv {
 
 namespace {
 constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1};
-// A poll lands a frame or so late; a jump smaller than this is not a clock change.
-constexpr double kClockJumpSlack = 2.0;
 }  // namespace
 
 void countdownScript::start() {
@@ -26,26 +22,13 @@ void countdownScript::start() {
 }
 
 void countdownScript::controlBetweenTimes() {
-    const DateTime now = clock().now();
-    const auto end = cooldown().end(prefs(), now);
-    time = end ? static_cast<double>(end->secondsSince(now)) : 0.0;
-}
-
-void countdownScript::guardClockMovedBack() {
-    // The stored end is unchanged but more time is left than real time allows: the clock went back.
-    const DateTime now = clock().now();
-    const auto raw = cooldown().storedEnd(prefs());
-    if (!lastEnd_ || !raw || *raw != *lastEnd_) return;
-    const double expected = lastLeft_ - (Behaviour::time().unscaledTime - lastReal_);
-    if (static_cast<double>(raw->secondsSince(now)) <= expected + kClockJumpSlack) return;
-    const DateTime fixed = now.addSeconds(static_cast<int64_t>(std::ceil(std::max(expected, 0.0))));
-    cooldown().store(prefs(), fixed);
+    watch_.setCooldown({countdownType, cooldownSeconds});
+    time = watch_.secondsLeft(prefs(), clock().now(), Behaviour::time().unscaledTime);
 }
 
 void countdownScript::update() {
     const double real = Behaviour::time().unscaledTime;
     if (real + 1e-6 < nextPoll_) return;
-    if (state_ == State::CoolingDown) guardClockMovedBack();
     controlBetweenTimes();
     const bool adReady = !isAdButton || adsRewardedVideoReady();
     if (time > 0) {
@@ -67,9 +50,6 @@ void countdownScript::update() {
             closeButton();
         nextPoll_ = real + kAvailablePoll;
     }
-    lastEnd_ = cooldown().storedEnd(prefs());
-    lastLeft_ = time;
-    lastReal_ = real;
 }
 
 void countdownScript::showTime() {

@@ -4,10 +4,9 @@
 // end has passed. While it runs it also counts on real time, so a device clock
 // moved backwards neither grants early nor locks longer than the cooldown.
 #include <cstdint>
-#include <optional>
 #include <string>
 
-#include "economy/cooldown.hpp"
+#include "economy/cooldown_watch.hpp"
 #include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
 
@@ -41,15 +40,11 @@ public:
 
 private:
     enum class State { Available, CoolingDown };
-    Cooldown cooldown() const { return {countdownType, cooldownSeconds}; }
-    void guardClockMovedBack();
     void showTime();
 
     State state_ = State::Available;
     double nextPoll_ = 0;
-    std::optional<DateTime> lastEnd_;
-    double lastLeft_ = 0;
-    double lastReal_ = 0;
+    CooldownWatch watch_{Cooldown{}};
 };
 
 }  // namespace nv

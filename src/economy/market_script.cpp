@@ -1,5 +1,6 @@
 #include "economy/market_script.hpp"
 
+#include "economy/ball_market_functions.hpp"
 #include "economy/cooldown.hpp"
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -9,6 +10,8 @@
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_source.hpp"
+#include "engine/gfx/button.hpp"
+#include "engine/gfx/image.hpp"
 #include "engine/gfx/text.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
@@ -29,7 +32,8 @@ int iconOf(const std::string& key) {
 marketScript::marketScript(const marketScript& o)
     : SceneInstance(o), items(o.items), coinTexts(o.coinTexts), rubyObject(o.rubyObject),
       starterPackDiscount(o.starterPackDiscount), starterPack(o.starterPack), As(o.As), goldSack(o.goldSack),
-      middleOfScreen(o.middleOfScreen) {}
+      middleOfScreen(o.middleOfScreen), ballsImage(o.ballsImage), ballMarketFunctions(o.ballMarketFunctions),
+      openCoinOffer(o.openCoinOffer) {}
 
 void marketScript::start() {
     if (prefs().getInt(key::startCoin) == 0) {
@@ -38,8 +42,127 @@ void marketScript::start() {
     }
     closeDiscounted();
     middleOfScreen = {static_cast<float>(world().screen.width / 2), static_cast<float>(world().screen.height / 2)};
+    rollEnabled = true;
     prefs().setInt(key::buyBall(0), 1);
     setCoinTexts();
+    drawBalls();
+}
+
+namespace {
+constexpr Color kInUse = Color::hex(0x2ef2ff);
+constexpr Color kLit = Color::hex(0x3ddc84);
+constexpr Color kOwned = Color::hex(0x9aa6d8);
+constexpr Color kLocked = Color::hex(0x5a66a8);
+}  // namespace
+
+void marketScript::drawBalls() {
+    const int current = prefs().getInt(key::currentBall);
+    for (size_t i = 0; i < ballsImage.size(); ++i) {
+        Node* entry = ballsImage[i].get();
+        if (!entry) continue;
+        const int skin = static_cast<int>(i);
+        const bool owned = prefs().getInt(key::buyBall(skin)) == 1;
+        const bool inUse = owned && skin == current;
+        const bool lit = skin == lit_;
+        if (auto* b = entry->getComponent<Button>()) b->setInteractable(owned);
+        if (Node* ball = entry->child(0)) ball->setActive(owned || lit);
+        if (Node* mark = entry->child(1)) mark->setActive(!owned && !lit);
+        if (Node* status = entry->child(2))
+            if (auto* t = status->getComponent<Text>()) {
+                t->setText(inUse ? "IN USE" : owned ? "OWNED" : "LOCKED");
+                t->color = inUse ? kInUse : owned ? kOwned : kLocked;
+            }
+        if (Node* frame = entry->child(3)) {
+            frame->setActive(inUse || lit);
+            if (auto* img = frame->getComponent<Image>()) img->color = lit ? kLit : kInUse;
+        }
+    }
+    skinsChanged.emit();
+}
+
+void marketScript::setProduct(NodeRef procutGA) {
+    const bool owned = prefs().getInt(key::buyBall(ballIndex)) == 1;
+    if (!owned && prefs().getInt(key::coin) < price) return;
+    product = procutGA;
+}
+
+void marketScript::buyBall() {
+    if (prefs().getInt(key::buyBall(ballIndex)) != 1) return;
+    prefs().setInt(key::currentBall, ballIndex);
+    drawBalls();
+    setCoinTexts();
+}
+
+void marketScript::chooseBall(int skin) {
+    if (!rollEnabled) return;
+    setBallIndex(skin);
+    setPrice(0);
+    if (skin >= 0 && skin < static_cast<int>(ballsImage.size())) setProduct(ballsImage[static_cast<size_t>(skin)]);
+    buyBall();
+}
+
+void marketScript::startRoll() {
+    if (!rollEnabled) return;
+    if (ballMarketFunctions) ballMarketFunctions->closedBallListesiAyarla();
+    const int n = static_cast<int>(closedBallList.size());
+    if (prefs().getInt(key::coin) < rollCost || n == 0) {
+        if (openCoinOffer) openCoinOffer();
+        return;
+    }
+    prefs().setInt(key::coin, prefs().getInt(key::coin) - rollCost);
+    setCoinTexts();
+    if (n == 1) {
+        grantSkin(closedBallList.front());
+        if (ballMarketFunctions) ballMarketFunctions->closedBallListesiAyarla();
+    } else {
+        startRoutine(rollForBalls(18));
+    }
+    if (analyticsEvents* a = analyticsEvents::instance) {
+        if (rollCost == 100) a->logEvent_RollForBall_100();
+        if (rollCost == 250) a->logEvent_RollForBall_250();
+        if (rollCost == 500) a->logEvent_RollForBall_500();
+    }
+}
+
+void marketScript::grantSkin(int skin) {
+    prefs().setInt(key::buyBall(skin), 1);
+    drawBalls();
+}
+
+Routine marketScript::rollForBalls(int rollForCount) {
+    rollEnabled = false;
+    if (ballMarketFunctions) ballMarketFunctions->setControlsLocked(true);
+    const std::vector<int> locked = closedBallList;
+    const int n = static_cast<int>(locked.size());
+    const int r = random().range(0, n);
+    const auto step = wait(0.1f);
+    const int last = rollForCount - 1 + r;
+    for (int i = 0; i <= last; ++i) {
+        const int skin = locked[static_cast<size_t>(i % n)];
+        lit_ = skin;
+        drawBalls();
+        if (skin < static_cast<int>(ballsImage.size()))
+            if (Node* e = ballsImage[static_cast<size_t>(skin)].get())
+                tweens().punchScale(e, {0.1f, 0.1f, 0}, 0.25f, 0, 1);
+        co_await step;
+        if (i == last) {
+            prefs().setInt(key::buyBall(skin), 1);
+            prefs().setInt(key::buyABall, prefs().getInt(key::buyABall) + 1);
+            for (int blink = 0; blink < 3; ++blink) {
+                lit_ = -1;
+                drawBalls();
+                co_await step;
+                lit_ = skin;
+                drawBalls();
+                if (blink < 2) co_await step;
+            }
+        }
+    }
+    co_await waitRealtime(1.0f);
+    lit_ = -1;
+    drawBalls();
+    rollEnabled = true;
+    if (ballMarketFunctions) ballMarketFunctions->setControlsLocked(false);
 }
 
 void marketScript::setCoinTexts() {

@@ -20,6 +20,7 @@ namespace nv {
 class AudioSource;
 class AudioClip;
 class Text;
+class BallMarketFunctions;
 
 class marketScript : public SceneInstance<marketScript> {
 public:
@@ -40,6 +41,20 @@ public:
     AudioSource* As = nullptr;
     const AudioClip* goldSack = nullptr;
     Vec2 middleOfScreen{};
+
+    // The ball skins.
+    /// Skin entries by skin number: a card whose children are 0 the ball, 1 the locked mark, 2 the status label,
+    /// 3 the lit frame.
+    std::vector<NodeRef> ballsImage;
+    int ballIndex = 0;
+    int price = 0;
+    NodeRef product;
+    std::vector<int> closedBallList;  ///< locked skins of the page shown
+    int rollCost = 100;
+    BallMarketFunctions* ballMarketFunctions = nullptr;
+    bool rollEnabled = false;
+    /// Opens the coin offer through the screen stack; bound by the scene.
+    std::function<void()> openCoinOffer;
 
     /// Emitted after a grant raised a power-up stock, so a power-up bar can redraw its counts.
     Signal<> stockGranted;
@@ -72,6 +87,20 @@ public:
     void carkHakki();
     /// Shows the plain starter pack instead of the discounted one once it was granted.
     void closeDiscounted();
+    void setBallIndex(int index) { ballIndex = index; }
+    void setPrice(int count) { price = count; }
+    void setProduct(NodeRef procutGA);
+    /// Makes skin `ballIndex` the current skin when it is owned.
+    void buyBall();
+    /// The whole choice of an entry: its number, price 0, the entry, then buyBall.
+    void chooseBall(int skin);
+    /// A roll on the page shown: spends its cost and wins one of its locked skins.
+    void startRoll();
+    /// Redraws every entry from the store: owned, in use or locked.
+    void drawBalls();
+    /// The skin the roll's light is on, or -1.
+    int litSkin() const { return lit_; }
+
     /// How many icon copies a grant of `count` flies.
     static int copiesFor(int count);
 
@@ -79,11 +108,14 @@ public:
     int animationsRunning() const { return running_; }
 
 private:
+    Routine rollForBalls(int rollForCount);
+    void grantSkin(int skin);
     Routine buyCoinAnimation(int count, NodeRef gonderilecelItem, Vec3 gelenPos);
     Routine sendItemToInventory(NodeRef gelenItem);
     void givePack(NodeRef chest, int coins, int stock);
 
     int running_ = 0;
+    int lit_ = -1;
 };
 
 }  // namespace nv
