@@ -59,7 +59,7 @@ float carkScript::angle() const {
 
 void carkScript::controllStarCount() {
     const int stars = prefs().getInt(key::starCoin);
-    if (starText) starText->setText(std::to_string(stars) + "x  -  " + std::to_string(starCoinCount) + " a spin");
+    if (starText) starText->setText(std::to_string(stars) + "x stars, " + std::to_string(starCoinCount) + " a spin");
     refreshSpinButton();
 }
 
