@@ -13,6 +13,12 @@ struct BallSkin {
     Color body;
     Color accent;  ///< the core or the ring; unused by a solid skin
     Pattern pattern = Pattern::Solid;
+
+    /// The halo's colour: the body's, or the ring's when the body is dark.
+    Color glow() const {
+        const float light = 0.3f * body.r + 0.59f * body.g + 0.11f * body.b;
+        return pattern == Pattern::Ring && light < 0.3f ? accent : body;
+    }
 };
 
 struct BallSkins {

@@ -103,7 +103,7 @@ void centre(Node* screen) { RectTransform::of(screen)->setAnchors({0.5f, 0.5f}, 
 
 Node* drawSkinIcon(Node* parent, const BallSkin& skin, float size) {
     Node* ball = ui::rect(parent, "ball", {size, size});
-    pic(ball, "halo", "glow_disc", {size * 1.6f, size * 1.6f}, {}, skin.body.withAlpha(0.35f));
+    pic(ball, "halo", "glow_disc", {size * 1.6f, size * 1.6f}, {}, skin.glow().withAlpha(0.35f));
     pic(ball, "body", "disc", {size, size}, {}, skin.body);
     if (skin.pattern == BallSkin::Pattern::Core)
         pic(ball, "core", "disc", {size * 0.46f, size * 0.46f}, {}, skin.accent);
