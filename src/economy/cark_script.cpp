@@ -102,20 +102,24 @@ void carkScript::payOneMoreChance() {
 }
 
 void carkScript::startSpin() {
-    if (closeButton) closeButton->setInteractable(false);
-    if (spinButton) spinButton->setInteractable(false);
-    startRoutine(spin());
+    const auto& table = WheelTable::landings();
+    spinTo(table[static_cast<size_t>(random().range(0, WheelTable::kLandings))]);
 }
 
-Routine carkScript::spin() {
+void carkScript::spinTo(float landing) {
+    if (closeButton) closeButton->setInteractable(false);
+    if (spinButton) spinButton->setInteractable(false);
+    startRoutine(spin(landing));
+}
+
+Routine carkScript::spin(float landing) {
     state_ = State::Spinning;
     spinAllowed = false;
     prefs().setInt(key::adcarkAlreadyGet, 0);
     prefs().setInt(key::starCoin, prefs().getInt(key::starCoin) - starCoinCount);
     if (analyticsEvents::instance) analyticsEvents::instance->logEvent_10thCark();
     controllStarCount();
-    const auto& table = WheelTable::landings();
-    randomValue = table[static_cast<size_t>(random().range(0, WheelTable::kLandings))];
+    randomValue = landing;
     logInfo("{} {}", randomValue, kFullTurns);
     const float from = wheel ? wheel->localRotation() : 0.0f;
     const float turn = randomValue + kFullTurns - folded(from);

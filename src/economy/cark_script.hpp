@@ -48,7 +48,10 @@ public:
     void spintheWheel_Ad();
     /// The video's payment: one spin that costs no stars and starts no cooldown.
     void payOneMoreChance();
+    /// A spin whose landing angle is drawn from the table.
     void startSpin();
+    /// A spin that comes to rest at `landing` degrees, whatever angle the wheel starts at.
+    void spinTo(float landing);
     /// Redraws the stars text and the spin button's state.
     void controllStarCount();
     /// A fresh visit: the spin button ready, the extra-spin offer hidden.
@@ -60,7 +63,7 @@ public:
 
 private:
     enum class State { Ready, Spinning, Offer, Done };
-    Routine spin();
+    Routine spin(float landing);
     void oduluVer(int sector);
     void appearAdButton();
     void refreshSpinButton();
