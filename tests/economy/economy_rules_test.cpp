@@ -301,10 +301,10 @@ TEST_F(Roll, ShortOfCoinsOpensTheCoinOfferAndChangesNothing) {
 
 TEST_F(Roll, AnOwnedSkinIsChosenAndALockedOneCannotBe) {
     auto app = open(3, 0);
-    app.press(app.find("MoreBalls")->find("2"));
+    app.press(app.find("MoreBalls")->findInChildren("2"));
     EXPECT_EQ(app->prefs().getInt(key::currentBall), 2);
-    EXPECT_EQ(app.find("MoreBalls")->find("2")->find("status")->getComponent<Text>()->text(), "IN USE");
-    app.press(app.find("MoreBalls")->find("5"));
+    EXPECT_EQ(app.find("MoreBalls")->findInChildren("2")->find("status")->getComponent<Text>()->text(), "IN USE");
+    app.press(app.find("MoreBalls")->findInChildren("5"));
     EXPECT_EQ(app->prefs().getInt(key::currentBall), 2);
 }
 
