@@ -227,6 +227,7 @@ bool GameController::getTypesFromSeed(std::vector<TilePair>& out) {
             logError("play-test seed not started: {}", parsed.error().message);
             return false;
         }
+        for (const std::string& r : parsed.value().repairs) logWarning("play-test seed: {}", r);
         out = parsed.value().pairs;
         if (ShootSc::instance) ShootSc::instance->ballshootCount = parsed.value().ballCount;
         return true;

@@ -71,7 +71,7 @@ std::pair<int, int> LevelCreator::paletteFor(int type, int healthCode) {
 }
 
 bool LevelCreator::loadSeed(const std::string& seed) {
-    auto parsed = LevelSeed::parse(seed);
+    auto parsed = LevelSeed::read(seed);
     if (!parsed.ok()) {
         logWarning("level designer: seed not loaded: {}", parsed.error().message);
         return false;

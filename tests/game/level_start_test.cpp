@@ -55,7 +55,8 @@ TEST(LevelStart, LevelIndicesPastNinetyNineCycleThroughSeeds65To99) {
     EXPECT_EQ(GameController::instance->levelText[0]->text(), GameController::instance->levelString + " 137");
 }
 
-TEST(LevelStart, ASeedWhoseLastPairLacksItsHealthGetsHealthZeroThereAlsoPastIndex99) {
+// The file's rule puts in health 0, which would leave a brick no hit can break: it plays at 1.
+TEST(LevelStart, ASeedWhoseLastPairLacksItsHealthGetsABreakableBrickThereAlsoPastIndex99) {
     test::LevelFileWorld w;
     std::vector<std::string> seeds = numberedSeeds(100);
     // Two pairs, the second without its health code, then 9 balls.
@@ -63,14 +64,16 @@ TEST(LevelStart, ASeedWhoseLastPairLacksItsHealthGetsHealthZeroThereAlsoPastInde
     seeds[65] = seeds[0];
     test::writeLevels(w.levels, seeds);
     for (int index : {0, 100}) {
+        test::LogCapture log;
         w.start(index);
         ASSERT_TRUE(GameController::instance->levelStarted()) << "level index " << index;
+        EXPECT_TRUE(log.contains("raised to 1 at pair 2")) << log.text();
         EXPECT_EQ(ShootSc::instance->ballshootCount, 9) << "level index " << index;
         Node* last = tileAt(0, 8);
         Node* first = tileAt(0, 7);
         ASSERT_NE(last, nullptr) << "level index " << index;
         ASSERT_NE(first, nullptr) << "level index " << index;
-        EXPECT_EQ(last->getComponent<boxScript>()->health, 0);
+        EXPECT_EQ(last->getComponent<boxScript>()->health, 1);
         EXPECT_EQ(first->getComponent<boxScript>()->health, 5);
     }
 }
@@ -289,7 +292,7 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
         int levelIndex;
         const char* logged;
     } cases[] = {
-        {"missing file", nullptr, 0, "cannot be read"},
+        {"missing file", nullptr, 0, "cannot be opened"},
         {"bad JSON", "{ not json", 0, "not valid JSON"},
         {"not level data", R"({"levels": []})", 0, "leveldataList"},
         {"index past the end", R"({"leveldataList": [{"levelseed": "1,1,3"}]})", 7, "no seed 7"},
