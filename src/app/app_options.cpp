@@ -4,7 +4,10 @@
 #include <cstdio>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
+
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -35,8 +38,11 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--scene", o.scene,
                    "Open this scene by build index (2 the game, 4 the level designer, 5 the engine showcase)")
         ->check(CLI::Range(0, 99));
-    cli.add_option("--level", o.level, "Open the game on this level index (0 is the first level)")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", o.level,
+                   fmt::format("Open the game on this level index (0 is the first level; indices past 99 "
+                               "replay 65 to 99 in turn, up to {})",
+                               StoredProgress::kLastLevelIndex))
+        ->check(CLI::Range(0, StoredProgress::kLastLevelIndex));
     cli.add_flag("--endless", o.endless, "Open the game in the endless mode");
     cli.add_option("--input", o.inputFile,
                    "Touch script: lines of 'frame x y phase [finger]', x and y from the top-left");

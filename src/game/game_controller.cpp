@@ -33,6 +33,7 @@
 #include "services/ab_test.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -48,8 +49,8 @@ void GameController::awake() {
     instance = this;
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
-    if (maxLineText) maxLineText->setText(std::to_string(p.getInt("maxLineCount")));
-    unlimitedMode = p.getInt("activeLevel") == -1;
+    if (maxLineText) maxLineText->setText(std::to_string(StoredProgress::count(p, key::maxLineCount)));
+    unlimitedMode = StoredProgress::activeLevel(p) == -1;
 }
 
 void GameController::onDestroy() {
@@ -72,7 +73,7 @@ void GameController::start() {
         }
         if (popup) popup->setActive(false);
     }
-    if (analyticsEvents::instance) analyticsEvents::instance->logLevelStart(prefs().getInt("activeLevel"));
+    if (analyticsEvents::instance) analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
     startLevel();
 }
 
@@ -145,7 +146,7 @@ void GameController::resetAllGame() {
     if (pointTextUI) pointTextUI->setText("0");
     startRoutine(writeLevelText());
     prefs().setInt("sekentop", 0);
-    if (prefs().getInt("activeLevel") == 0) {
+    if (StoredProgress::activeLevel(prefs()) == 0) {
         if (Node* old = tempTut.get()) world().destroy(old);
         const Screen& s = world().screen;
         const bool phone = static_cast<float>(s.height) / static_cast<float>(std::max(1, s.width)) >= kTabletAspect;
@@ -163,7 +164,8 @@ void GameController::resetAllGame() {
 
 Routine GameController::writeLevelText() {
     co_await endOfFrame();
-    if (levelText[0]) levelText[0]->setText(levelString + " " + std::to_string(prefs().getInt("activeLevel") + 1));
+    if (levelText[0])
+        levelText[0]->setText(levelString + " " + std::to_string(StoredProgress::activeLevel(prefs()) + 1));
 }
 
 void GameController::setisgameendFalse() {
@@ -184,7 +186,9 @@ void GameController::restartLevel() {
 }
 
 void GameController::nextLevel() {
-    prefs().setInt("activeLevel", prefs().getInt("activeLevel") + 1);
+    // The last level is played again rather than stepping past what the game can number.
+    prefs().setInt(key::activeLevel,
+                   std::min(StoredProgress::activeLevel(prefs()) + 1, StoredProgress::kLastLevelIndex));
     startLevel();
     reklamCikar();
 }
@@ -220,7 +224,7 @@ std::vector<TilePair> GameController::createRandomTypes() {
 }
 
 bool GameController::getTypesFromSeed(std::vector<TilePair>& out) {
-    const int index = prefs().getInt("activeLevel");
+    const int index = StoredProgress::activeLevel(prefs());
     if (const auto& playtest = PlaytestSeed::get()) {
         auto parsed = LevelSeed::parse(*playtest);
         if (!parsed.ok()) {
@@ -329,7 +333,7 @@ void GameController::checkEveryRound() {
     if (bs) bs->destroyedBoxes.clear();
     if (unlimitedMode) {
         Prefs& p = prefs();
-        if (p.getInt("maxLineCount") < currentLine + 1) {
+        if (StoredProgress::count(p, key::maxLineCount) < currentLine + 1) {
             p.setInt("maxLineCount", currentLine + 1);
             if (maxLineText) maxLineText->setText(std::to_string(currentLine + 1));
         }
@@ -416,7 +420,7 @@ void GameController::controllWin() {
     if (unlimitedMode) return;
     boxesScript* bs = boxesScript::instance;
     if (!isgameend && bs && bs->boxes.empty() && levelStarted_) {
-        const int level = prefs().getInt("activeLevel");
+        const int level = StoredProgress::activeLevel(prefs());
         if (analyticsEvents::instance) analyticsEvents::instance->logLevelComplete(level);
         logInfo("win level {}", level);
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();

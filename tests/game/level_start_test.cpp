@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -21,6 +22,7 @@
 #include "scenes/scene_registry.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ab_test.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 namespace {
@@ -280,6 +282,41 @@ TEST(LevelStart, LevelStartIsSentOncePerSceneCreationWithTheLevelNumber) {
 }
 
 // A level that cannot be read must not start, must not crash, and must say which level and why.
+// A corrupt save must not block every start ("LEVEL -6" on an empty field) nor overflow the label.
+TEST(LevelStart, AnActiveLevelTheGameCannotUseStartsTheFirstLevelWithOneWarning) {
+    test::LevelFileWorld w;
+    test::writeLevels(w.levels, numberedSeeds(100));
+    test::LogCapture log;
+    for (int index : {-6, -2, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                      StoredProgress::kLastLevelIndex + 1}) {
+        SCOPED_TRACE(index);
+        w.start(index);
+        EXPECT_TRUE(GameController::instance->levelStarted());
+        EXPECT_EQ(ShootSc::instance->ballshootCount, 1) << "seed 0 plays";
+        w->step(1);
+        EXPECT_EQ(GameController::instance->levelText[0]->text(), GameController::instance->levelString + " 1");
+        EXPECT_EQ(w->prefs().getInt("activeLevel"), index) << "the store is left as it was";
+    }
+    const std::string text = log.text();
+    const size_t first = text.find("warning preference \"activeLevel\" holds -6");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("preference \"activeLevel\"", text.find('\n', first)), std::string::npos)
+        << "warned again: " << text;
+
+    // The last level the game numbers plays through the cycle; "next" from it plays it again.
+    w.start(StoredProgress::kLastLevelIndex);
+    EXPECT_EQ(ShootSc::instance->ballshootCount, LevelData::seedIndexFor(StoredProgress::kLastLevelIndex) + 1);
+    GameController::instance->nextLevel();
+    EXPECT_EQ(w->prefs().getInt("activeLevel"), StoredProgress::kLastLevelIndex);
+}
+
+TEST(LevelStart, AGameSceneCreatedOnACorruptIndexPlaysTheFirstLevelNotTheEndlessMode) {
+    auto g = test::makeGameWorld({.activeLevel = -6});
+    EXPECT_FALSE(GameController::instance->unlimitedMode);
+    EXPECT_TRUE(GameController::instance->levelStarted());
+    EXPECT_EQ(GameController::instance->levelText[0]->text(), GameController::instance->levelString + " 1");
+}
+
 TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem) {
     const std::string tooManyPairs = [] {
         std::string s;
@@ -296,7 +333,6 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
         {"bad JSON", "{ not json", 0, "not valid JSON"},
         {"not level data", R"({"levels": []})", 0, "leveldataList"},
         {"index past the end", R"({"leveldataList": [{"levelseed": "1,1,3"}]})", 7, "no seed 7"},
-        {"negative index", R"({"leveldataList": [{"levelseed": "1,1,3"}]})", -5, "no seed -5"},
         {"element not an integer", R"({"leveldataList": [{"levelseed": "1,x,3"}]})", 0, "not a decimal integer"},
     };
     test::LevelFileWorld w;
