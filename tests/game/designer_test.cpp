@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "economy/desgin_button.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/button.hpp"
+#include "engine/gfx/image.hpp"
+#include "engine/gfx/input_field.hpp"
 #include "field/boxes_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
@@ -14,6 +17,7 @@
 #include "game/level_data.hpp"
 #include "game/playtest_seed.hpp"
 #include "game/save_data.hpp"
+#include "game/tile_code.hpp"
 #include "scenes/scene_registry.hpp"
 #include "temp_dir.hpp"
 
@@ -39,6 +43,16 @@ protected:
     World world;
     LevelCreator* creator = nullptr;
     std::vector<desginButton*> cells;
+
+    // A press and release at `n`'s centre with the pointer button `button`, through the input queue.
+    void click(Node* n, int button = 0) {
+        const Vec3 p = n->position();
+        world.input.pushTouch(0, {p.x, p.y}, TouchPhase::Began, button);
+        world.step();
+        world.input.pushTouch(0, {p.x, p.y}, TouchPhase::Ended, button);
+        world.step(2);
+    }
+    const Sprite* picture(desginButton* b) const { return b->node()->child(0)->getComponent<Image>()->sprite; }
 };
 
 struct PairCase {
@@ -49,7 +63,7 @@ struct PairCase {
 
 TEST_F(Designer, WritesEachPaletteEntryAsItsSeedPair) {
     const PairCase cases[] = {{12, 7, "6,70"}, {11, 7, "6,71"}, {13, 3, "6,32"}, {1, 9, "1,9"},  {2, 4, "5,4"},
-                              {6, 0, "9,0"},   {7, 0, "8,0"},   {9, 2, "8,2"},   {10, 0, "7,0"}, {-3, 5, "0,0"}};
+                              {6, 0, "9,0"},   {7, 0, "8,0"},   {9, 2, "8,2"},   {10, 0, "7,0"}, {14, 0, "10,0"}};
     for (const PairCase& c : cases) {
         cells.back()->setCell(c.palette, c.health);
         const std::string seed = creator->writeLevelSeed();
@@ -65,20 +79,61 @@ TEST_F(Designer, AnEmptyGridWrites153EmptyPairs) {
     EXPECT_EQ(seed.substr(seed.size() - 3), "0,0");
 }
 
-TEST_F(Designer, FourteenPressesReturnToTheStartAndLightningSetsItsHealth) {
+TEST_F(Designer, FifteenPressesReturnToTheStartAndLightningSetsItsHealth) {
     desginButton* b = cells[40];
     for (int i = 0; i < 8; ++i) b->increaseIndex();
     world.step();
     EXPECT_EQ(b->currentIndex, 8);
     EXPECT_EQ(b->health, 1);
-    for (int i = 0; i < 6; ++i) b->increaseIndex();
+    for (int i = 0; i < 7; ++i) b->increaseIndex();
     EXPECT_EQ(b->currentIndex, 0);
-    b->decreaseIndex();
-    EXPECT_EQ(b->currentIndex, 13) << "the step count goes back, so from 14 steps one back is 13";
-    desginButton* fresh = cells[41];
-    fresh->decreaseIndex();
-    EXPECT_EQ(fresh->currentIndex, -1);
-    EXPECT_EQ(creator->writeLevelSeed().substr(0, 4), "0,0,");
+}
+
+// Clicked as an author would: back from the empty tile goes round to the last one, shown and written.
+TEST_F(Designer, SteppingBackFromEmptyGoesRoundAndOneStepForwardUndoesIt) {
+    desginButton* b = cells[152];
+    const Sprite* empty = picture(b);
+    click(b->node(), 1);
+    EXPECT_EQ(b->currentIndex, desginButton::kPaletteSize - 1);
+    EXPECT_EQ(picture(b), b->sprites.back()) << "the picture shows the +2 tile the cell now holds";
+    EXPECT_NE(picture(b), empty);
+    EXPECT_TRUE(creator->writeLevelSeed().ends_with(",10,0"));
+    click(b->node(), 1);
+    EXPECT_EQ(picture(b), b->sprites[desginButton::kPaletteSize - 2]);
+    EXPECT_TRUE(creator->writeLevelSeed().ends_with(",6,2")) << "an exploding brick, both lines, health 0";
+    click(b->node(), 0);
+    click(b->node(), 0);
+    EXPECT_EQ(b->currentIndex, 0);
+    EXPECT_EQ(picture(b), empty);
+    EXPECT_TRUE(creator->writeLevelSeed().ends_with(",0,0"));
+}
+
+// Typed as an author would: a click on the cell's field, digits, backspace and enter.
+TEST_F(Designer, AHealthTypedIntoACellIsWrittenInItsPair) {
+    desginButton* b = cells[152];
+    click(b->node(), 0);  // a brick; its health field shows
+    Node* field = b->node()->child(1);
+    ASSERT_TRUE(field->activeInHierarchy());
+    EXPECT_EQ(b->currentIndex, 1);
+    click(field);
+    ASSERT_TRUE(field->getComponent<InputField>()->isFocused());
+    world.input.pushBackspace();
+    world.input.pushText("375");
+    world.step();
+    world.input.pushBackspace();
+    world.step();
+    world.input.pushText("2");
+    world.input.pushEnter();
+    world.step(2);
+    EXPECT_FALSE(field->getComponent<InputField>()->isFocused());
+    EXPECT_EQ(b->health, 372);
+    EXPECT_EQ(b->currentIndex, 1) << "a click on the field edits it, not the tile";
+    EXPECT_TRUE(creator->writeLevelSeed().ends_with(",1,372"));
+    // Stepped back round to an exploding brick (not through the lightnings, which set their own
+    // health), the typed health goes into its code.
+    for (int i = 0; i < 4; ++i) click(b->node(), 1);
+    EXPECT_EQ(b->currentIndex, 12);
+    EXPECT_TRUE(creator->writeLevelSeed().ends_with(",6,3720"));
 }
 
 TEST_F(Designer, PrimaryAndSecondaryPressesStepTheCell) {
@@ -97,25 +152,37 @@ TEST_F(Designer, PrimaryAndSecondaryPressesStepTheCell) {
     EXPECT_EQ(b->currentIndex, 1);
 }
 
-TEST_F(Designer, ALoadedLevelWritesBackTheSameCells) {
+// LOAD, then the writer and the ball count field, give back the very seed of every shipped level.
+TEST_F(Designer, EveryShippedLevelLoadsAndWritesBackExactly) {
     auto* reader = world.findObjectOfType<SaveData>();
     ASSERT_NE(reader, nullptr);
-    for (int index : {0, 12, 40, 99}) {
-        auto seed = reader->readJson(index);
-        ASSERT_TRUE(seed.ok()) << index;
-        ASSERT_TRUE(creator->loadSeed(seed.value()));
-        world.step();
-        auto parsed = LevelSeed::parse(seed.value());
+    auto* levelField = world.findByName("level")->getComponent<InputField>();
+    auto* ballsField = world.findByName("balls")->getComponent<InputField>();
+    Button* load = world.findByName("load")->getComponent<Button>();
+    ASSERT_TRUE(reader->readJson(0).ok());
+    const LevelData shipped = reader->leveldata;
+    ASSERT_GE(shipped.leveldataList.size(), 100u);
+    int plusTwoLevels = 0;
+    for (int index = 0; index < 100; ++index) {
+        SCOPED_TRACE(index);
+        const std::string& seed = shipped.leveldataList[static_cast<size_t>(index)].levelseed;
+        const LevelResult<ParsedSeed> parsed = LevelSeed::read(seed);
         ASSERT_TRUE(parsed.ok());
-        // The grid holds all 153 cells; the level's own pairs are its last ones.
-        const std::string written = creator->writeLevelSeed();
-        // The palette has one plus tile, so a +2 tile comes back as +1.
-        std::vector<TilePair> pairs = parsed.value().pairs;
-        for (TilePair& p : pairs)
-            if (p.type == 10) p.type = 9;
-        const std::string own = LevelCreatorFormat::formatPairs(pairs);
-        EXPECT_EQ(written.substr(written.size() - own.size()), own) << "level index " << index;
+        if (std::ranges::any_of(parsed.value().pairs, [](const TilePair& p) { return p.type == TileCode::kPlusTwo; }))
+            ++plusTwoLevels;
+        levelField->setText(std::to_string(index + 1));
+        load->onClick.invoke();
+        world.step();
+        EXPECT_EQ(LevelCreatorFormat::withBallCount(creator->writeLevelSeed(), std::stoi(ballsField->text())), seed);
     }
+    EXPECT_GT(plusTwoLevels, 0) << "the shipped set no longer shows that +2 tiles survive";
+}
+
+TEST_F(Designer, TilesAddedAboveALoadedLevelAreWrittenInWholeRows) {
+    ASSERT_TRUE(creator->loadSeed("1,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,9,0,7"));
+    EXPECT_EQ(creator->writeLevelSeed(), "1,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,9,0");
+    cells[152 - 12]->setCell(2, 6);  // column 5 of the row above
+    EXPECT_EQ(creator->writeLevelSeed(), "0,0,0,0,0,0,0,0,0,0,5,6,0,0,0,0,0,0,1,4,0,0,0,0,0,0,0,0,0,0,0,0,0,0,9,0");
 }
 
 TEST_F(Designer, PlayStartsTheGridInTheGameSceneAndBackReturns) {
