@@ -24,6 +24,7 @@
 #include "field/plus_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/level_seed.hpp"
+#include "game/playtest_return.hpp"
 #include "game/playtest_seed.hpp"
 #include "game/row_generator.hpp"
 #include "game/save_data.hpp"
@@ -50,8 +51,10 @@ void GameController::awake() {
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
     if (maxLineText) maxLineText->setText(std::to_string(StoredProgress::count(p, key::maxLineCount)));
-    unlimitedMode = StoredProgress::activeLevel(p) == -1;
+    unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
 }
+
+bool GameController::playtest() { return PlaytestSeed::get().has_value(); }
 
 void GameController::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -73,7 +76,8 @@ void GameController::start() {
         }
         if (popup) popup->setActive(false);
     }
-    if (analyticsEvents::instance) analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
+    if (analyticsEvents::instance && !playtest())
+        analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
     startLevel();
 }
 
@@ -146,7 +150,7 @@ void GameController::resetAllGame() {
     if (pointTextUI) pointTextUI->setText("0");
     startRoutine(writeLevelText());
     prefs().setInt("sekentop", 0);
-    if (StoredProgress::activeLevel(prefs()) == 0) {
+    if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) {
         if (Node* old = tempTut.get()) world().destroy(old);
         const Screen& s = world().screen;
         const bool phone = static_cast<float>(s.height) / static_cast<float>(std::max(1, s.width)) >= kTabletAspect;
@@ -175,6 +179,7 @@ void GameController::setisgameendFalse() {
 
 void GameController::restartLevel() {
     startLevel();
+    if (playtest()) return;
     if (!unlimitedMode) {
         reklamCikar();
         return;
@@ -186,6 +191,10 @@ void GameController::restartLevel() {
 }
 
 void GameController::nextLevel() {
+    if (playtest()) {
+        PlaytestReturn::toDesigner(world());
+        return;
+    }
     // The last level is played again rather than stepping past what the game can number.
     prefs().setInt(key::activeLevel,
                    std::min(StoredProgress::activeLevel(prefs()) + 1, StoredProgress::kLastLevelIndex));
@@ -421,7 +430,7 @@ void GameController::controllWin() {
     boxesScript* bs = boxesScript::instance;
     if (!isgameend && bs && bs->boxes.empty() && levelStarted_) {
         const int level = StoredProgress::activeLevel(prefs());
-        if (analyticsEvents::instance) analyticsEvents::instance->logLevelComplete(level);
+        if (analyticsEvents::instance && !playtest()) analyticsEvents::instance->logLevelComplete(level);
         logInfo("win level {}", level);
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
         if (winloseScript) {

@@ -140,6 +140,9 @@ public:
     /// Shows the endless mode's current line.
     void showCurrentLine();
     bool levelStarted() const { return levelStarted_; }
+    /// True while the level designer's grid is played: the player's progress, analytics and ads are
+    /// left alone, and moving on returns to the designer.
+    static bool playtest();
 
 private:
     Routine writeLevelText();

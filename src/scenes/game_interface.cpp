@@ -13,6 +13,7 @@
 #include "engine/gfx/text.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
+#include "game/playtest_return.hpp"
 #include "game/set_camera.hpp"
 #include "game/set_camera_common.hpp"
 #include "scenes/game_scene_parts.hpp"
@@ -115,9 +116,17 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     }
     wl->scoreText =
         ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim, FontStyle::Regular);
+    // A play-test of the designer's grid has no next level: the way on is back to the grid.
+    const bool playtest = GameController::playtest();
+    wl->booksProgress = !playtest;
     wl->homeButton = ui::pillButton(panel, "home", "HOME", {220, 100}, {-260, -300}, palette::kBlue);
     wl->retryButton = ui::pillButton(panel, "retry", "RETRY", {220, 100}, {0, -300}, palette::kOrange);
-    wl->nextButton = ui::pillButton(panel, "next", "NEXT", {220, 100}, {260, -300}, palette::kGreen);
+    wl->nextButton =
+        ui::pillButton(panel, "next", playtest ? "EDIT" : "NEXT", {220, 100}, {260, -300}, palette::kGreen);
+    if (playtest)
+        wl->homeButton->onClick.add([win] {
+            if (win->world()) PlaytestReturn::toDesigner(*win->world());
+        });
     wl->retryButton->onClick.add([] {
         if (GameController::instance) GameController::instance->restartLevel();
     });

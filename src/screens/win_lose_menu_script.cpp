@@ -52,10 +52,12 @@ void WinLoseMenuScript::closeStars() {
 void WinLoseMenuScript::win(int starcount) {
     closeStars();
     startRoutine(openMenu(winMenu));
-    Prefs& p = prefs();
-    StoredProgress::addToCount(p, key::winLevel, 1);
     playOnce(winSound);
     startRoutine(setActiveStars(starcount));
+    reviewRequested = false;
+    if (!booksProgress) return;
+    Prefs& p = prefs();
+    StoredProgress::addToCount(p, key::winLevel, 1);
     const int active = StoredProgress::activeLevel(p);
     const int level = StoredProgress::unlockedLevels(p);
     if (active >= level - 1) StoredProgress::addToCount(p, key::starCoin, 1);
@@ -64,7 +66,6 @@ void WinLoseMenuScript::win(int starcount) {
         p.setInt(key::levelStars(active), starcount);
         logInfo("star verildi");
     }
-    reviewRequested = false;
     if (active + 1 >= 3 && active % 5 == 0) {
         reviewRequested = true;
         startRoutine(RequestRewievs());

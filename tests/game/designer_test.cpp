@@ -4,11 +4,14 @@
 #include <string>
 
 #include "economy/desgin_button.hpp"
+#include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/input_field.hpp"
+#include "engine/gfx/text.hpp"
+#include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
@@ -19,7 +22,10 @@
 #include "game/save_data.hpp"
 #include "game/tile_code.hpp"
 #include "scenes/scene_registry.hpp"
+#include "screens/win_lose_menu_script.hpp"
+#include "services/ads_hooks.hpp"
 #include "temp_dir.hpp"
+#include "volley.hpp"
 
 namespace nv {
 namespace {
@@ -27,6 +33,7 @@ namespace {
 class Designer : public ::testing::Test {
 protected:
     void SetUp() override {
+        PlaytestSeed::clear();  // a test that failed mid-play-test must not hand its grid on
         world.dataFolder = data.path().string();
         world.screen = {1080, 1920};
         registerScenes(world, SceneOptions{});
@@ -206,6 +213,79 @@ TEST_F(Designer, PlayStartsTheGridInTheGameSceneAndBackReturns) {
     const std::string seed = again->writeLevelSeed();
     EXPECT_EQ(seed.substr(seed.size() - 12), "1,3,6,20,9,0");
     EXPECT_FALSE(PlaytestSeed::get());
+}
+
+// A play-test is the author's, not the player's: a win books nothing, and the way on is back to the grid.
+TEST_F(Designer, APlayTestLeavesTheProgressAloneAndEveryWayOnLeadsBackToTheGrid) {
+    const char* kept[] = {"activeLevel", "level", "winLevel", "starCoin", "4_star", "reklamcikar"};
+    struct Case {
+        const char* way;  // the button pressed on the win panel, or "back"
+        int activeLevel;  // what the store held before PLAY; -1 is the endless mode's
+    };
+    for (const Case c : {Case{"next", 4}, Case{"home", 4}, Case{"back", -1}}) {
+        SCOPED_TRACE(c.way);
+        Prefs& p = world.prefs();
+        p.setInt("activeLevel", c.activeLevel);
+        p.setInt("level", 12);
+        p.setInt("winLevel", 3);
+        p.setInt("starCoin", 2);
+        p.setInt("4_star", 1);
+        p.setInt("reklamcikar", 1);
+        std::vector<int> before;
+        for (const char* k : kept) before.push_back(p.getInt(k));
+        const std::string analytics = data.read("analytics.jsonl");
+
+        for (desginButton* b : cells) b->setCell(0, 0);
+        cells[152]->setCell(1, 1);
+        cells[151]->setCell(6, 0);
+        world.findByName("play")->getComponent<Button>()->onClick.invoke();
+        world.step(10);
+        ASSERT_NE(GameController::instance, nullptr);
+        EXPECT_FALSE(GameController::instance->unlimitedMode) << "the grid is played whatever the store says";
+        ASSERT_TRUE(test::waitUntilAimable(world));
+        ASSERT_EQ(boxesScript::instance->boxes.size(), 1u);
+        auto* brick = boxesScript::instance->boxes.front()->getComponent<boxScript>();
+        brick->hitFunc();
+        world.step(90);
+        Node* winMenu = WinLoseMenuScript::instance->winMenu.get();
+        ASSERT_TRUE(winMenu->activeSelf());
+        Node* next = winMenu->findInChildren("next", false);
+        EXPECT_EQ(next->getComponentInChildren<Text>()->text(), "EDIT");
+
+        if (std::string(c.way) == "back")
+            world.input.pushBack();
+        else
+            test::press(world, winMenu->findInChildren(c.way, false));
+        world.step(10);
+        EXPECT_EQ(GameController::instance, nullptr);
+        auto* again = world.findObjectOfType<LevelCreator>();
+        ASSERT_NE(again, nullptr);
+        EXPECT_TRUE(again->writeLevelSeed().ends_with("9,0,1,1"));
+        EXPECT_FALSE(PlaytestSeed::get());
+        for (size_t i = 0; i < std::size(kept); ++i) EXPECT_EQ(p.getInt(kept[i]), before[i]) << kept[i];
+        EXPECT_EQ(data.read("analytics.jsonl"), analytics) << "no level events for a play-test";
+        // The fixture's cells belong to the first designer scene; take the new one's.
+        cells.clear();
+        for (const auto& n : world.findByName("Boxes")->children()) cells.push_back(n->getComponent<desginButton>());
+        creator = again;
+    }
+}
+
+TEST_F(Designer, RetryInAPlayTestPlaysTheGridAgainWithoutAnAd) {
+    cells[152]->setCell(1, 2);
+    world.findByName("play")->getComponent<Button>()->onClick.invoke();
+    world.step(10);
+    ASSERT_TRUE(test::waitUntilAimable(world));
+    world.prefs().setInt("level", 30);  // every level change would show an interstitial now
+    int interstitials = 0;
+    const AdsHooks saved = AdsHooks::current();
+    AdsHooks::current().showInterstitial = [&interstitials] { ++interstitials; };
+    GameController::instance->restartLevel();
+    world.step(40);
+    AdsHooks::current() = saved;
+    EXPECT_EQ(interstitials, 0);
+    ASSERT_EQ(boxesScript::instance->boxes.size(), 1u);
+    EXPECT_EQ(boxesScript::instance->boxes.front()->getComponent<boxScript>()->health, 2);
 }
 
 }  // namespace
