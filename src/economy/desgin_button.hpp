@@ -11,7 +11,7 @@ namespace nv {
 
 class Image;
 class Text;
-class Sprite;
+struct Sprite;
 
 class desginButton : public BehaviourOf<desginButton, Selectable> {
 public:

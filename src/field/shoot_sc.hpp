@@ -11,7 +11,7 @@
 namespace nv {
 
 class Text;
-class Sprite;
+struct Sprite;
 class bottomwallSc;
 
 class ShootSc : public BehaviourOf<ShootSc> {
