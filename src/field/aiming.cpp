@@ -12,20 +12,10 @@
 
 namespace nv {
 
-Aiming* Aiming::instance = nullptr;
-
 Aiming::Aiming(const Aiming& o)
-    : BehaviourOf(o), dotTilling(o.dotTilling), aimParent(o.aimParent), newParent(o.newParent), maxBall(o.maxBall),
+    : SceneInstance(o), dotTilling(o.dotTilling), aimParent(o.aimParent), newParent(o.newParent), maxBall(o.maxBall),
       toplarArasiMesafe(o.toplarArasiMesafe), ustCizgi(o.ustCizgi), altCizgi(o.altCizgi),
       laserDistance(o.laserDistance), shootsc(o.shootsc), maxAnglePossible(o.maxAnglePossible), maxAngle(o.maxAngle) {}
-
-void Aiming::awake() {
-    if (!instance) instance = this;
-}
-
-void Aiming::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void Aiming::start() {
     if (shootsc && !shootsc->ballList.empty())

@@ -16,17 +16,9 @@
 
 namespace nv {
 
-boxesScript* boxesScript::instance = nullptr;
-
 boxesScript::boxesScript(const boxesScript& o)
-    : BehaviourOf(o), startColor(o.startColor), glowColor(o.glowColor), As(o.As), As2(o.As2), pop(o.pop),
+    : SceneInstance(o), startColor(o.startColor), glowColor(o.glowColor), As(o.As), As2(o.As2), pop(o.pop),
       blast(o.blast) {}
-
-void boxesScript::awake() { instance = this; }
-
-void boxesScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 float boxesScript::cellHeight(const NodeRef& tile) {
     Node* n = tile.get();

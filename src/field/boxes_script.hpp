@@ -4,9 +4,9 @@
 // rules and the brick sounds.
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
@@ -14,10 +14,8 @@ class SpriteRenderer;
 class AudioSource;
 class AudioClip;
 
-class boxesScript : public BehaviourOf<boxesScript> {
+class boxesScript : public SceneInstance<boxesScript> {
 public:
-    static boxesScript* instance;
-
     // Grid geometry in the field's local units.
     static constexpr int kRowCells = 9;
     static constexpr int kLevelCells = 153;   // 17 rows
@@ -46,9 +44,6 @@ public:
 
     boxesScript() = default;
     boxesScript(const boxesScript& o);
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Empties the lists and lays the grid out for the mode (153 cells in level mode, 90 in endless).
     void boxlariResetle();

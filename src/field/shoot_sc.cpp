@@ -11,7 +11,6 @@
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text.hpp"
-#include "field/aiming.hpp"
 #include "field/ball_script.hpp"
 #include "field/bottomwall_sc.hpp"
 #include "game/game_controller.hpp"
@@ -19,19 +18,10 @@
 
 namespace nv {
 
-ShootSc* ShootSc::instance = nullptr;
-
 ShootSc::ShootSc(const ShootSc& o)
-    : BehaviourOf(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
-      ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc), Waypoints3(o.Waypoints3) {}
-
-void ShootSc::awake() {
-    if (!instance) instance = this;
-}
-
-void ShootSc::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
+    : SceneInstance(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
+      ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc), Waypoints3(o.Waypoints3),
+      countdownBall(o.countdownBall) {}
 
 int ShootSc::currentSkin() const {
     const int skin = prefs().getInt("currentBall");
@@ -52,6 +42,19 @@ Node* ShootSc::makeBall() {
     ball->setActive(false);
     ballList.emplace_back(ball);
     return ball;
+}
+
+Node* ShootSc::makeCountdownBall() {
+    Node* tpl = countdownBall.get();
+    if (!tpl) return nullptr;
+    Node* fake = world().instantiate(*tpl, node()->parent(), node()->position());
+    // It stands in for the main ball at the launch point: the same skin, and the bouncing-ball ring when armed.
+    auto* mine = getComponent<SpriteRenderer>();
+    auto* its = fake->getComponent<SpriteRenderer>();
+    if (mine && its) its->sprite = mine->sprite;
+    Node* ring = node()->child(1);
+    if (Node* itsRing = fake->child(1); ring && itsRing) itsRing->setActive(ring->activeSelf());
+    return fake;
 }
 
 void ShootSc::createBalls() {
@@ -111,14 +114,12 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
         if (Node* ad = gc->getBallsWithAd.get()) ad->setActive(false);
     }
     controllCanShoot();
-    // The countdown ball: a copy of the main ball without its launcher and aiming.
-    Node* fake = world().instantiate(*node(), node()->parent(), node()->position());
-    for (Behaviour* b : std::vector<Behaviour*>{fake->getComponent<ShootSc>(), fake->getComponent<Aiming>()})
-        if (b) world().destroy(b);
+    // The countdown ball stays at the launch point while the main ball moves to the first landing.
+    Node* fake = makeCountdownBall();
     fakeBall = fake;
-    Text* fakeLabel = fake->getComponentInChildren<Text>(true);
+    Text* fakeLabel = fake ? fake->getComponentInChildren<Text>(true) : nullptr;
     if (!canShoot || (gc && gc->isgameend)) {
-        world().destroy(fake);
+        if (fake) world().destroy(fake);
         co_return;
     }
     canShoot = false;

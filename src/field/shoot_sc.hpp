@@ -4,9 +4,9 @@
 // come back and hands over to the round processing when the last is home.
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
@@ -14,9 +14,8 @@ class Text;
 struct Sprite;
 class bottomwallSc;
 
-class ShootSc : public BehaviourOf<ShootSc> {
+class ShootSc : public SceneInstance<ShootSc> {
 public:
-    static ShootSc* instance;
     static constexpr float kPush = 12000.0f;         // one fixed step of this force: 240 world units per second
     static constexpr float kLaunchInterval = 0.05f;  // game seconds between two balls of a volley
     static constexpr double kDueSlack = 1e-4;        // sums of frame times miss a due time by rounding only
@@ -35,13 +34,12 @@ public:
     bottomwallSc* bottomwallsc = nullptr;
     std::vector<Vec3> Waypoints3;
     int time = 0;
-    NodeRef fakeBall;
+    NodeRef fakeBall;  ///< the countdown ball of the volley being launched
+    /// Template of the countdown ball: the main ball's look and label, nothing that launches or aims.
+    NodeRef countdownBall;
 
     ShootSc() = default;
     ShootSc(const ShootSc& o);
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Stops the launcher, rebuilds the pool and recentres for a fresh level.
     void resetShootSc();
@@ -68,6 +66,7 @@ public:
 
 private:
     Node* makeBall();
+    Node* makeCountdownBall();
     int currentSkin() const;
     Routine launchRoutine(Vec2 shootDirection);
     Routine gameRunning();

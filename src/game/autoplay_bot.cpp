@@ -23,8 +23,6 @@
 
 namespace nv {
 
-AutoplayBot* AutoplayBot::instance = nullptr;
-
 namespace {
 constexpr float kCastDistance = 400;    // world units: longer than any straight run across the field
 constexpr float kSkin = 1e-3f;          // steps a bounce off its surface so the next cast starts clear
@@ -41,14 +39,8 @@ constexpr double kDangerWeight = 8;    // ...so their bricks come first: endless
 }  // namespace
 
 AutoplayBot::AutoplayBot(const AutoplayBot& o)
-    : BehaviourOf(o), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd), recallAfter(o.recallAfter),
+    : SceneInstance(o), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd), recallAfter(o.recallAfter),
       endPause(o.endPause), settleTime(o.settleTime) {}
-
-void AutoplayBot::awake() { instance = this; }
-
-void AutoplayBot::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 AutoplayBot* AutoplayBot::attach(World& world) {
     Node* n = world.createNode("autoplayBot");

@@ -38,8 +38,6 @@
 
 namespace nv {
 
-GameController* GameController::instance = nullptr;
-
 namespace {
 constexpr float kParticleScale = 3.9f;
 constexpr float kTabletAspect = 1.34f;  // height / width at or above this takes the phone tutorial
@@ -47,7 +45,6 @@ constexpr float kWarningBelow = -4.0f;
 }  // namespace
 
 void GameController::awake() {
-    instance = this;
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
     if (maxLineText) maxLineText->setText(std::to_string(StoredProgress::count(p, key::maxLineCount)));
@@ -55,10 +52,6 @@ void GameController::awake() {
 }
 
 bool GameController::playtest() { return PlaytestSeed::get().has_value(); }
-
-void GameController::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void GameController::start() {
     if (levelText[0]) levelString = levelText[0]->text();

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 #include "game/tile_pair.hpp"
 
 namespace nv {
@@ -20,10 +20,8 @@ class ParticleSystem;
 class WinLoseMenuScript;
 class ballScript;
 
-class GameController : public BehaviourOf<GameController> {
+class GameController : public SceneInstance<GameController> {
 public:
-    static GameController* instance;
-
     static constexpr int kPoolSize = 9;
     static constexpr float kStar1 = 0.04f, kStar2 = 0.6666f, kStar3 = 1.0f;
 
@@ -82,7 +80,6 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     // Level start and modes.
     /// Builds the field of the current level (or a new endless run) and starts it.

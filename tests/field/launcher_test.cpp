@@ -2,6 +2,8 @@
 // speed-up of long volleys and its pauses, the recall, and the ball pool.
 #include <string>
 
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/gfx/sprites.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
@@ -73,6 +75,36 @@ INSTANTIATE_TEST_SUITE_P(Field, LaunchRhythm,
                          ::testing::Values(RhythmCase{"NormalSpeed", 1}, RhythmCase{"SpedUp", 1.66f},
                                            RhythmCase{"FullSpeed", 3.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Launcher, TheCountdownBallLooksLikeTheMainBallAndNeitherLaunchesNorAims) {
+    for (const bool bouncing : {false, true}) {
+        SCOPED_TRACE(bouncing ? "bouncing ball armed" : "plain ball");
+        Node* main = shoot->node();
+        const Sprite* skin = Sprites::named(bouncing ? "ring" : "disc");  // a skin other than the first, once
+        main->getComponent<SpriteRenderer>()->sprite = skin;
+        main->child(1)->setActive(bouncing);
+        setBalls(3);
+        forgetFlights();
+        release();
+        Node* countdown = shoot->fakeBall.get();
+        ASSERT_NE(countdown, nullptr);
+        EXPECT_EQ(countdown->getComponent<ShootSc>(), nullptr);
+        EXPECT_EQ(countdown->getComponent<Aiming>(), nullptr);
+        EXPECT_EQ(countdown->getComponent<SpriteRenderer>()->sprite, skin);
+        EXPECT_EQ(countdown->child(1)->activeSelf(), bouncing);
+        EXPECT_NEAR(countdown->position().x, main->position().x, 1e-4f);
+        EXPECT_NEAR(countdown->position().y, main->position().y, 1e-4f);
+        EXPECT_EQ(ShootSc::instance, shoot);
+        EXPECT_EQ(Aiming::instance, aim);
+        for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
+        step(12);
+        for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
+        ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
+        EXPECT_EQ(shoot->fakeBall.get(), nullptr);
+        EXPECT_EQ(ShootSc::instance, shoot) << "the countdown ball's end leaves the launcher in place";
+        EXPECT_EQ(Aiming::instance, aim);
+    }
+}
 
 TEST_F(Launcher, BallsLeaveAtTheLaunchSpeed) {
     setBalls(3);

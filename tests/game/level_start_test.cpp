@@ -220,10 +220,10 @@ TEST(LevelStart, TheBestLineIsShownWhenTheSceneIsCreated) {
 
 TEST(LevelStart, WithoutTheRemoteConfigurationClientTheFieldStartsEmptyWithAHundredBalls) {
     auto g = test::makeGameWorld({.settleFrames = 2});
-    ABTest* client = ABTest::instance;
-    ABTest::instance = nullptr;
+    ASSERT_NE(ABTest::instance, nullptr);
+    g->destroyImmediate(ABTest::instance);
+    ASSERT_EQ(ABTest::instance, nullptr);
     GameController::instance->startLevel();
-    ABTest::instance = client;
     g->step(40);
     EXPECT_TRUE(field().boxes.empty());
     EXPECT_EQ(ShootSc::instance->ballshootCount, 100);
