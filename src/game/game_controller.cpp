@@ -30,6 +30,7 @@
 #include "game/save_data.hpp"
 #include "game/tile_layout.hpp"
 #include "screens/in_game_script.hpp"
+#include "screens/level_unavailable_panel.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ab_test.hpp"
 #include "services/ads_hooks.hpp"
@@ -103,7 +104,10 @@ void GameController::startLevel() {
             controllProgress();
             levelStarted_ = true;
         } else {
+            // Nothing of the level before may stay: an empty bar, and the message with the ways on.
             totalBoxCount = 0;
+            controllProgress();
+            if (LevelUnavailablePanel::instance) LevelUnavailablePanel::instance->show();
         }
     } else {
         isgameend = false;
@@ -155,6 +159,7 @@ void GameController::resetAllGame() {
         }
     }
     if (winloseScript) winloseScript->closeMenus();
+    if (LevelUnavailablePanel::instance) LevelUnavailablePanel::instance->hide();
     time().timeScale = 1;
     startRoutine(controllWarningObject());
 }
@@ -199,7 +204,7 @@ void GameController::reklamCikar() {
     try {
         Prefs& p = prefs();
         if (p.getInt("RemoveAds") != 0) return;
-        const int level = p.getInt("level");
+        const int level = StoredProgress::unlockedLevels(p);
         if (level <= 5) return;
         if (level >= 25) {
             if (isRVWatched)

@@ -20,6 +20,7 @@
 #include "scenes/palette.hpp"
 #include "scenes/ui_kit.hpp"
 #include "screens/in_game_script.hpp"
+#include "screens/level_unavailable_panel.hpp"
 #include "screens/win_lose_menu_script.hpp"
 
 namespace nv {
@@ -172,6 +173,31 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     wl->closeButton = close;
 }
 
+// Over the empty field of a level that could not be read: the message and the ways on.
+void buildLevelUnavailablePanel(Node* canvas) {
+    Node* overlay = ui::rect(canvas, "LevelUnavailable", {1080, 1920});
+    RectTransform::of(overlay)->stretchToParent();
+    createDimBackground(overlay, Color{0.01f, 0.02f, 0.08f, 0.72f});
+    Node* panel = ui::rect(overlay, "panel", {860, 620}, {0, kPanelY});
+    ui::image(panel, "panel", palette::kPanel);
+    ui::label(ui::rect(panel, "message", {800, 200}, {0, 150}), LevelUnavailablePanel::kMessage, 46, palette::kText);
+    ui::label(ui::rect(panel, "hint", {800, 70}, {0, 20}), "Try again, or go on to the next level", 38,
+              palette::kTextDim, FontStyle::Regular);
+    // A failed read shows no interstitial: RETRY reads the file again and starts the same level.
+    Button* retry = ui::pillButton(panel, "retry", "RETRY", {340, 100}, {-190, -170}, palette::kOrange);
+    retry->onClick.add([] {
+        if (GameController::instance) GameController::instance->startLevel();
+    });
+    // In a play-test the next level is the designer's grid again.
+    Button* next = ui::pillButton(panel, "next", GameController::playtest() ? "EDIT" : "NEXT LEVEL", {340, 100},
+                                  {190, -170}, palette::kGreen);
+    next->onClick.add([] {
+        if (GameController::instance) GameController::instance->nextLevel();
+    });
+    overlay->setActive(false);
+    canvas->addComponent<LevelUnavailablePanel>()->panel = overlay;
+}
+
 }  // namespace
 
 void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
@@ -301,6 +327,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     buildWinScreen(canvasNode, gc, wl);
     buildLoseScreen(canvasNode, wl);
     gc->winloseScript = wl;
+    buildLevelUnavailablePanel(canvasNode);
 }
 
 }  // namespace nv

@@ -22,6 +22,7 @@
 #include "game/save_data.hpp"
 #include "game/tile_code.hpp"
 #include "scenes/scene_registry.hpp"
+#include "screens/level_unavailable_panel.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ads_hooks.hpp"
 #include "temp_dir.hpp"
@@ -269,6 +270,23 @@ TEST_F(Designer, APlayTestLeavesTheProgressAloneAndEveryWayOnLeadsBackToTheGrid)
         for (const auto& n : world.findByName("Boxes")->children()) cells.push_back(n->getComponent<desginButton>());
         creator = again;
     }
+}
+
+// A grid the game cannot play (no brick) says so, and its way on is back to the grid, tiles kept.
+TEST_F(Designer, AGridWithoutBricksSaysItCannotBePlayedAndLeadsBackToTheGrid) {
+    cells[152]->setCell(6, 0);
+    world.findByName("play")->getComponent<Button>()->onClick.invoke();
+    world.step(10);
+    ASSERT_NE(LevelUnavailablePanel::instance, nullptr);
+    Node* overlay = LevelUnavailablePanel::instance->panel.get();
+    ASSERT_TRUE(overlay->activeSelf());
+    Node* next = overlay->findInChildren("next", false);
+    EXPECT_EQ(next->getComponentInChildren<Text>()->text(), "EDIT");
+    test::press(world, next);
+    world.step(10);
+    auto* again = world.findObjectOfType<LevelCreator>();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->writeLevelSeed().ends_with("0,0,9,0"));
 }
 
 TEST_F(Designer, RetryInAPlayTestPlaysTheGridAgainWithoutAnAd) {

@@ -11,6 +11,7 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
+#include "engine/gfx/slider.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
@@ -20,9 +21,11 @@
 #include "level_file_world.hpp"
 #include "log_capture.hpp"
 #include "scenes/scene_registry.hpp"
+#include "screens/level_unavailable_panel.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ab_test.hpp"
 #include "services/stored_progress.hpp"
+#include "volley.hpp"
 
 namespace nv {
 namespace {
@@ -282,6 +285,43 @@ TEST(LevelStart, LevelStartIsSentOncePerSceneCreationWithTheLevelNumber) {
 }
 
 // A level that cannot be read must not start, must not crash, and must say which level and why.
+// The player is told, and is never stuck: RETRY reads the file again, NEXT LEVEL moves on.
+TEST(LevelStart, ALevelThatCannotBeLoadedSaysSoAndRetryOrNextLeadOn) {
+    test::LevelFileWorld w;
+    std::vector<std::string> seeds = numberedSeeds(10);
+    seeds[1] = "1,1,1,1,2";
+    seeds[2] = "1,x,3";
+    test::writeLevels(w.levels, seeds);
+    w.start(1);
+    field().boxes.front()->getComponent<boxScript>()->hitFunc();
+    w->step(30);
+    ASSERT_NEAR(GameController::instance->progressSlider->value(), 0.5f, 1e-4f);
+    w.start(2);
+    w->step(30);
+    Node* overlay = LevelUnavailablePanel::instance->panel.get();
+    ASSERT_TRUE(overlay->activeSelf());
+    EXPECT_TRUE(overlay->findInChildren("message", false)->getComponent<Text>()->text() ==
+                "This level could not be loaded");
+    EXPECT_EQ(GameController::instance->progressSlider->value(), 0.0f) << "no bar left over from the level before";
+
+    test::press(*w.game.world, overlay->findInChildren("next", false));
+    EXPECT_EQ(w->prefs().getInt("activeLevel"), 3);
+    EXPECT_TRUE(GameController::instance->levelStarted());
+    EXPECT_EQ(ShootSc::instance->ballshootCount, 4);
+    EXPECT_FALSE(overlay->activeSelf());
+
+    w.start(2);
+    ASSERT_TRUE(overlay->activeSelf());
+    seeds[2] = "1,3,7";
+    test::writeLevels(w.levels, seeds);
+    test::press(*w.game.world, overlay->findInChildren("retry", false));
+    EXPECT_EQ(w->prefs().getInt("activeLevel"), 2);
+    EXPECT_TRUE(GameController::instance->levelStarted());
+    EXPECT_EQ(ShootSc::instance->ballshootCount, 7);
+    EXPECT_FALSE(overlay->activeSelf());
+    EXPECT_TRUE(test::waitUntilAimable(*w.game.world));
+}
+
 // A corrupt save must not block every start ("LEVEL -6" on an empty field) nor overflow the label.
 TEST(LevelStart, AnActiveLevelTheGameCannotUseStartsTheFirstLevelWithOneWarning) {
     test::LevelFileWorld w;
@@ -351,6 +391,7 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
         w->step(40);
         EXPECT_TRUE(GameController::instance->isgameend) << "nothing to aim at: launching stays blocked";
         EXPECT_FALSE(GameController::instance->winloseScript->winMenu->activeSelf()) << "an empty field is no win";
+        EXPECT_TRUE(LevelUnavailablePanel::instance->shown());
     }
     {
         SCOPED_TRACE("too many pairs");
