@@ -12,7 +12,6 @@
 #include "engine/gfx/audio_source.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "field/box_script.hpp"
-#include "game/game_controller.hpp"
 
 namespace nv {
 
@@ -30,12 +29,10 @@ float boxesScript::cellHeight(const NodeRef& tile) {
 void boxesScript::boxlariResetle() {
     boxes.clear();
     others.clear();
-    GameController* gc = GameController::instance;
-    const bool endless = gc && gc->unlimitedMode;
+    const bool endless = levelStatus().unlimitedMode;
     Node* field = node();
     float y0 = kLevelBottom;
     if (endless) {
-        gc->showCurrentLine();
         // Keep the last 90 cells: destroy the extra ones at the front now so the layout below sees 90.
         while (field->childCount() > kEndlessCells) world().destroyImmediate(field->child(0));
         y0 = kEndlessBottom;
@@ -55,6 +52,12 @@ void boxesScript::boxlariResetle() {
 
 void boxesScript::resetBoxesScript() { stopAllRoutines(); }
 
+LevelStatus boxesScript::levelStatus() {
+    LevelStatus status;
+    signals.statusAsked.emit(status);
+    return status;
+}
+
 void boxesScript::clearEmptyChilds() {
     Node* field = node();
     for (int i = field->childCount() - 1; i >= 0; --i)
@@ -67,16 +70,14 @@ void boxesScript::boxlariKaydir(int loopDir) {
         if (loopDir < 0) {
             startRoutine(boxlariKaydirmaAnimasyonu(1, 0.0f, -1.0f));
         } else {
-            GameController* gc = GameController::instance;
-            const bool levelMode = gc && !gc->unlimitedMode;
+            const bool levelMode = !levelStatus().unlimitedMode;
             if (levelMode && boxes.front()->position().y >= kFastSlideWorldHeight) {
                 startRoutine(boxlariKaydirmaAnimasyonu(3, 0.1666f, 1.0f));
-                gc->mainBallGlowEffect(3);
-                gc->moreBallsGecici();
+                signals.fastSlideStarted.emit();
             } else {
                 startRoutine(boxlariKaydirmaAnimasyonu(1, 0.5f, 1.0f));
             }
-            if (cellHeight(boxes.front()) < kLossBelow && gc) gc->gameOver();
+            if (cellHeight(boxes.front()) < kLossBelow) signals.bottomReached.emit();
         }
     }
     destroyedBoxesToBoxes();
@@ -102,8 +103,7 @@ Routine boxesScript::boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi
 }
 
 void boxesScript::gorunmezBoxlariKontrolEt() {
-    GameController* gc = GameController::instance;
-    if (!gc || !gc->isgamerunning) return;
+    if (!levelStatus().isgamerunning) return;
     auto reveal = [](const std::vector<NodeRef>& list) {
         for (const NodeRef& r : list) {
             Node* n = r.get();

@@ -85,7 +85,8 @@ void AutoplayBot::update() {
     ShootSc* launcher = ShootSc::instance;
     if (!gc || !launcher) return;
     trackRun();
-    const bool ended = gc->isgameend && !gc->isgamerunning;
+    const LevelState state = gc->levelState();
+    const bool ended = levelEnded(state);
     const double now = realNow();
     switch (phase_) {
         case Phase::Ready: {
@@ -93,7 +94,7 @@ void AutoplayBot::update() {
                 closeRun(endOutcome());
                 return;
             }
-            if (gc->isgameend && gc->isgamerunning && !gc->levelStarted()) {
+            if (state == LevelState::NotStarted) {
                 // The level could not be read: nothing will ever become playable.
                 if (!runOpen_) {
                     BotRun r;
@@ -108,8 +109,7 @@ void AutoplayBot::update() {
                 return;
             }
             Aiming* aim = Aiming::instance;
-            const bool canAim = !gc->isgameend && launcher->canShoot && !launcher->ballsdowning && aim &&
-                                aim->canTouch && time().timeScale > 0;
+            const bool canAim = state == LevelState::Aiming && aim && aim->canTouch && time().timeScale > 0;
             if (!canAim) {
                 readyFor_ = 0;
                 return;
@@ -119,7 +119,7 @@ void AutoplayBot::update() {
             return;
         }
         case Phase::Launching:
-            if (!launcher->canShoot) {
+            if (state != LevelState::Aiming) {
                 ++volleys_;
                 if (runOpen_) ++runs_.back().volleys;
                 phase_ = Phase::Flying;
@@ -141,7 +141,7 @@ void AutoplayBot::update() {
             }
             return;
         case Phase::Flying:
-            if (ended || launcher->canShoot) {
+            if (ended || state == LevelState::Aiming) {
                 settleVolley();
                 return;
             }
@@ -160,7 +160,7 @@ void AutoplayBot::update() {
             }
             return;
         case Phase::Ended:
-            if (gc->isgamerunning) {
+            if (!ended) {
                 // Someone else pressed a button of the end screen first.
                 phase_ = Phase::Ready;
                 readyFor_ = 0;
@@ -169,7 +169,7 @@ void AutoplayBot::update() {
             }
             return;
         case Phase::Restarting:
-            if (gc->isgamerunning) {
+            if (!ended) {
                 phase_ = Phase::Ready;
                 readyFor_ = 0;
             } else if (now - phaseSince_ > kButtonTimeout) {
@@ -190,7 +190,7 @@ void AutoplayBot::update() {
 void AutoplayBot::trackRun() {
     GameController* gc = GameController::instance;
     if (!gc) return;
-    if (!runOpen_ && gc->isgamerunning && gc->levelStarted()) {
+    if (!runOpen_ && !levelEnded(gc->levelState()) && gc->levelStarted()) {
         BotRun r;
         r.endless = gc->unlimitedMode;
         r.levelIndex = r.endless ? -1 : StoredProgress::activeLevel(prefs());
@@ -224,8 +224,7 @@ BotOutcome AutoplayBot::endOutcome() const {
 
 void AutoplayBot::settleVolley() {
     GameController* gc = GameController::instance;
-    const bool ended = gc && gc->isgameend && !gc->isgamerunning;
-    if (ended)
+    if (gc && levelEnded(gc->levelState()))
         closeRun(endOutcome());
     else
         phase_ = Phase::Ready;

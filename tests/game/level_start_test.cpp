@@ -231,7 +231,7 @@ TEST(LevelStart, WithoutTheRemoteConfigurationClientTheFieldStartsEmptyWithAHund
     EXPECT_TRUE(field().boxes.empty());
     EXPECT_EQ(ShootSc::instance->ballshootCount, 100);
     EXPECT_EQ(GameController::instance->totalBoxCount, 9999);
-    EXPECT_FALSE(GameController::instance->isgameend) << "the test state can be played";
+    EXPECT_FALSE(GameController::instance->isgameend()) << "the test state can be played";
 }
 
 TEST(LevelStart, EndlessRowsTakeTheirLineAsHealthAndRecycleTheBottomRowOnceTheFieldIsFull) {
@@ -389,7 +389,7 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
         EXPECT_TRUE(log.contains("Level index " + std::to_string(c.levelIndex) + " not started")) << log.text();
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
         w->step(40);
-        EXPECT_TRUE(GameController::instance->isgameend) << "nothing to aim at: launching stays blocked";
+        EXPECT_TRUE(GameController::instance->isgameend()) << "nothing to aim at: launching stays blocked";
         EXPECT_FALSE(GameController::instance->winloseScript->winMenu->activeSelf()) << "an empty field is no win";
         EXPECT_TRUE(LevelUnavailablePanel::instance->shown());
     }
@@ -406,7 +406,7 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
     w->step(40);
     EXPECT_TRUE(GameController::instance->levelStarted());
     EXPECT_EQ(field().boxes.size(), 1u);
-    EXPECT_FALSE(GameController::instance->isgameend);
+    EXPECT_FALSE(GameController::instance->isgameend());
 }
 
 }  // namespace
