@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/level_manager.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
@@ -285,7 +286,7 @@ TEST(LevelStart, LevelStartIsSentOncePerSceneCreationWithTheLevelNumber) {
 }
 
 // A level that cannot be read must not start, must not crash, and must say which level and why.
-// The player is told, and is never stuck: RETRY reads the file again, NEXT LEVEL moves on.
+// The player is told, and is never stuck: RETRY reads the file again, NEXT moves on, HOME leaves.
 TEST(LevelStart, ALevelThatCannotBeLoadedSaysSoAndRetryOrNextLeadOn) {
     test::LevelFileWorld w;
     std::vector<std::string> seeds = numberedSeeds(10);
@@ -320,6 +321,15 @@ TEST(LevelStart, ALevelThatCannotBeLoadedSaysSoAndRetryOrNextLeadOn) {
     EXPECT_EQ(ShootSc::instance->ballshootCount, 7);
     EXPECT_FALSE(overlay->activeSelf());
     EXPECT_TRUE(test::waitUntilAimable(*w.game.world));
+
+    seeds[2] = "1,x,3";
+    test::writeLevels(w.levels, seeds);
+    w.start(2);
+    ASSERT_TRUE(overlay->activeSelf());
+    test::press(*w.game.world, overlay->findInChildren("home", false));
+    w->step(120);
+    EXPECT_EQ(GameController::instance, nullptr) << "HOME leaves the game for the menu";
+    EXPECT_NE(LevelManager::instance, nullptr);
 }
 
 // A corrupt save must not block every start ("LEVEL -6" on an empty field) nor overflow the label.
