@@ -17,6 +17,7 @@
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -58,14 +59,14 @@ float carkScript::angle() const {
 }
 
 void carkScript::controllStarCount() {
-    const int stars = prefs().getInt(key::starCoin);
+    const int stars = StoredProgress::count(prefs(), key::starCoin);
     if (starText) starText->setText(std::to_string(stars) + "x stars, " + std::to_string(starCoinCount) + " a spin");
     refreshSpinButton();
 }
 
 void carkScript::refreshSpinButton() {
     if (!spinButton || state_ != State::Ready) return;
-    spinButton->setInteractable(!coolingDown_ && prefs().getInt(key::starCoin) >= starCoinCount);
+    spinButton->setInteractable(!coolingDown_ && StoredProgress::count(prefs(), key::starCoin) >= starCoinCount);
 }
 
 void carkScript::controllButtons() {
@@ -82,7 +83,7 @@ void carkScript::controllButtons() {
 void carkScript::spintheWheel() {
     if (!spinAllowed || state_ != State::Ready || coolingDown_) return;
     // A spin the player cannot pay for is refused, so the stars never go below zero.
-    if (prefs().getInt(key::starCoin) < starCoinCount) return;
+    if (StoredProgress::count(prefs(), key::starCoin) < starCoinCount) return;
     startSpin();
     cooldown().start(prefs(), clock().now());
     update();
@@ -95,7 +96,7 @@ void carkScript::spintheWheel_Ad() {
 
 void carkScript::payOneMoreChance() {
     if (state_ == State::Spinning) return;
-    prefs().setInt(key::starCoin, prefs().getInt(key::starCoin) + starCoinCount);
+    StoredProgress::addToCount(prefs(), key::starCoin, starCoinCount);
     if (oneMoreChanceButton) oneMoreChanceButton->node()->setActive(false);
     startSpin();
     prefs().setInt(key::adcarkAlreadyGet, 1);
@@ -116,7 +117,7 @@ Routine carkScript::spin(float landing) {
     state_ = State::Spinning;
     spinAllowed = false;
     prefs().setInt(key::adcarkAlreadyGet, 0);
-    prefs().setInt(key::starCoin, prefs().getInt(key::starCoin) - starCoinCount);
+    StoredProgress::addToCount(prefs(), key::starCoin, -starCoinCount);
     if (analyticsEvents::instance) analyticsEvents::instance->logEvent_10thCark();
     controllStarCount();
     randomValue = landing;
@@ -146,7 +147,7 @@ void carkScript::oduluVer(int sector) {
     if (marketScript* shop = marketScript::instance)
         shop->giveItems(prize.count, prize.key, shown);
     else
-        prefs().setInt(prize.key, prefs().getInt(prize.key) + prize.count);
+        StoredProgress::addToCount(prefs(), prize.key, prize.count);
     if (shown) tweens().punchScale(shown, {0.35f, 0.35f, 0}, 0.6f, 4, 1).setRealtime(true);
 }
 

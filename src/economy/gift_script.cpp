@@ -11,6 +11,7 @@
 #include "engine/gfx/text.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -109,7 +110,7 @@ Routine GiftScript::open(int index) {
     if (marketScript* shop = marketScript::instance)
         shop->giveItems(prize.count, prize.key, box);
     else
-        prefs().setInt(prize.key, prefs().getInt(prize.key) + prize.count);
+        StoredProgress::addToCount(prefs(), prize.key, prize.count);
     if (keyCount == 0 && openedGiftCount < kBoxes)
         if (Node* offer = OpenAgainButton.get()) {
             offer->setActive(true);

@@ -16,6 +16,7 @@
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -37,7 +38,7 @@ marketScript::marketScript(const marketScript& o)
 
 void marketScript::start() {
     if (prefs().getInt(key::startCoin) == 0) {
-        prefs().setInt(key::coin, prefs().getInt(key::coin) + kStartCoins);
+        StoredProgress::addToCount(prefs(), key::coin, kStartCoins);
         prefs().setInt(key::startCoin, 1);
     }
     closeDiscounted();
@@ -82,7 +83,7 @@ void marketScript::drawBalls() {
 
 void marketScript::setProduct(NodeRef procutGA) {
     const bool owned = prefs().getInt(key::buyBall(ballIndex)) == 1;
-    if (!owned && prefs().getInt(key::coin) < price) return;
+    if (!owned && StoredProgress::count(prefs(), key::coin) < price) return;
     product = procutGA;
 }
 
@@ -105,11 +106,11 @@ void marketScript::startRoll() {
     if (!rollEnabled) return;
     if (ballMarketFunctions) ballMarketFunctions->closedBallListesiAyarla();
     const int n = static_cast<int>(closedBallList.size());
-    if (prefs().getInt(key::coin) < rollCost || n == 0) {
+    if (StoredProgress::count(prefs(), key::coin) < rollCost || n == 0) {
         if (openCoinOffer) openCoinOffer();
         return;
     }
-    prefs().setInt(key::coin, prefs().getInt(key::coin) - rollCost);
+    StoredProgress::addToCount(prefs(), key::coin, -rollCost);
     setCoinTexts();
     if (n == 1) {
         grantSkin(closedBallList.front());
@@ -147,7 +148,7 @@ Routine marketScript::rollForBalls(int rollForCount) {
         co_await step;
         if (i == last) {
             prefs().setInt(key::buyBall(skin), 1);
-            prefs().setInt(key::buyABall, prefs().getInt(key::buyABall) + 1);
+            StoredProgress::addToCount(prefs(), key::buyABall, 1);
             for (int blink = 0; blink < 3; ++blink) {
                 lit_ = -1;
                 drawBalls();
@@ -166,7 +167,7 @@ Routine marketScript::rollForBalls(int rollForCount) {
 }
 
 void marketScript::setCoinTexts() {
-    const std::string coins = std::to_string(prefs().getInt(key::coin));
+    const std::string coins = std::to_string(StoredProgress::count(prefs(), key::coin));
     for (auto& h : coinTexts)
         if (Text* t = h.get()) t->setText(coins);
 }
@@ -174,12 +175,12 @@ void marketScript::setCoinTexts() {
 void marketScript::getCoins(int count) { giveCoin(count, {middleOfScreen.x, middleOfScreen.y, 0}); }
 
 void marketScript::giveCoin(int count, Vec3 gelenPos) {
-    prefs().setInt(key::coin, prefs().getInt(key::coin) + count);
+    StoredProgress::addToCount(prefs(), key::coin, count);
     sendItemAnimation(count, 0, gelenPos);
 }
 
 void marketScript::giveItems(int count, const std::string& itemName, NodeRef gelenTransform) {
-    prefs().setInt(itemName, prefs().getInt(itemName) + count);
+    StoredProgress::addToCount(prefs(), itemName.c_str(), count);
     const int index = iconOf(itemName);
     Node* from = gelenTransform.get();
     sendItemAnimation(count, index, from ? from->position() : Vec3{middleOfScreen.x, middleOfScreen.y, 0});
