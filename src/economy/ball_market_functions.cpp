@@ -8,10 +8,16 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/gfx/button.hpp"
+#include "engine/gfx/image.hpp"
 #include "engine/gfx/text.hpp"
 #include "services/pref_keys.hpp"
 
 namespace nv {
+
+namespace {
+constexpr Color kShownDot = Color::hex(0x2ef2ff);
+constexpr Color kOtherDot = Color::hex(0x3a4aa8);
+}  // namespace
 
 void BallMarketFunctions::start() {
     index = 0;
@@ -33,8 +39,10 @@ void BallMarketFunctions::showPage(int page, int from) {
     }
     if (pageText) pageText->setText("page " + std::to_string(page + 1) + " of 3: rolls cost 100, 250, 500");
     for (int i = 0; i < 3; ++i)
-        if (Button* tab = categori_Buttons[static_cast<size_t>(i)])
+        if (Button* tab = categori_Buttons[static_cast<size_t>(i)]) {
             tab->node()->setLocalScale(i == page ? Vec3{1.35f, 1.35f, 1} : Vec3{1, 1, 1});
+            if (auto* dot = tab->getComponent<Image>()) dot->color = i == page ? kShownDot : kOtherDot;
+        }
 }
 
 void BallMarketFunctions::refreshPageButtons() {

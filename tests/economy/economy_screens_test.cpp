@@ -103,5 +103,21 @@ TEST(EconomyScreens, WheelAndBallMarketScreensOpenFromTheBottomBar) {
     shoot(app, "gift.png");
 }
 
+TEST(EconomyScreens, EverySkinPageShowsItsOwnedBalls) {
+    std::vector<std::pair<std::string, int>> prefs{{key::level, 3}, {key::currentBall, 13}};
+    for (int s = 0; s < 27; s += 1)
+        if (s % 4 != 3) prefs.emplace_back(key::buyBall(s), 1);
+    auto app = test::makeAppWorld({.firstScene = 1, .prefs = prefs});
+    app.press(app.find("ballsButton"));
+    app->step(30);
+    for (int page = 0; page < 3; ++page) {
+        BallMarketFunctions::instance->indexeKaydir(page);
+        app->step(30);
+        EXPECT_EQ(marketScript::instance->rollCost, page == 0 ? 100 : page == 1 ? 250 : 500);
+        EXPECT_EQ(marketScript::instance->closedBallList.size(), 2u) << "every fourth skin is locked";
+        shoot(app, "ball_market_page" + std::to_string(page) + ".png");
+    }
+}
+
 }  // namespace
 }  // namespace nv
