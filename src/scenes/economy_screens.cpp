@@ -72,7 +72,7 @@ Node* packCard(Node* list, const std::string& name, const std::string& title, Co
     pic(card, "edge", "panel_outline", {860, 360}, {}, edge);
     text(card, "title", title, 38, {500, 56}, {-150, 130}, edge, HAlign::Left);
     pic(card, "coin", "coin", {54, 54}, {-370, 64}, Color::white());
-    text(card, "coins", "+" + std::to_string(coins), 40, {300, 56}, {-180, 64}, palette::kText, HAlign::Left);
+    text(card, "amount", "+" + std::to_string(coins), 40, {300, 56}, {-180, 64}, palette::kText, HAlign::Left);
     for (int i = 0; i < 4; ++i)
         stockIcon(card, kStocks[i].icon, kStocks[i].color, "x" + std::to_string(stock),
                   {-300 + 198.0f * static_cast<float>(i), -40});
@@ -140,7 +140,7 @@ Node* buildShopScreen(const ScreenKit& kit, marketScript* shop) {
     centre(screen);
     text(screen, "title", "SHOP", 64, {600, 90}, {0, 750}, palette::kCyan);
     Handle<marketScript> market(shop);
-    Node* list = ui::rect(screen, "offers", {860, 1200}, {0, 50});
+    Node* list = ui::rect(screen, "offers", {860, 1200}, {0, 72});
 
     Button* get = nullptr;
     Node* discount = packCard(list, "starterPackDiscount", "STARTER PACK", palette::kPink, 250, 2, 420, &get);

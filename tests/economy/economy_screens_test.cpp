@@ -54,6 +54,8 @@ TEST(EconomyScreens, TheMenuOpensTheShopWhosePacksGrantAtOnceAndCountUpAfterTheA
     EXPECT_TRUE(app.find("starterPack")->activeSelf()) << "the plain offer takes the discounted one's place";
     EXPECT_EQ(coinLabel(app), "200") << "the counter waits for the icons";
     app->step(6);
+    EXPECT_EQ(app.find("Canvas")->child(app.find("Canvas")->childCount() - 1)->name, "coins")
+        << "the counter draws over the screens, so the icons fly into it in sight";
     shoot(app, "shop_grant.png");
     ASSERT_TRUE(app.stepUntil([&] { return marketScript::instance->animationsRunning() == 0; }, 200));
     EXPECT_EQ(coinLabel(app), "450");
