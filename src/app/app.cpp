@@ -58,8 +58,8 @@ App::~App() = default;
 int App::run() {
     if (!setUp()) return 1;
     const int code = loop();
-    finish();
-    return code;
+    const bool written = finish();
+    return code != 0 ? code : written ? 0 : 1;
 }
 
 bool App::setUp() {
@@ -165,15 +165,21 @@ int App::loop() {
     return 0;
 }
 
-void App::finish() {
+bool App::finish() {
+    bool written = true;
     if (!options_.screenshotFile.empty()) {
         Offscreen shot(world_->screen.width, world_->screen.height);
-        if (shot.ok()) {
+        if (!shot.ok()) {
+            logError("screenshot {} not written: no {}x{} picture could be made", options_.screenshotFile,
+                     world_->screen.width, world_->screen.height);
+            written = false;
+        } else {
             shot.draw(*world_);
-            if (shot.savePng(options_.screenshotFile)) logInfo("screenshot written to {}", options_.screenshotFile);
+            written = shot.savePng(options_.screenshotFile);
+            if (written) logInfo("screenshot written to {}", options_.screenshotFile);
         }
     }
-    if (!options_.dumpFile.empty()) writeSceneDump(*world_, options_.dumpFile);
+    if (!options_.dumpFile.empty() && !writeSceneDump(*world_, options_.dumpFile)) written = false;
     if (const AutoplayBot* bot = AutoplayBot::instance) {
         for (const std::string& line : bot->summary()) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -185,6 +191,7 @@ void App::finish() {
     world_.reset();
     platform_->window.reset();
     Audio::close();
+    return written;
 }
 
 }  // namespace nv

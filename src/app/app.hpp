@@ -19,7 +19,8 @@ public:
 private:
     bool setUp();
     int loop();
-    void finish();
+    /// Writes what the options asked for at exit and shuts down; false when a file could not be written.
+    bool finish();
 
     AppOptions options_;
     std::unique_ptr<World> world_;
