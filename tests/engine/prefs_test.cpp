@@ -339,30 +339,39 @@ TEST_F(PrefsFile, AFullDiskKeepsValuesInMemoryAndRetriesUntilSaved) {
     for (int i = 0; i < kKeys; ++i) ASSERT_EQ(prefs->getInt(key(i), -1), i) << i;
 }
 
-// What is made read-only under a saved store.
-enum class ReadOnly { File, Folder };
+// What is made read-only under a saved store, and the name of the folder it is in.
+struct ReadOnlyCase {
+    const char* name;
+    bool folder;         // the folder is read-only, not the file
+    const char* inside;  // a folder for the store inside the test's own, "" for none
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
 
-class PrefsReadOnly : public PrefsFile, public ::testing::WithParamInterface<ReadOnly> {};
+class PrefsReadOnly : public PrefsFile, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
 TEST_P(PrefsReadOnly, ReadsTheSavedProgressSaysItWillNotBeKeptAndNeverWrites) {
+    const ReadOnlyCase& c = GetParam();
+    const fs::path folder = dir.path() / c.inside;
+    fs::create_directories(folder);
+    const std::string store = (folder / "prefs.sqlite").string();
     {
-        auto prefs = Prefs::openFile(file());
+        auto prefs = Prefs::openFile(store);
         prefs->setInt("coin", 5);
         prefs->setInt("level", 19);
     }
-    const fs::path locked = GetParam() == ReadOnly::File ? fs::path(file()) : dir.path();
+    const fs::path locked = c.folder ? folder : fs::path(store);
     const std::string failure = asOrdinaryUser(dir.path(), [&]() -> std::string {
         fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                         fs::perm_options::remove);
         if (::access(locked.c_str(), W_OK) == 0) return "the permissions did not take";
         const int problems = loggedProblems();
-        auto prefs = Prefs::openFile(file());
+        auto prefs = Prefs::openFile(store);
         if (prefs->backing() != Prefs::Backing::ReadOnlyFile) return "not opened read-only";
         if (prefs->getInt("coin") != 5 || prefs->getInt("level") != 19) return "the saved values were not read";
         if (loggedProblems() != problems + 1) return "expected one line at open, got " + lastProblem();
-        if (lastProblem().find(file() + " is read-only") == std::string::npos ||
-            lastProblem().find("progress is read but will not be kept") == std::string::npos)
-            return "unclear line: " + lastProblem();
+        const std::string why = c.folder ? "(its folder is write-protected)" : "(the file is write-protected)";
+        for (const std::string& part : {store + " is read-only " + why, std::string("will not be kept")})
+            if (lastProblem().find(part) == std::string::npos) return "no '" + part + "' in: " + lastProblem();
         prefs->setInt("coin", 7);
         prefs->setInt("level", 20);
         prefs->flush();
@@ -373,14 +382,17 @@ TEST_P(PrefsReadOnly, ReadsTheSavedProgressSaysItWillNotBeKeptAndNeverWrites) {
     });
     EXPECT_EQ(failure, "");
     fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_TRUE(movedAside(dir.path()).empty()) << "a healthy file is never moved aside";
-    auto reopened = Prefs::openFile(file());
+    EXPECT_TRUE(movedAside(folder).empty()) << "a healthy file is never moved aside";
+    auto reopened = Prefs::openFile(store);
     EXPECT_EQ(reopened->getInt("coin"), 5);
     EXPECT_EQ(reopened->getInt("level"), 19);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, PrefsReadOnly, ::testing::Values(ReadOnly::File, ReadOnly::Folder),
-                         [](const auto& info) { return info.param == ReadOnly::File ? "File" : "Folder"; });
+// A folder name that would be URI syntax if it were not escaped: the file is still the one read.
+INSTANTIATE_TEST_SUITE_P(Locks, PrefsReadOnly,
+                         ::testing::Values(ReadOnlyCase{"File", false, ""}, ReadOnlyCase{"Folder", true, ""},
+                                           ReadOnlyCase{"FolderNamedLikeAUri", true, "a?mode=rwc&b#c%41 d"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct UnreachableCase {
     const char* name;
