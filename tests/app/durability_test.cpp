@@ -44,7 +44,8 @@ TEST(Durability, KilledAtRandomMomentsTheGameNeverLosesABookedValueNorDamagesIts
     const fs::path data = dir.path() / "data";
 
     std::map<std::string, int> best;
-    int rises = 0;
+    std::map<std::string, int> before;
+    int rises = 0, changed = 0;
     for (int kill = 0; kill < kills; ++kill) {
         // Endless and level play in turn; a level run goes on from the last level unlocked.
         const bool endless = kill % 2 == 1;
@@ -65,6 +66,8 @@ TEST(Durability, KilledAtRandomMomentsTheGameNeverLosesABookedValueNorDamagesIts
 
         const test::SavedValues saved = test::readSaved(data);
         ASSERT_EQ(saved.integrity, "ok") << "after kill " << kill;
+        if (saved.values != before) ++changed;
+        before = saved.values;
         for (const auto& [key, was] : best)
             ASSERT_TRUE(saved.values.count(key) || was == 0) << key << " was lost at kill " << kill;
         for (const auto& [key, value] : saved.values) {
@@ -78,7 +81,8 @@ TEST(Durability, KilledAtRandomMomentsTheGameNeverLosesABookedValueNorDamagesIts
     EXPECT_GT(rises, 0) << "no kill came after a save, so nothing was shown";
     std::string summary;
     for (const auto& [key, high] : best) summary += " " + key + "=" + std::to_string(high);
-    std::printf("%d kills, %d rises of booked values; at the end:%s\n", kills, rises, summary.c_str());
+    std::printf("%d kills, %d of them after new saves, %d rises of booked values; at the end:%s\n", kills, changed,
+                rises, summary.c_str());
 
     // The game itself, started once more, reads what the kills left.
     test::GameProcess last({"--headless", "--quiet", "--frames", "2", "--data-dir", data.string()});
