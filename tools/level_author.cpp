@@ -1,5 +1,5 @@
-// Writes the level data file from the designed level set below: one drawn layout per
-// level, with a ball count and brick health measured for it. --tune plays candidate
+// Writes the level data file from the level set drawn in tools/level_drawings.txt: one drawn
+// layout per level, with a ball count and brick health measured for it. --tune plays candidate
 // settings with the level check until, per level, the autoplay bot wins just the share of
 // runs that the level's place in the ramp asks for; tools/level_design.tsv keeps what was
 // measured, so a plain rerun writes the same file.
@@ -16,11 +16,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -29,6 +27,12 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "common/level_drawings.hpp"
+#include "common/level_fingerprint.hpp"
+#include "common/level_list.hpp"
+#include "common/scratch_folder.hpp"
+#include "common/tool_files.hpp"
+#include "common/tool_tables.hpp"
 #include "game/level_creator_format.hpp"
 #include "game/level_data.hpp"
 #include "game/tile_code.hpp"
@@ -40,974 +44,49 @@ namespace nv {
 namespace {
 
 namespace fs = std::filesystem;
+using tools::LevelRole;
 
 constexpr int kCols = TileLayout::kRowCells;
 constexpr int kLevels = LevelData::kLastOwnSeed + 1;  // later indices replay seeds 65 to 99
 constexpr int kFieldRows = TileLayout::kLevelCells / kCols;
 constexpr int kVisibleRows = 7;  // rows 0 to 6 lie below the reveal line when a level starts
 
-enum class Role { Tutorial, Teach, Normal, Breather, Boss };
+// The level set, read from the drawings file once at start, before anything builds a level.
+std::vector<tools::LevelDrawing> drawings;
 
-const char* roleName(Role r) {
-    switch (r) {
-        case Role::Tutorial:
-            return "tutorial";
-        case Role::Teach:
-            return "lesson";
-        case Role::Normal:
-            return "normal";
-        case Role::Breather:
-            return "breather";
-        case Role::Boss:
-            return "big level";
-    }
-    return "normal";
-}
-
-// One level as drawn: rows of 9 cells, the top row first, and `gap` empty rows under them
-// (more empty rows: more volleys before the lowest bricks reach the floor).
-//   .  empty        o  light brick (half health)   #  brick   O  strong brick (1.5x)   @  heavy brick (2x)
-//   +  +1 ball      *  +2 balls                    L  launcher
-//   |  lightning along the column   -  along the row   x  both
-//   ^  exploding brick, line up the column   >  line along the row   X  both lines
-struct Design {
-    const char* name = nullptr;
-    Role role = Role::Normal;
-    int gap = 0;
-    const char* art = nullptr;
-};
-
-// clang-format off
-const std::array<Design, kLevels> kDesigns{{
-    // The first levels teach one thing each.
-    {"First shot", Role::Tutorial, 3,
-     "..#o#o#.."
-     "...o.o..."},
-    {"Aim for the sides", Role::Teach, 3,
-     "##.....##"
-     "#.......#"},
-    {"Around the wall", Role::Teach, 2,
-     ".ooooooo."
-     "........."
-     ".@@@@@@@."},
-    {"Extra balls", Role::Teach, 2,
-     "#########"
-     "#########"
-     "o+o.+.o+o"},
-    {"Lightning", Role::Teach, 1,
-     "#.#.#.#.#"
-     "#.#.#.#.#"
-     "#.#.#.#.#"
-     "#.#.#.#.#"
-     "..|...|.."},
-    {"Sideways lightning", Role::Teach, 2,
-     "###-#####"
-     "........."
-     "#####-###"
-     "........."
-     "##x######"},
-    {"Heart", Role::Breather, 2,
-     ".##...##."
-     "####.####"
-     "#########"
-     ".#######."
-     "..#####.."
-     "...###..."
-     "....#...."},
-    {"Launchers", Role::Teach, 1,
-     "ooooooooo"
-     "ooooooooo"
-     "........."
-     "@@@L@L@@@"},
-    {"Exploding bricks", Role::Teach, 2,
-     "@@@@>@@@@"
-     "........."
-     "@@>@@@@@@"
-     "........."
-     "@@@@@@>@@"},
-    {"Chain reaction", Role::Teach, 2,
-     "#########"
-     "@@@@>@@@@"
-     "@@@@>@@@@"
-     "@@@@>@@@@"
-     "........."
-     "oooo^oooo"},
-    {"All together", Role::Teach, 2,
-     "....#...."
-     "...###..."
-     "..##X##.."
-     ".###+###."
-     "..##|##.."
-     "...###..."
-     "....#...."},
-
-    // The ramp: a breather every fifth level, a bigger level every tenth.
-    {"Pyramid", Role::Normal, 2,
-     "....#...."
-     "...###..."
-     "..##+##.."
-     ".#######."
-     "#########"},
-    {"Twin towers", Role::Normal, 1,
-     ".##...##."
-     ".##...##."
-     ".##...##."
-     ".##...##."
-     ".##...##."
-     ".|.....|."},
-    {"Checkerboard", Role::Normal, 2,
-     "#.#.#.#.#"
-     ".#.#.#.#."
-     "#.#.#.#.#"
-     ".#.#+#.#."
-     "#.#.#.#.#"},
-    {"Smile", Role::Breather, 2,
-     "..##.##.."
-     "..##.##.."
-     "........."
-     "#.......#"
-     "##.....##"
-     ".#######."},
-    {"Wall with gaps", Role::Normal, 2,
-     "ooooooooo"
-     "o+ooooo+o"
-     "........."
-     "###.#.###"
-     "###.#.###"},
-    {"Diamond", Role::Normal, 2,
-     "....#...."
-     "...###..."
-     "..#####.."
-     ".###x###."
-     "..#####.."
-     "...###..."
-     "....#...."},
-    {"Stairs", Role::Normal, 1,
-     "#........"
-     "##......."
-     "#.#......"
-     "#..#....."
-     "#.+.#...."
-     "#....#..."
-     "#######.."},
-    {"Arrow", Role::Normal, 2,
-     "....#...."
-     "...###..."
-     "..#####.."
-     ".##.#.##."
-     "#...#...#"
-     "....#...."
-     "....|...."},
-    {"Ring", Role::Breather, 2,
-     "..#####.."
-     ".#.....#."
-     ".#..*..#."
-     ".#.....#."
-     "..#####.."},
-    {"Fortress", Role::Boss, 1,
-     "#.#.#.#.#"
-     "#########"
-     "#@@@@@@@#"
-     "#@.....@#"
-     "#@.+.+.@#"
-     "#@.....@#"
-     "#@@@.@@@#"},
-
-    {"Zigzag", Role::Normal, 2,
-     "#...#...#"
-     ".#.#.#.#."
-     "..#.+.#.."
-     "#...#...#"
-     ".#.#.#.#."
-     "..#...#.."},
-    {"Hourglass", Role::Normal, 2,
-     "#########"
-     ".#######."
-     "..#####.."
-     "...#+#..."
-     "..##.##.."
-     ".##...##."
-     "##.....##"},
-    {"Fuses", Role::Normal, 2,
-     "OOOOOO>OO"
-     "OO>OOOOOO"
-     "........."
-     "OOOO>OOOO"
-     "OOOOOOO>O"},
-    {"Stripes", Role::Breather, 2,
-     "#########"
-     "........."
-     "ooooooooo"
-     "........."
-     "#########"},
-    {"Crossroads", Role::Normal, 2,
-     "...###..."
-     "...###..."
-     "#########"
-     "####x####"
-     "#########"
-     "...###..."
-     "...###..."},
-    {"Launch pad", Role::Normal, 1,
-     "#########"
-     "#########"
-     "#########"
-     "........."
-     "........."
-     "@@L@@@L@@"},
-    {"Upside down", Role::Normal, 3,
-     "####+####"
-     ".#######."
-     "..#####.."
-     "...###..."
-     "....#...."},
-    {"Frame", Role::Normal, 2,
-     "#########"
-     "#.......#"
-     "#..+.+..#"
-     "#.......#"
-     "#########"},
-    {"Dots", Role::Breather, 2,
-     ".#.#.#.#."
-     "........."
-     "#.#.#.#.#"
-     "........."
-     ".#.#.#.#."},
-    {"Castle", Role::Boss, 1,
-     "#.#...#.#"
-     "###...###"
-     "###.#.###"
-     "####X####"
-     "#@@@@@@@#"
-     "#@.*.*.@#"
-     "#@.....@#"
-     "##@@.@@##"},
-
-    {"Double diamond", Role::Normal, 2,
-     "..#...#.."
-     ".###.###."
-     "##+###+##"
-     ".###.###."
-     "..#...#.."},
-    {"Spiral", Role::Normal, 1,
-     "#########"
-     "#.......#"
-     "#.#####.#"
-     "#.#...#.#"
-     "#.#.+.#.#"
-     "#.#.###.#"
-     "#.#.....#"
-     "#.#######"},
-    {"Comb", Role::Normal, 2,
-     "#########"
-     "#########"
-     "#.#.#.#.#"
-     "#-#.#.#-#"
-     "#.#.#.#.#"},
-    {"Butterfly", Role::Breather, 2,
-     "##.....##"
-     "###...###"
-     "####.####"
-     ".#######."
-     "..##.##.."
-     ".##...##."},
-    {"Bridge", Role::Normal, 1,
-     "#########"
-     "#########"
-     "##.....##"
-     "#.......#"
-     "#...+...#"
-     "#.......#"},
-    {"Bullseye", Role::Normal, 2,
-     "..#####.."
-     ".#.....#."
-     "#..###..#"
-     "#..#x#..#"
-     "#..###..#"
-     ".#.....#."
-     "..#####.."},
-    {"Crossed paths", Role::Normal, 1,
-     "O......##"
-     ".O....##."
-     "..O..##.."
-     "...O##..."
-     "...##O..."
-     "..##+.O.."
-     ".##....O."
-     "##......O"},
-    {"Ladder", Role::Normal, 1,
-     ".#.....#."
-     ".#######."
-     ".#.....#."
-     ".#######."
-     ".#.....#."
-     ".#######."
-     ".#.....#."
-     ".|.....|."},
-    {"Mushroom", Role::Breather, 2,
-     "..#####.."
-     ".#######."
-     "#########"
-     "...#+#..."
-     "...###..."},
-    {"Tower", Role::Boss, 1,
-     "...###..."
-     "..#####.."
-     "...#@#..."
-     "...###..."
-     "..##X##.."
-     "...###..."
-     "...#@#..."
-     "..#####.."
-     "...###..."
-     "..##+##.."
-     ".#######."
-     "#########"},
-
-    {"Tree", Role::Normal, 1,
-     "....#...."
-     "...###..."
-     "..#####.."
-     "...###..."
-     "..#####.."
-     ".#######."
-     "...#|#..."
-     "...###..."},
-    {"Letter N", Role::Normal, 2,
-     "##.....##"
-     "###....##"
-     "####.+.##"
-     "##.##..##"
-     "##..##.##"
-     "##...####"
-     "##....###"
-     "##.....##"},
-    {"Letter E", Role::Normal, 2,
-     "#########"
-     "#########"
-     "##....*.."
-     "#######.-"
-     "#######.."
-     "##......."
-     "#########"
-     "#########"},
-    {"Letter O", Role::Breather, 2,
-     "..#####.."
-     ".##...##."
-     "##.....##"
-     "##..*..##"
-     "##.....##"
-     ".##...##."
-     "..#####.."},
-    {"Letter N, lit", Role::Normal, 2,
-     "##.....##"
-     "###....##"
-     "####...##"
-     "##.#^..##"
-     "##..##.##"
-     "##...####"
-     "##....###"
-     "##..|..##"},
-    {"Bow tie", Role::Normal, 2,
-     "#.......#"
-     "##.....##"
-     "###...###"
-     "####x####"
-     "###...###"
-     "##.....##"
-     "#.......#"},
-    {"Crown", Role::Normal, 2,
-     "#...#...#"
-     "##.###.##"
-     "#########"
-     "#+#####+#"
-     "#########"
-     ".#######."},
-    {"Cage", Role::Normal, 1,
-     "#########"
-     "#.#.#.#.#"
-     "#########"
-     "#.#.#.#.#"
-     "#########"
-     "........."
-     "..L...L.."},
-    {"Flower", Role::Breather, 1,
-     "...###..."
-     "..#####.."
-     "...###..."
-     "....#...."
-     "..#.#.#.."
-     "...###..."
-     "....#...."},
-    {"Citadel", Role::Boss, 1,
-     "#.#.#.#.#"
-     "#########"
-     "#@@@@@@@#"
-     "#@#####@#"
-     "#@#.*.#@#"
-     "#@#...#@#"
-     "#@##.##@#"
-     "#@.....@#"
-     "#@..X..@#"
-     "#@.....@#"
-     "#@@@.@@@#"
-     "........."
-     "...|.|..."},
-
-    {"Waves", Role::Normal, 2,
-     ".OO...OO."
-     "O..O.O..O"
-     "....O...."
-     ".OO...OO."
-     "O..O+O..O"
-     "....O...."
-     ".OO...OO."
-     "O..O.O..O"},
-    {"Key", Role::Normal, 1,
-     "..###...."
-     ".#...#..."
-     ".#.+.#..."
-     ".#...#..."
-     "..###...."
-     "...#....."
-     "...####.."
-     "...#....."
-     "...###..."
-     "...#....."},
-    {"Rocket", Role::Normal, 1,
-     "....#...."
-     "...###..."
-     "...#+#..."
-     "...###..."
-     "...###..."
-     "..#####.."
-     ".##.#.##."
-     ".#..#..#."
-     "....|...."},
-    {"Moon", Role::Breather, 2,
-     "...####.."
-     "..##....."
-     ".##......"
-     ".##......"
-     ".##......"
-     "..##....."
-     "...####.."},
-    {"Honeycomb", Role::Normal, 1,
-     ".###.###."
-     "#...#...#"
-     "#.+.#.*.#"
-     "#...#...#"
-     ".###.###."
-     "...#.#..."
-     ".###.###."
-     "#...#...#"
-     "#.*.#.+.#"
-     "#...#...#"
-     ".###.###."},
-    {"Chevrons", Role::Normal, 1,
-     "#.......#"
-     ".#.....#."
-     "..#...#.."
-     "#..#.#..#"
-     ".#..#..#."
-     "..#...#.."
-     "#..#.#..#"
-     ".#..#..#."
-     "..#.+.#.."
-     "...#.#..."
-     "....#...."},
-    {"Fuse line", Role::Normal, 2,
-     "OOOOOOOOO"
-     "OOOO>OOOO"
-     "O.......O"
-     "O..+.+..O"
-     "O.......O"
-     "OOOO^OOOO"
-     "OOOOOOOOO"},
-    {"Maze", Role::Normal, 1,
-     "#########"
-     "#.....#.#"
-     "#.###.#.#"
-     "#.#...#.#"
-     "#.#.###.#"
-     "#.#..*..#"
-     "#.#####.#"
-     "#.......#"
-     "####.####"},
-    {"Anchor", Role::Breather, 1,
-     "...###..."
-     "...#.#..."
-     "...###..."
-     "....#...."
-     ".#######."
-     "....#...."
-     "#...#...#"
-     ".#..#..#."
-     "..#####.."},
-    {"Twin fortress", Role::Boss, 1,
-     "###...###"
-     "#@#...#@#"
-     "#*#...#+#"
-     "#@#...#@#"
-     "###...###"
-     "........."
-     "........."
-     "###...###"
-     "#@#...#@#"
-     "#X#...#X#"
-     "#@#...#@#"
-     "###...###"},
-
-    {"Skyline", Role::Normal, 1,
-     ".#......."
-     ".#....#.."
-     ".#...##.."
-     "###..##.#"
-     "###.###.#"
-     "###+###.#"
-     "###.###.#"},
-    {"Sword", Role::Normal, 1,
-     "....#...."
-     "...#O#..."
-     "...#O#..."
-     "...#O#..."
-     "...#O#..."
-     "...#O#..."
-     ".#######."
-     "...#O#..."
-     "...###..."
-     "....|...."},
-    {"Chalice", Role::Normal, 2,
-     "#########"
-     "#.......#"
-     "#...*...#"
-     ".#.....#."
-     "..#####.."
-     "....#...."
-     "....#...."
-     "..#####.."},
-    {"Cat", Role::Breather, 2,
-     "#.......#"
-     "##.....##"
-     "#########"
-     "#.#####.#"
-     "#########"
-     "##.#.#.##"
-     ".#######."},
-
-    // From here on the levels come round again after level 100, so each one differs.
-    {"Pinwheel", Role::Normal, 1,
-     "####....."
-     ".###....#"
-     "..##...##"
-     "...#..###"
-     "....x...."
-     "###..#..."
-     "##...##.."
-     "#....###."
-     ".....####"},
-    {"Fish", Role::Normal, 2,
-     "..####..."
-     ".######.#"
-     "#.###+###"
-     "########."
-     ".######.#"
-     "..####..."},
-    {"Colonnade", Role::Normal, 1,
-     "#########"
-     ".#..#..#."
-     ".#..#..#."
-     ".#..#..#."
-     ".#..#..#."
-     ".#..#..#."
-     "#########"
-     ".|..|..|."},
-    {"Starburst", Role::Normal, 1,
-     "#...#...#"
-     ".#..#..#."
-     "..#.#.#.."
-     "...###..."
-     "####x####"
-     "...###..."
-     "..#.#.#.."
-     ".#..#..#."
-     "#...#...#"},
-    {"Ghost", Role::Breather, 1,
-     "..#####.."
-     ".#######."
-     "##..#..##"
-     "##..#..##"
-     "#########"
-     "#.#.#.#.#"
-     "#.#.#.#.#"},
-    {"Gatehouse", Role::Boss, 1,
-     "#.#.#.#.#"
-     "#########"
-     "##@@@@@##"
-     "##@...@##"
-     "##@.*.@##"
-     "##@...@##"
-     "##@@.@@##"
-     "#########"
-     "#O#O>O#O#"
-     "#########"
-     "#.......#"
-     "#..L.L..#"},
-
-    {"Letter V", Role::Normal, 2,
-     "##.....##"
-     "##.....##"
-     ".##...##."
-     ".##.+.##."
-     "..##.##.."
-     "..##.##.."
-     "...###..."
-     "....#...."},
-    {"Letter O, charged", Role::Normal, 2,
-     ".#######."
-     "##.....##"
-     "##.....##"
-     "##..X..##"
-     "##.....##"
-     "##.....##"
-     ".#######."},
-    {"Letter L", Role::Normal, 2,
-     "###......"
-     "###......"
-     "###......"
-     "###......"
-     "###..*..."
-     "###......"
-     "#########"
-     "#########"},
-    {"Letter L, light", Role::Breather, 2,
-     "##......."
-     "##......."
-     "##......."
-     "##......."
-     "##......."
-     "##......."
-     "########."
-     "########."},
-    {"Letter E, fused", Role::Normal, 2,
-     "#########"
-     "#########"
-     "##......."
-     "######>.."
-     "##......."
-     "##......."
-     "#########"
-     "#########"},
-    {"Letter Y", Role::Normal, 2,
-     "##.....##"
-     ".##...##."
-     "..##.##.."
-     "...###..."
-     "...#|#..."
-     "...###..."
-     "...###..."
-     "...###..."},
-    {"Lattice", Role::Normal, 1,
-     "#########"
-     "#...#...#"
-     "#.+.#.*.#"
-     "#...#...#"
-     "#########"
-     "#...#...#"
-     "#.x.#.x.#"
-     "#...#...#"
-     "#########"},
-    {"Ziggurat", Role::Normal, 1,
-     "...#*#..."
-     "...#.#..."
-     "..##.##.."
-     "..##.##.."
-     ".###.###."
-     ".###.###."
-     "####.####"
-     "####.####"},
-    {"Sun", Role::Breather, 2,
-     "#...#...#"
-     "..#####.."
-     ".#######."
-     "##.###.##"
-     ".#######."
-     "..#####.."
-     "#...#...#"},
-    {"Vault", Role::Boss, 1,
-     "@@@@@@@@@"
-     "@.......@"
-     "@.*...*.@"
-     "@.......@"
-     "@@@@.@@@@"
-     "#########"
-     "#.#.#.#.#"
-     "#########"
-     "O>OOOOO>O"
-     "#########"
-     "#.#.#.#.#"
-     "#########"
-     "........."
-     "....^...."},
-
-    {"Snake", Role::Normal, 1,
-     "#########"
-     ".+......#"
-     "#########"
-     "#........"
-     "#########"
-     "......+.#"
-     "#########"
-     "#........"
-     "#########"},
-    {"Helix", Role::Normal, 1,
-     "##.....##"
-     ".##...##."
-     "..##.##.."
-     "...###..."
-     "..##.##.."
-     ".##...##."
-     "##..*..##"
-     ".##...##."
-     "..##.##.."
-     "...###..."},
-    {"Arrowheads", Role::Normal, 1,
-     "....#...."
-     "...###..."
-     "..##.##.."
-     ".##.+.##."
-     "##..#..##"
-     "...###..."
-     "..##.##.."
-     ".##...##."
-     "##.....##"},
-    {"Clover", Role::Breather, 1,
-     ".##...##."
-     "####.####"
-     "####.####"
-     ".##.#.##."
-     "....#...."
-     ".##.#.##."
-     "####.####"
-     "####.####"
-     ".##...##."},
-    {"Cross stitch", Role::Normal, 1,
-     "##.....##"
-     "O##...##O"
-     ".O##.##O."
-     "..O#-#O.."
-     "...###..."
-     "..O#-#O.."
-     ".O##.##O."
-     "O##...##O"
-     "##.....##"},
-    {"Lanterns", Role::Normal, 1,
-     "#########"
-     "..#...#.."
-     ".###.###."
-     ".#+#.#*#."
-     ".###.###."
-     "..#...#.."
-     "........."
-     "..#...#.."
-     ".###.###."
-     ".#L#.#L#."
-     ".###.###."
-     "..#...#.."},
-    {"Blocks", Role::Normal, 1,
-     "###....##"
-     ".#....##."
-     "....#...."
-     "...###..."
-     "##.....#."
-     "##....###"
-     "...##...."
-     "..##..+.."
-     ".......##"
-     "####...##"},
-    {"Shield", Role::Normal, 1,
-     "#########"
-     "#@@@@@@@#"
-     "#@#####@#"
-     "#@##x##@#"
-     ".#@###@#."
-     "..#@#@#.."
-     "...#@#..."
-     "....#...."},
-    {"Sailboat", Role::Breather, 1,
-     "....#...."
-     "....##..."
-     "....###.."
-     "....####."
-     "....#####"
-     "....#...."
-     "#########"
-     ".#######."
-     "..#####.."},
-    {"Labyrinth", Role::Boss, 1,
-     "#########"
-     "#...#...#"
-     "#.#.#.#.#"
-     "#.#...#.#"
-     "#.#####.#"
-     "#...*...#"
-     "###.#.###"
-     "#...#...#"
-     "#.#####.#"
-     "#.#.+.#.#"
-     "#.#...#.#"
-     "#.##.##.#"
-     "#.......#"
-     "####.####"},
-
-    {"Minefield", Role::Normal, 1,
-     "#.#.#.#.#"
-     ".#.#.#.#."
-     "###.#####"
-     "##>###.##"
-     "#####.###"
-     ".#####^##"
-     "###.#####"
-     "##X###.##"
-     "#####.###"
-     ".######>#"
-     "###.#####"},
-    {"Keyhole", Role::Normal, 1,
-     "#.#.#.#.#"
-     "#########"
-     "###...###"
-     "##.....##"
-     "##..*..##"
-     "##.....##"
-     "###...###"
-     "####.####"
-     "###...###"
-     "###.+.###"
-     "###...###"},
-    {"Dice", Role::Normal, 1,
-     "#.#.#.#.#"
-     "........."
-     "####.####"
-     "#.##.#.##"
-     "####.####"
-     "##.#.####"
-     "........."
-     "####.####"
-     "#.#+.#.#+"
-     "####.####"
-     "#.##.##.#"},
-    {"Bell", Role::Breather, 1,
-     "...###..."
-     "...#.#..."
-     "....#...."
-     "...###..."
-     "..#####.."
-     "..#####.."
-     "..#####.."
-     ".#######."
-     "#########"
-     "........."
-     "....#...."},
-    {"Totem", Role::Normal, 1,
-     "..#.#.#.."
-     ".#######."
-     ".#.###.#."
-     ".#######."
-     "..#####.."
-     ".#######."
-     ".##.#.##."
-     ".#######."
-     "..##*##.."
-     ".#######."
-     ".#.#.#.#."
-     ".#######."},
-    {"Comet", Role::Normal, 1,
-     "........#"
-     "........#"
-     ".......##"
-     "......###"
-     ".....###."
-     "....###.."
-     "...###..."
-     "..###...."
-     ".###....."
-     "###......"
-     "##*......"
-     "#........"},
-    {"Circuit", Role::Normal, 1,
-     "#.#.#.#.#"
-     ".#.#.#.#."
-     "#########"
-     "#...|...#"
-     "#.#####.#"
-     "#.#...#.#"
-     "#-#.+.#-#"
-     "#.#...#.#"
-     "#.#####.#"
-     "#...|...#"
-     "#########"},
-    {"Spire", Role::Normal, 1,
-     "....#...."
-     "....#...."
-     "...#O#..."
-     "...###..."
-     "..##O##.."
-     "..#####.."
-     ".##.O.##."
-     ".#######."
-     "##.#O#.##"
-     "#########"
-     "##..+..##"
-     "#.......#"},
-    {"The core", Role::Boss, 1,
-     "#.#.#.#.#"
-     "#########"
-     "#@@@@@@@#"
-     "#@#####@#"
-     "#@#@X@#@#"
-     "#@#####@#"
-     "#@@@.@@@#"
-     "#########"
-     "##.#*#.##"
-     "#########"
-     "#>#####>#"
-     "#########"
-     "...|.|..."
-     ".+.....+."},
-}};
-// clang-format on
+const tools::LevelDrawing& drawing(int index) { return drawings[static_cast<size_t>(index)]; }
 
 constexpr int kTutorialBalls = 10;     // plenty: the first level teaches the aim, not the count
 constexpr int kFewestBalls = 3;        // fewer hardly makes a volley
 constexpr double kLessonMargin = 1.5;  // a player still learning aims worse than the bot
 
 // The health of a plain brick ("#") on level `index` at health scale 1, before its row's rise.
-double baseHealth(int index, Role role) {
+double baseHealth(int index, LevelRole role) {
     // The lessons keep small round numbers so the lesson, not the counting, is the point.
     static constexpr std::array<int, 11> kLessons{2, 2, 3, 3, 4, 4, 3, 5, 5, 6, 6};
     if (index < static_cast<int>(kLessons.size())) return kLessons[static_cast<size_t>(index)];
     const double ramp = 5 + 0.8 * (index - 10);  // about 6 at level index 11, 76 at 99
-    return role == Role::Breather ? ramp * 0.7 : ramp;
+    return role == LevelRole::Breather ? ramp * 0.7 : ramp;
 }
 
 // The ball count the ramp would give a level: a few more with every level, more on big levels.
-double rampBalls(int index, Role role) {
+double rampBalls(int index, LevelRole role) {
     const double balls = 4 + 1.4 * std::max(0, index - 10);  // about 5 at level index 11, 129 at 99
-    return role == Role::Boss ? balls * 1.2 : balls;
+    return role == LevelRole::Boss ? balls * 1.2 : balls;
 }
 
 // How much stronger the top row of a level is than its bottom row: upper rows arrive later,
 // when the plus tiles have added balls.
-double rise(Role role) {
+double rise(LevelRole role) {
     switch (role) {
-        case Role::Tutorial:
-        case Role::Teach:
+        case LevelRole::Tutorial:
+        case LevelRole::Lesson:
             return 0;
-        case Role::Breather:
+        case LevelRole::Breather:
             return 0.2;
-        case Role::Boss:
+        case LevelRole::Boss:
             return 0.4;
-        case Role::Normal:
+        case LevelRole::Normal:
             return 0.3;
     }
     return 0.3;
@@ -1021,29 +100,20 @@ bool inLessons(int index) { return index <= kLastLesson; }
 // higher on breathers and a little lower on the big levels.
 double targetRate(int index) {
     if (inLessons(index)) return 1.0;
-    const Role role = kDesigns[size_t(index)].role;
+    const LevelRole role = drawing(index).role;
     const double t = 0.97 - 0.47 * (index - kLastLesson - 1) / double(kLevels - 1 - kLastLesson - 1);
-    if (role == Role::Breather) return std::min(0.97, t + 0.25);
-    if (role == Role::Boss) return t - 0.05;
+    if (role == LevelRole::Breather) return std::min(0.97, t + 0.25);
+    if (role == LevelRole::Boss) return t - 0.05;
     return t;
 }
 
-bool isLesson(Role role) { return role == Role::Tutorial || role == Role::Teach; }
+bool isLesson(LevelRole role) { return role == LevelRole::Tutorial || role == LevelRole::Lesson; }
 
 uint64_t mix(uint64_t x) {
     x += 0x9E3779B97F4A7C15ull;
     x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
     x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
     return x ^ (x >> 31);
-}
-
-std::string fnv(std::string_view text) {
-    uint64_t h = 1469598103934665603ull;  // FNV-1a: short, stable and the same in the level check
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return fmt::format("{:016x}", h);
 }
 
 struct Built {
@@ -1055,26 +125,10 @@ struct Built {
     int specials = 0;  // exploding bricks and tiles
 };
 
-std::vector<std::string> artRows(const Design& d) {
-    std::vector<std::string> rows;
-    const std::string_view art = d.art ? d.art : "";
-    for (size_t i = 0; i < art.size(); i += kCols) rows.emplace_back(art.substr(i, kCols));
-    return rows;
-}
-
 // The level's pairs with every brick's health multiplied by `scale`, or why the drawing is not a level.
 std::optional<Built> build(int index, double scale, std::string& why) {
-    const Design& d = kDesigns[static_cast<size_t>(index)];
-    if (!d.name || !d.art) {
-        why = "no design";
-        return std::nullopt;
-    }
-    const std::string_view art = d.art;
-    const std::vector<std::string> rows = artRows(d);
-    if (art.size() % kCols != 0 || rows.empty()) {
-        why = fmt::format("the drawing has {} cells, not whole rows of {}", art.size(), kCols);
-        return std::nullopt;
-    }
+    const tools::LevelDrawing& d = drawing(index);
+    const std::vector<std::string>& rows = d.rows;  // whole rows of the legend's cells, as read
     if (d.gap < 0 || d.gap >= kVisibleRows || static_cast<int>(rows.size()) + d.gap > kFieldRows) {
         why = fmt::format("{} rows over {} empty ones do not fit the field's {} rows with bricks in sight", rows.size(),
                           d.gap, kFieldRows);
@@ -1175,17 +229,18 @@ std::optional<Built> build(int index, double scale, std::string& why) {
 std::string designKey(int index) {
     std::string why;
     const std::optional<Built> b = build(index, 1.0, why);
-    const Role role = kDesigns[size_t(index)].role;
-    return fnv(fmt::format("{}|{:.4f}|{:.4f}", b ? b->cells : why, rampBalls(index, role), targetRate(index)));
+    const LevelRole role = drawing(index).role;
+    return tools::fingerprintOf(
+        fmt::format("{}|{:.4f}|{:.4f}", b ? b->cells : why, rampBalls(index, role), targetRate(index)));
 }
 
 // A first guess before any measurement: about three hits per ball and volley over the volleys
 // the level lasts.
 int estimateBalls(int index) {
     std::string why;
-    const Design& d = kDesigns[size_t(index)];
+    const tools::LevelDrawing& d = drawing(index);
     const std::optional<Built> b = build(index, 1.0, why);
-    const double volleys = d.gap + 3 + double(artRows(d).size()) * 0.5;
+    const double volleys = d.gap + 3 + double(d.rows.size()) * 0.5;
     return std::max(kFewestBalls, b ? static_cast<int>(std::ceil(double(b->health) / (3.0 * volleys))) : kFewestBalls);
 }
 
@@ -1202,50 +257,24 @@ struct Tuning {
 };
 
 int shippedBalls(int index, int fewestBalls) {
-    const Role role = kDesigns[size_t(index)].role;
-    if (role == Role::Tutorial) return kTutorialBalls;
+    const LevelRole role = drawing(index).role;
+    if (role == LevelRole::Tutorial) return kTutorialBalls;
     if (inLessons(index)) return std::max(kFewestBalls, static_cast<int>(std::ceil(fewestBalls * kLessonMargin)));
     return std::max(kFewestBalls, static_cast<int>(std::lround(std::sqrt(fewestBalls * rampBalls(index, role)))));
 }
 
 std::map<int, Tuning> readTuning(const fs::path& path) {
+    namespace col = tools::design_column;
     std::map<int, Tuning> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
-        // index, name, role, fingerprint, design key, fewest balls, balls, health scale, target, wins
-        if (f.size() < 10) continue;
-        const int index = std::atoi(f[0].c_str());
-        Tuning t{f[4], std::atoi(f[5].c_str()), std::atof(f[7].c_str()), f[9]};
+    for (const std::vector<std::string>& f : tools::readTabSeparated(path)) {
+        if (f.size() < col::kCount) continue;
+        const int index = std::atoi(f[col::kIndex].c_str());
+        Tuning t{f[col::kDesignKey], std::atoi(f[col::kFewestBalls].c_str()), std::atof(f[col::kHealthScale].c_str()),
+                 f[col::kWins]};
         if (index < 0 || index >= kLevels || t.fewestBalls < 1 || !(t.healthScale > 0)) continue;
         out[index] = t;
     }
     return out;
-}
-
-bool writeAtomically(const fs::path& target, const std::string& text) {
-    // Written beside the target and renamed over it, so a failed run leaves the old file whole.
-    const fs::path temp = target.string() + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", temp.string().c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot replace %s: %s\n", target.string().c_str(), ec.message().c_str());
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
 }
 
 // One level as it will be written.
@@ -1288,23 +317,16 @@ std::string designTable(const std::vector<Level>& levels, const std::map<int, Tu
         "# a measurement while the level's design key is unchanged; the level check reads the names.\n"
         "# index\tname\trole\tfingerprint\tdesign key\tfewest balls\tballs\thealth scale\ttarget\twins\n";
     for (int i = 0; i < kLevels; ++i) {
-        const Design& d = kDesigns[size_t(i)];
+        const tools::LevelDrawing& d = drawing(i);
         const auto t = tuning.find(i);
         const bool measured = t != tuning.end();
-        s += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{}\n", i, d.name, roleName(d.role),
-                         fnv(levels[size_t(i)].built.cells), measured ? t->second.key : "-",
+        s += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{}\n", i, d.name, tools::roleName(d.role),
+                         tools::fingerprintOf(levels[size_t(i)].built.cells), measured ? t->second.key : "-",
                          measured ? std::to_string(t->second.fewestBalls) : "-", levels[size_t(i)].balls,
                          measured ? fmt::format("{}", t->second.healthScale) : "-", targetRate(i),
                          measured ? t->second.wins : "-");
     }
     return s;
-}
-
-fs::path besideSelf(const char* argv0, const char* program) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0, ec);
-    return self.parent_path() / program;
 }
 
 // Runs a program with a fixed argument vector (no shell) and returns its exit status.
@@ -1334,26 +356,19 @@ std::map<int, Measured> readResults(const fs::path& path) {
     // The level test plays runs from 0 on; a win among the first three keeps it passing when a
     // change to the game moves a level's outcomes a little.
     constexpr int kProvingRuns = 3;
+    namespace col = tools::result_column;
     std::map<int, Measured> out;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
-        if (f.size() < 5) continue;
-        Measured& m = out[std::atoi(f[0].c_str())];
-        const bool won = f[4] == "won";
+    for (const std::vector<std::string>& f : tools::readTabSeparated(path)) {
+        if (f.size() <= col::kResult) continue;
+        Measured& m = out[std::atoi(f[col::kIndex].c_str())];
+        const bool won = f[col::kResult] == "won";
         ++m.runs;
         m.wins += won;
-        if (won && std::atoi(f[1].c_str()) < kProvingRuns) m.provingRunWon = true;
+        if (won && std::atoi(f[col::kRun].c_str()) < kProvingRuns) m.provingRunWon = true;
     }
     return out;
 }
 
-// A bisection for one level: `easy` is the knob setting known to pass (the bot wins often
-// enough), `hard` one known to fail; the answer is the passing end once the two are close.
 // One measurement of a level at one setting.
 struct Sample {
     double value = 0;
@@ -1400,7 +415,7 @@ std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::
                                                const std::string& which, const std::string& label, int firstRun) {
     const fs::path file = o.scratch / "Type_2.json";
     const fs::path results = o.scratch / "results.tsv";
-    if (!writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
+    if (!tools::writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
     std::printf("%s: levels %s\n", label.c_str(), which.c_str());
     std::fflush(stdout);
     const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run",
@@ -1562,9 +577,8 @@ bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& sh
         Search s;
         // An earlier measurement is the best first guess; without one, health scales about as
         // the balls do, and the count moved from the fewest by the ratio below.
-        s.candidate = previousScale.count(i)
-                          ? previousScale[i]
-                          : std::sqrt(rampBalls(i, kDesigns[size_t(i)].role) / tuning[i].fewestBalls);
+        s.candidate = previousScale.count(i) ? previousScale[i]
+                                             : std::sqrt(rampBalls(i, drawing(i).role) / tuning[i].fewestBalls);
         searches[i] = s;
     }
     if (!bisect(o, scale, searches, shipped)) return false;
@@ -1605,9 +619,9 @@ bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& sh
 
 // The level as a grid of its cells' numbers, for a designer's eye.
 void show(int index, const Level& l) {
-    const Design& d = kDesigns[size_t(index)];
-    std::printf("level index %d \"%s\" (%s): %d bricks, health %ld, %d balls\n", index, d.name, roleName(d.role),
-                l.built.bricks, l.built.health, l.balls);
+    const tools::LevelDrawing& d = drawing(index);
+    std::printf("level index %d \"%s\" (%s): %d bricks, health %ld, %d balls\n", index, d.name.c_str(),
+                tools::roleName(d.role), l.built.bricks, l.built.health, l.balls);
     for (size_t r = 0; r * kCols < l.built.pairs.size(); ++r) {
         std::string line;
         for (int c = 0; c < kCols; ++c) {
@@ -1643,32 +657,49 @@ void show(int index, const Level& l) {
     }
 }
 
-std::optional<std::vector<int>> parseLevels(const std::string& text) {
-    std::vector<int> out;
-    std::stringstream ss(text);
-    for (std::string part; std::getline(ss, part, ',');) {
-        const size_t dash = part.find('-');
-        const int a = std::atoi(part.c_str());
-        const int b = dash == std::string::npos ? a : std::atoi(part.c_str() + dash + 1);
-        if (part.empty() || a < 0 || b < a || b >= kLevels) {
-            std::fprintf(stderr, "--levels: '%s' is no level index or range of 0 to %d\n", part.c_str(), kLevels - 1);
-            return std::nullopt;
-        }
-        for (int i = a; i <= b; ++i)
-            if (kDesigns[size_t(i)].role != Role::Tutorial) out.push_back(i);
+// Reads the level set into `drawings`; false, with the file and line of the fault on stderr,
+// when the file is unreadable, malformed or not the whole set.
+bool readDrawings(const fs::path& path) {
+    const std::optional<std::string> text = tools::readTextFile(path);
+    if (!text) {
+        std::fprintf(stderr, "cannot read the level drawings %s\n", path.string().c_str());
+        return false;
     }
-    return out;
+    tools::DrawingError error;
+    std::optional<std::vector<tools::LevelDrawing>> read = tools::parseLevelDrawings(*text, error);
+    if (!read) {
+        std::fprintf(stderr, "%s:%d: %s\n", path.string().c_str(), error.line, error.message.c_str());
+        return false;
+    }
+    if (read->size() != size_t(kLevels)) {
+        const int line = read->size() > size_t(kLevels) ? (*read)[size_t(kLevels)].line : read->back().line;
+        std::fprintf(stderr, "%s:%d: the file draws %zu levels; the level set has %d\n", path.string().c_str(), line,
+                     read->size(), kLevels);
+        return false;
+    }
+    drawings = std::move(*read);
+    for (int i = 0; i < kLevels; ++i) {
+        std::string why;
+        if (!build(i, 1.0, why)) {
+            std::fprintf(stderr, "%s:%d: level \"%s\" (index %d): %s\n", path.string().c_str(), drawing(i).line,
+                         drawing(i).name.c_str(), i, why.c_str());
+            return false;
+        }
+    }
+    return true;
 }
 
 int run(int argc, char** argv) {
-    CLI::App app{"Writes the level data file from the designed level set."};
+    CLI::App app{"Writes the level data file from the drawn level set."};
     std::string out = "resources/Type_2.json";
+    std::string drawingFile = "tools/level_drawings.txt";
     std::string designFile = "tools/level_design.tsv";
     std::string check, levelList;
     bool tuneLevels = false;
     int runs = 24, jobs = 8;
     std::vector<int> shown;
     app.add_option("--out", out, "level data file to write")->capture_default_str();
+    app.add_option("--drawings", drawingFile, "the level set as drawn")->capture_default_str();
     app.add_option("--design", designFile, "measurements to read (and, with --tune, to write)")->capture_default_str();
     app.add_flag("--tune", tuneLevels, "measure ball counts and health with the level check");
     app.add_option("--check", check, "the level_check program (default: the one beside this tool)");
@@ -1683,14 +714,7 @@ int run(int argc, char** argv) {
     app.add_option("--show", shown, "print these levels as grids of numbers")->check(CLI::Range(0, kLevels - 1));
     CLI11_PARSE(app, argc, argv);
 
-    for (int i = 0; i < kLevels; ++i) {
-        std::string why;
-        if (!build(i, 1.0, why)) {
-            std::fprintf(stderr, "level index %d (\"%s\"): %s\n", i,
-                         kDesigns[size_t(i)].name ? kDesigns[size_t(i)].name : "?", why.c_str());
-            return 1;
-        }
-    }
+    if (!readDrawings(drawingFile)) return 1;
 
     std::map<int, Tuning> tuning = readTuning(designFile);
     std::vector<Level> levels(kLevels);
@@ -1698,8 +722,8 @@ int run(int argc, char** argv) {
     for (int i = 0; i < kLevels; ++i) {
         std::string why;
         const auto t = tuning.find(i);
-        const Role role = kDesigns[size_t(i)].role;
-        if (role == Role::Tutorial) {
+        const LevelRole role = drawing(i).role;
+        if (role == LevelRole::Tutorial) {
             levels[size_t(i)] = {*build(i, 1.0, why), kTutorialBalls};
         } else if (t != tuning.end() && t->second.key == designKey(i)) {
             levels[size_t(i)] = {*build(i, t->second.healthScale, why), shippedBalls(i, t->second.fewestBalls)};
@@ -1711,27 +735,31 @@ int run(int argc, char** argv) {
 
     if (tuneLevels) {
         TuneOptions o;
-        o.check = check.empty() ? besideSelf(argv[0], "level_check") : fs::path(check);
+        o.check = check.empty() ? tools::besideSelf(argv[0], "level_check") : fs::path(check);
         o.runs = runs;
         o.jobs = jobs;
         std::vector<int> chosen = stale;
         if (!levelList.empty()) {
-            const std::optional<std::vector<int>> list = parseLevels(levelList);
-            if (!list) return 2;
-            chosen = *list;
+            std::string why;
+            const std::optional<std::vector<int>> list = tools::parseLevelList(levelList, kLevels, why);
+            if (!list) {
+                std::fprintf(stderr, "--levels: %s\n", why.c_str());
+                return 2;
+            }
+            // The tutorial keeps its fixed ball count; there is nothing to measure.
+            chosen.clear();
+            for (const int i : *list)
+                if (drawing(i).role != LevelRole::Tutorial) chosen.push_back(i);
         }
-        std::string pattern = (fs::temp_directory_path() / "nv-level-author-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        const tools::ScratchFolder scratch("nv-level-author");
+        if (scratch.path().empty()) {
             std::fprintf(stderr, "cannot make a scratch folder\n");
             return 2;
         }
-        o.scratch = pattern;
-        const bool ok = tune(o, chosen, levels, tuning);
-        std::error_code ec;
-        fs::remove_all(o.scratch, ec);
-        if (!ok) return 1;
+        o.scratch = scratch.path();
+        if (!tune(o, chosen, levels, tuning)) return 1;
         std::erase_if(stale, [&](int i) { return tuning[i].key == designKey(i); });
-        if (!writeAtomically(designFile, designTable(levels, tuning))) return 1;
+        if (!tools::writeAtomically(designFile, designTable(levels, tuning))) return 1;
     }
 
     for (const int i : shown) show(i, levels[size_t(i)]);
@@ -1741,7 +769,7 @@ int run(int argc, char** argv) {
         std::fprintf(stderr, "level data failed its read-back check; nothing written\n");
         return 1;
     }
-    if (!writeAtomically(out, text)) return 1;
+    if (!tools::writeAtomically(out, text)) return 1;
     std::printf("wrote %d level seeds to %s\n", kLevels, out.c_str());
     if (!stale.empty()) {
         std::string list;

@@ -20,7 +20,6 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -32,6 +31,11 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "common/level_fingerprint.hpp"
+#include "common/level_list.hpp"
+#include "common/scratch_folder.hpp"
+#include "common/tool_files.hpp"
+#include "common/tool_tables.hpp"
 #include "game/level_data.hpp"
 #include "game/level_seed.hpp"
 #include "game/save_data.hpp"
@@ -68,15 +72,10 @@ constexpr int kCellRows = TileLayout::kLevelCells / TileLayout::kRowCells;
 // lasts longer than its top brick row plus this many volleys.
 constexpr int kVolleysPastTopRow = 3;
 
+// The seed's cells without its ball count, as the level author keys them.
 std::string fingerprint(std::string_view seed) {
     const size_t comma = seed.rfind(',');
-    const std::string_view cells = comma == std::string_view::npos ? seed : seed.substr(0, comma);
-    uint64_t h = 1469598103934665603ull;  // FNV-1a: short, stable and the same in the level author
-    for (const char c : cells) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
-    }
-    return fmt::format("{:016x}", h);
+    return tools::fingerprintOf(comma == std::string_view::npos ? seed : seed.substr(0, comma));
 }
 
 // What the level file says about one level.
@@ -157,55 +156,22 @@ struct DesignNote {
 };
 
 std::map<int, DesignNote> readDesignNotes(const fs::path& path) {
+    namespace col = tools::design_column;
     std::map<int, DesignNote> notes;
-    std::ifstream in(path);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> f;
-        std::stringstream ss(line);
-        for (std::string cell; std::getline(ss, cell, '\t');) f.push_back(cell);
-        // index, name, role, fingerprint, ... as the level author writes them
-        if (f.size() < 4) continue;
+    for (const std::vector<std::string>& f : tools::readTabSeparated(path)) {
+        if (f.size() <= col::kFingerprint) continue;
         char* end = nullptr;
-        const long index = std::strtol(f[0].c_str(), &end, 10);
-        if (end == f[0].c_str() || *end != '\0') continue;
-        DesignNote note{f[1], f[2], f[3], std::nullopt};
-        // ..., health scale, target, wins
-        if (f.size() >= 10) {
-            const double target = std::strtod(f[8].c_str(), &end);
-            if (end != f[8].c_str() && *end == '\0' && target > 0 && target <= 1) note.target = target;
+        const long index = std::strtol(f[col::kIndex].c_str(), &end, 10);
+        if (end == f[col::kIndex].c_str() || *end != '\0') continue;
+        DesignNote note{f[col::kName], f[col::kRole], f[col::kFingerprint], std::nullopt};
+        if (f.size() >= col::kCount) {
+            const std::string& cell = f[col::kTarget];
+            const double target = std::strtod(cell.c_str(), &end);
+            if (end != cell.c_str() && *end == '\0' && target > 0 && target <= 1) note.target = target;
         }
         notes[static_cast<int>(index)] = note;
     }
     return notes;
-}
-
-std::vector<int> parseLevelList(const std::string& text, int levelCount, std::string& why) {
-    std::vector<int> out;
-    std::stringstream ss(text);
-    for (std::string part; std::getline(ss, part, ',');) {
-        const size_t dash = part.find('-');
-        char* end = nullptr;
-        const long a = std::strtol(part.c_str(), &end, 10);
-        long b = a;
-        const bool firstOk =
-            end != part.c_str() && (dash == std::string::npos ? *end == '\0' : end == part.c_str() + dash);
-        bool ok = firstOk;
-        if (ok && dash != std::string::npos) {
-            const char* from = part.c_str() + dash + 1;
-            b = std::strtol(from, &end, 10);
-            ok = end != from && *end == '\0';
-        }
-        if (!ok || a < 0 || b < a || b >= levelCount) {
-            why = fmt::format("'{}' is not a level index or range of 0 to {}", part, levelCount - 1);
-            return {};
-        }
-        for (long i = a; i <= b; ++i) out.push_back(static_cast<int>(i));
-    }
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
-    return out;
 }
 
 enum class Outcome { Won, Lost, Unfinished, Failed };
@@ -678,52 +644,6 @@ std::string markdown(const Report& rep) {
     return md;
 }
 
-bool writeFileAtomically(const fs::path& target, const std::string& text) {
-    const fs::path temp = target.string() + ".tmp";
-    {
-        std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << text;
-        if (!file.flush()) {
-            std::fprintf(stderr, "cannot write %s\n", temp.string().c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    fs::rename(temp, target, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot replace %s: %s\n", target.string().c_str(), ec.message().c_str());
-        fs::remove(temp, ec);
-        return false;
-    }
-    return true;
-}
-
-fs::path defaultGame(const char* argv0) {
-    std::error_code ec;
-    fs::path self = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) self = fs::absolute(argv0, ec);
-    return self.parent_path() / "neonvolley";
-}
-
-// A scratch folder of this check's own, removed when the check ends.
-class Scratch {
-public:
-    Scratch() {
-        std::string pattern = (fs::temp_directory_path() / "nv-level-check-XXXXXX").string();
-        if (mkdtemp(pattern.data())) path_ = pattern;
-    }
-    ~Scratch() {
-        std::error_code ec;
-        if (!path_.empty()) fs::remove_all(path_, ec);
-    }
-    Scratch(const Scratch&) = delete;
-    Scratch& operator=(const Scratch&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 int run(int argc, char** argv) {
     CLI::App app{"Plays every level with the autoplay bot and writes how often it wins each one."};
     std::string game, levelsFile, levelList = "0-99", out = "docs/levels.md", results,
@@ -753,7 +673,7 @@ int run(int argc, char** argv) {
     if (runs == 0) runs = prove ? 3 : kReportRuns;
     if (firstRun < 0) firstRun = prove ? 0 : kReportFirstRun;
 
-    const fs::path gamePath = game.empty() ? defaultGame(argv[0]) : fs::path(game);
+    const fs::path gamePath = game.empty() ? tools::besideSelf(argv[0], "neonvolley") : fs::path(game);
     if (access(gamePath.c_str(), X_OK) != 0) {
         std::fprintf(stderr, "cannot run the game at %s; build neonvolley or pass --game PATH\n",
                      gamePath.string().c_str());
@@ -762,25 +682,24 @@ int run(int argc, char** argv) {
     const fs::path filePath = levelsFile.empty()
                                   ? SaveData::defaultResourceDir() / (std::string(SaveData::kResourceName) + ".json")
                                   : fs::path(levelsFile);
-    std::ifstream in(filePath, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    const std::optional<std::string> text = tools::readTextFile(filePath);
+    if (!text) {
         std::fprintf(stderr, "cannot read the level file %s\n", filePath.string().c_str());
         return 2;
     }
-    const LevelResult<LevelData> data = LevelData::fromJson(text.str());
+    const LevelResult<LevelData> data = LevelData::fromJson(*text);
     if (!data) {
         std::fprintf(stderr, "%s: %s\n", filePath.string().c_str(), data.error().message.c_str());
         return 2;
     }
     std::string why;
     const int count = std::min(static_cast<int>(data.value().leveldataList.size()), LevelData::kLastOwnSeed + 1);
-    const std::vector<int> indices = parseLevelList(levelList, count, why);
-    if (indices.empty()) {
-        std::fprintf(stderr, "--levels: %s\n", why.empty() ? "no level chosen" : why.c_str());
+    const std::optional<std::vector<int>> chosen = tools::parseLevelList(levelList, count, why);
+    if (!chosen) {
+        std::fprintf(stderr, "--levels: %s\n", why.c_str());
         return 2;
     }
+    const std::vector<int>& indices = *chosen;
     std::map<int, LevelInfo> infos;
     for (const int i : indices) {
         const std::optional<LevelInfo> info = describeLevel(data.value(), i, why);
@@ -791,9 +710,9 @@ int run(int argc, char** argv) {
         infos[i] = *info;
     }
 
-    Scratch scratch;
+    const tools::ScratchFolder scratch("nv-level-check");
     if (scratch.path().empty()) {
-        std::fprintf(stderr, "cannot make a scratch folder in %s\n", fs::temp_directory_path().string().c_str());
+        std::fprintf(stderr, "cannot make a scratch folder\n");
         return 2;
     }
     std::optional<fs::path> resources;
@@ -841,7 +760,7 @@ int run(int argc, char** argv) {
                                    s.width, s.height, outcomeWord(r.outcome), r.volleys, r.stars, r.score,
                                    infos[level].balls, infos[level].fingerprint);
             }
-        if (!writeFileAtomically(results, tsv)) return 2;
+        if (!tools::writeAtomically(results, tsv)) return 2;
     }
 
     if (prove) {
@@ -878,7 +797,7 @@ int run(int argc, char** argv) {
                     s.failed ? fmt::format(" ({} did not finish: {})", s.failed, s.problem).c_str() : "");
     }
     std::printf("%zu runs in %.1f s\n", all.size(), seconds);
-    if (out != "-" && !writeFileAtomically(out, markdown(rep))) return 2;
+    if (out != "-" && !tools::writeAtomically(out, markdown(rep))) return 2;
     return 0;
 }
 

@@ -8,24 +8,13 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/tiled_sprite.hpp"
 #include "field/shoot_sc.hpp"
-#include "game/game_controller.hpp"
 
 namespace nv {
 
-Aiming* Aiming::instance = nullptr;
-
 Aiming::Aiming(const Aiming& o)
-    : BehaviourOf(o), dotTilling(o.dotTilling), aimParent(o.aimParent), newParent(o.newParent), maxBall(o.maxBall),
+    : SceneInstance(o), dotTilling(o.dotTilling), aimParent(o.aimParent), newParent(o.newParent), maxBall(o.maxBall),
       toplarArasiMesafe(o.toplarArasiMesafe), ustCizgi(o.ustCizgi), altCizgi(o.altCizgi),
       laserDistance(o.laserDistance), shootsc(o.shootsc), maxAnglePossible(o.maxAnglePossible), maxAngle(o.maxAngle) {}
-
-void Aiming::awake() {
-    if (!instance) instance = this;
-}
-
-void Aiming::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void Aiming::start() {
     if (shootsc && !shootsc->ballList.empty())
@@ -49,9 +38,8 @@ float Aiming::castRadius() const {
 
 void Aiming::update() {
     Input& in = input();
-    GameController* gc = GameController::instance;
     if (in.touchCount() < 1 || !shootsc || !shootsc->canShoot || time().timeScale == 0 || !canTouch ||
-        (gc && gc->isgameend))
+        shootsc->levelStatus().isgameend)
         return;
     Camera* cam = world().mainCamera;
     if (!cam) return;
@@ -89,8 +77,8 @@ void Aiming::update() {
     if (touch.phase == TouchPhase::Ended && touching) {
         for (const NodeRef* r : {&aimParent, &newParent, &maxBall})
             if (Node* n = r->get()) n->setActive(false);
+        // The launcher asks for the in-flight panel itself once the volley leaves.
         shootsc->launchBalls({directLaser.x, directLaser.y});
-        if (gc) gc->showAltPanel(false);
         touching = false;
     }
     Node* mark = newParent.get();

@@ -3,21 +3,19 @@
 // with the ghost ball and the bounce mark, and launches on release.
 #include <optional>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
 #include "engine/core/physics_system.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
 class TiledSprite;
 class ShootSc;
 
-class Aiming : public BehaviourOf<Aiming> {
+class Aiming : public SceneInstance<Aiming> {
 public:
-    static Aiming* instance;
-
     TiledSprite* dotTilling = nullptr;
     NodeRef aimParent;
     NodeRef newParent;
@@ -46,10 +44,8 @@ public:
     Aiming() = default;
     Aiming(const Aiming& o);
 
-    void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
 
     /// Enables touches 0.5 s of game time from now.
     void setCanTouch();

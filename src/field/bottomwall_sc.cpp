@@ -10,7 +10,6 @@
 #include "engine/gfx/text.hpp"
 #include "field/ball_script.hpp"
 #include "field/shoot_sc.hpp"
-#include "game/game_controller.hpp"
 
 namespace nv {
 
@@ -46,7 +45,7 @@ void bottomwallSc::collectBall(ballScript* ball) {
     }
     if (shoot->ballCountText) shoot->ballCountText->node()->setActive(true);
     tweens().moveX(b, ballsHitPosition.x, 0.2f);
-    if (GameController::instance) GameController::instance->toplariCekStart({ball}, ballsHitPosition, true, {0, 0});
+    shoot->signals.ballLanded.emit(ball, ballsHitPosition);
     startRoutine(waitandsetFalse(b));
     ++shoot->destroyedcount;
     shoot->setBallCountText(shoot->destroyedcount);

@@ -9,7 +9,6 @@
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/boxes_script.hpp"
-#include "game/game_controller.hpp"
 
 namespace nv {
 
@@ -84,16 +83,17 @@ void boxScript::hitFunc() {
         boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr,
                                 sprites.size() > 2 ? sprites[2] : nullptr);
     if (health != 0) return;
-    GameController* gc = GameController::instance;
+    // A brick not yet started has not found its field; the scene's field stands in.
+    boxesScript* field = boxessc ? boxessc : boxesScript::instance;
     if (isExplosive) {
         if (boxessc) boxessc->blastSound();
         for (const NodeRef& r : explosiveLines)
             if (Node* line = r.get()) {
                 line->setActive(true);
-                if (gc) gc->newExplosiveAnimation(line);
+                if (field) field->signals.explosionLineFired.emit(line);
             }
     }
-    if (gc) gc->destroyBox(node());
+    if (field) field->signals.brickBroken.emit(node());
 }
 
 void boxScript::getExplosiveHit() {

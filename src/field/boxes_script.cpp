@@ -12,21 +12,12 @@
 #include "engine/gfx/audio_source.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "field/box_script.hpp"
-#include "game/game_controller.hpp"
 
 namespace nv {
 
-boxesScript* boxesScript::instance = nullptr;
-
 boxesScript::boxesScript(const boxesScript& o)
-    : BehaviourOf(o), startColor(o.startColor), glowColor(o.glowColor), As(o.As), As2(o.As2), pop(o.pop),
+    : SceneInstance(o), startColor(o.startColor), glowColor(o.glowColor), As(o.As), As2(o.As2), pop(o.pop),
       blast(o.blast) {}
-
-void boxesScript::awake() { instance = this; }
-
-void boxesScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 float boxesScript::cellHeight(const NodeRef& tile) {
     Node* n = tile.get();
@@ -38,12 +29,10 @@ float boxesScript::cellHeight(const NodeRef& tile) {
 void boxesScript::boxlariResetle() {
     boxes.clear();
     others.clear();
-    GameController* gc = GameController::instance;
-    const bool endless = gc && gc->unlimitedMode;
+    const bool endless = levelStatus().unlimitedMode;
     Node* field = node();
     float y0 = kLevelBottom;
     if (endless) {
-        gc->showCurrentLine();
         // Keep the last 90 cells: destroy the extra ones at the front now so the layout below sees 90.
         while (field->childCount() > kEndlessCells) world().destroyImmediate(field->child(0));
         y0 = kEndlessBottom;
@@ -63,6 +52,12 @@ void boxesScript::boxlariResetle() {
 
 void boxesScript::resetBoxesScript() { stopAllRoutines(); }
 
+LevelStatus boxesScript::levelStatus() {
+    LevelStatus status;
+    signals.statusAsked.emit(status);
+    return status;
+}
+
 void boxesScript::clearEmptyChilds() {
     Node* field = node();
     for (int i = field->childCount() - 1; i >= 0; --i)
@@ -75,16 +70,14 @@ void boxesScript::boxlariKaydir(int loopDir) {
         if (loopDir < 0) {
             startRoutine(boxlariKaydirmaAnimasyonu(1, 0.0f, -1.0f));
         } else {
-            GameController* gc = GameController::instance;
-            const bool levelMode = gc && !gc->unlimitedMode;
+            const bool levelMode = !levelStatus().unlimitedMode;
             if (levelMode && boxes.front()->position().y >= kFastSlideWorldHeight) {
                 startRoutine(boxlariKaydirmaAnimasyonu(3, 0.1666f, 1.0f));
-                gc->mainBallGlowEffect(3);
-                gc->moreBallsGecici();
+                signals.fastSlideStarted.emit();
             } else {
                 startRoutine(boxlariKaydirmaAnimasyonu(1, 0.5f, 1.0f));
             }
-            if (cellHeight(boxes.front()) < kLossBelow && gc) gc->gameOver();
+            if (cellHeight(boxes.front()) < kLossBelow) signals.bottomReached.emit();
         }
     }
     destroyedBoxesToBoxes();
@@ -110,8 +103,7 @@ Routine boxesScript::boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi
 }
 
 void boxesScript::gorunmezBoxlariKontrolEt() {
-    GameController* gc = GameController::instance;
-    if (!gc || !gc->isgamerunning) return;
+    if (!levelStatus().isgamerunning) return;
     auto reveal = [](const std::vector<NodeRef>& list) {
         for (const NodeRef& r : list) {
             Node* n = r.get();

@@ -1,12 +1,14 @@
 #pragma once
 // The brick field: the grid of cells that hold bricks and tiles, the lists of
 // live, destroyed and tile objects, the row slide, the loss check, the colour
-// rules and the brick sounds.
+// rules and the brick sounds. It and its bricks tell the level what happens
+// through its signals.
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
+#include "field/brick_field_signals.hpp"
 
 namespace nv {
 
@@ -14,10 +16,8 @@ class SpriteRenderer;
 class AudioSource;
 class AudioClip;
 
-class boxesScript : public BehaviourOf<boxesScript> {
+class boxesScript : public SceneInstance<boxesScript> {
 public:
-    static boxesScript* instance;
-
     // Grid geometry in the field's local units.
     static constexpr int kRowCells = 9;
     static constexpr int kLevelCells = 153;   // 17 rows
@@ -43,15 +43,15 @@ public:
     AudioSource* As2 = nullptr;
     const AudioClip* pop = nullptr;
     const AudioClip* blast = nullptr;
+    BrickFieldSignals signals;  ///< not copied: a copy's listeners are its own
 
     boxesScript() = default;
     boxesScript(const boxesScript& o);
 
-    void awake() override;
-    void onDestroy() override;
-
     /// Empties the lists and lays the grid out for the mode (153 cells in level mode, 90 in endless).
     void boxlariResetle();
+    /// The level's answers as of now; the defaults when no level listens.
+    LevelStatus levelStatus();
     /// Stops a running slide.
     void resetBoxesScript();
     /// Destroys every cell that holds nothing (level mode, after the rows are created).

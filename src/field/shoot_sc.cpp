@@ -8,30 +8,17 @@
 #include "engine/core/rigidbody_2d.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
-#include "engine/gfx/button.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text.hpp"
-#include "field/aiming.hpp"
 #include "field/ball_script.hpp"
 #include "field/bottomwall_sc.hpp"
-#include "game/game_controller.hpp"
-#include "screens/in_game_script.hpp"
 
 namespace nv {
 
-ShootSc* ShootSc::instance = nullptr;
-
 ShootSc::ShootSc(const ShootSc& o)
-    : BehaviourOf(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
-      ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc), Waypoints3(o.Waypoints3) {}
-
-void ShootSc::awake() {
-    if (!instance) instance = this;
-}
-
-void ShootSc::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
+    : SceneInstance(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
+      ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc), Waypoints3(o.Waypoints3),
+      countdownBall(o.countdownBall) {}
 
 int ShootSc::currentSkin() const {
     const int skin = prefs().getInt("currentBall");
@@ -54,6 +41,19 @@ Node* ShootSc::makeBall() {
     return ball;
 }
 
+Node* ShootSc::makeCountdownBall() {
+    Node* tpl = countdownBall.get();
+    if (!tpl) return nullptr;
+    Node* fake = world().instantiate(*tpl, node()->parent(), node()->position());
+    // It stands in for the main ball at the launch point: the same skin, and the bouncing-ball ring when armed.
+    auto* mine = getComponent<SpriteRenderer>();
+    auto* its = fake->getComponent<SpriteRenderer>();
+    if (mine && its) its->sprite = mine->sprite;
+    Node* ring = node()->child(1);
+    if (Node* itsRing = fake->child(1); ring && itsRing) itsRing->setActive(ring->activeSelf());
+    return fake;
+}
+
 void ShootSc::createBalls() {
     const int skin = currentSkin();
     if (skin < static_cast<int>(ballSprites.size()))
@@ -74,12 +74,6 @@ void ShootSc::resetShootSc() {
     fakeBall = {};
     destroyAllBalls();
     if (ballCountText) ballCountText->node()->setActive(true);
-    GameController* gc = GameController::instance;
-    if (gc) {
-        if (Node* p = gc->Powerups.get()) p->setActive(false);
-        if (gc->downButton && gc->downButton->node()->parent()) gc->downButton->node()->parent()->setActive(false);
-        if (Node* ad = gc->getBallsWithAd.get()) ad->setActive(true);
-    }
     const Vec3 lp = node()->localPosition();
     node()->setLocalPosition({0, lp.y, lp.z});
     if (Node* c = balls.get()) c->setLocalPosition(node()->localPosition());
@@ -104,25 +98,19 @@ void ShootSc::launchBalls(Vec2 shootDirection) { startRoutine(launchRoutine(shoo
 
 Routine ShootSc::launchRoutine(Vec2 shootDirection) {
     startSpeeder();
-    GameController* gc = GameController::instance;
-    if (gc) {
-        gc->toplarEskihalineDonmeliMi = true;
-        gc->showAltPanel(false);
-        if (Node* ad = gc->getBallsWithAd.get()) ad->setActive(false);
-    }
     controllCanShoot();
-    // The countdown ball: a copy of the main ball without its launcher and aiming.
-    Node* fake = world().instantiate(*node(), node()->parent(), node()->position());
-    for (Behaviour* b : std::vector<Behaviour*>{fake->getComponent<ShootSc>(), fake->getComponent<Aiming>()})
-        if (b) world().destroy(b);
+    // The countdown ball stays at the launch point while the main ball moves to the first landing.
+    Node* fake = makeCountdownBall();
     fakeBall = fake;
-    Text* fakeLabel = fake->getComponentInChildren<Text>(true);
-    if (!canShoot || (gc && gc->isgameend)) {
-        world().destroy(fake);
+    Text* fakeLabel = fake ? fake->getComponentInChildren<Text>(true) : nullptr;
+    if (!canShoot || levelStatus().isgameend) {
+        if (fake) world().destroy(fake);
         co_return;
     }
     canShoot = false;
     volleyInFlight_ = true;
+    signals.volleyLaunched.emit();
+    signals.panelAsked.emit(false);
     // The holder may still be on its way to the last landing point (its tween outlasts the 0.5 s
     // before aiming returns); the balls must leave from where the aim was cast, and a holder moving
     // under flying balls would drag them.
@@ -160,7 +148,7 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
             rb->addForce(push, ForceMode::Force);
         }
         due += kLaunchInterval;
-        // Polled against the frame's own clock: a plain wait started from update() counts from the last frame.
+        // Against the absolute due time rather than a wait per ball, so frame rounding never adds up.
         if (world().time.time + kDueSlack < due)
             co_await until([this, &due] { return world().time.time + kDueSlack >= due; });
     }
@@ -170,17 +158,16 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
 Routine ShootSc::gameRunning() {
     co_await waitRealtime(2.0f);
     for (;;) {
-        const GameController* gc = GameController::instance;
-        if (!volleyInFlight_ || (gc && gc->isgameend)) co_return;
+        if (!volleyInFlight_ || levelStatus().isgameend) co_return;
         Time& t = world().time;
         if (t.timeScale != 0) {
-            ++time;
-            if (time == 10) {
+            ++speedUpSeconds;
+            if (speedUpSeconds == 10) {
                 t.timeScale = 1.66f;
-                if (InGameScript::instance) InGameScript::instance->speedUpInGame();
-            } else if (time == 20) {
+                signals.speedUpStepped.emit(1);
+            } else if (speedUpSeconds == 20) {
                 t.timeScale = 3.5f;
-                if (InGameScript::instance) InGameScript::instance->speedUpInGame();
+                signals.speedUpStepped.emit(2);
             }
         }
         co_await waitRealtime(1.0f);
@@ -190,17 +177,17 @@ Routine ShootSc::gameRunning() {
 void ShootSc::startSpeeder() {
     // A volley launched within a second of the last one ending would otherwise count with two routines.
     stopRoutine(speeder_);
-    time = 0;
+    speedUpSeconds = 0;
     speeder_ = startRoutine(gameRunning());
 }
 
 void ShootSc::controllCanShoot() { startRoutine(controllCanShootRoutine()); }
 
 Routine ShootSc::controllCanShootRoutine() {
-    GameController* gc = GameController::instance;
-    if (destroyedcount != ballcount || (gc && gc->isgameend)) co_return;
+    const LevelStatus level = levelStatus();
+    if (destroyedcount != ballcount || level.isgameend) co_return;
     const Vec2 hit = bottomwallsc ? bottomwallsc->ballsHitPosition : Vec2{};
-    if (hit == Vec2{0, 0} || (gc && gc->geriAlindi)) {
+    if (hit == Vec2{0, 0} || level.geriAlindi) {
         if (Node* c = balls.get()) tweens().moveX(node(), c->position().x, 0.6f);
     } else {
         tweens().move(node(), {hit.x, hit.y, 0}, 0.6f);
@@ -210,23 +197,15 @@ Routine ShootSc::controllCanShootRoutine() {
     ballsdowning = false;
     volleyInFlight_ = false;
     world().time.timeScale = 1;
-    if (gc) {
-        gc->combo = 1;
-        gc->textCombo = 1;
-        if (gc->downButton) gc->downButton->setInteractable(false);
-        if (gc->geriAlButton) gc->geriAlButton->setInteractable(false);
-    }
+    signals.volleyButtonsAsked.emit(false);
     launchedBall = 0;
     destroyedcount = 0;
+    signals.volleyHome.emit();
     co_await waitRealtime(0.5f);
-    gc = GameController::instance;
-    if (gc) {
-        gc->showAltPanel(true);
-        if (gc->downButton) gc->downButton->setInteractable(true);
-        if (gc->geriAlButton) gc->geriAlButton->setInteractable(true);
-    }
+    signals.panelAsked.emit(true);
+    signals.volleyButtonsAsked.emit(true);
     canShoot = true;
-    if (gc) gc->checkEveryRound();
+    signals.volleyOver.emit();
 }
 
 void ShootSc::ballDowsFunction() { startRoutine(ballsDows()); }
@@ -234,11 +213,7 @@ void ShootSc::ballDowsFunction() { startRoutine(ballsDows()); }
 Routine ShootSc::ballsDows() {
     ballsdowning = true;
     if (ballCountText) ballCountText->node()->setActive(true);
-    GameController* gc = GameController::instance;
-    if (gc) {
-        if (gc->downButton) gc->downButton->setInteractable(false);
-        if (gc->geriAlButton) gc->geriAlButton->setInteractable(false);
-    }
+    signals.volleyButtonsAsked.emit(false);
     std::vector<ballScript*> flying;
     for (const NodeRef& r : ballList) {
         Node* b = r.get();
@@ -249,22 +224,27 @@ Routine ShootSc::ballsDows() {
         }
     }
     const Vec2 hit = bottomwallsc ? bottomwallsc->ballsHitPosition : Vec2{};
-    if (gc) gc->toplariCekStart(flying, hit, false, node()->position().xy());
+    signals.ballsRecalled.emit(flying, hit, node()->position().xy());
     setBallCountText(ballshootCount);
     co_await waitRealtime(0.6f);
-    gc = GameController::instance;
-    if (gc) {
-        if (gc->downButton) gc->downButton->setInteractable(true);
-        if (gc->geriAlButton) gc->geriAlButton->setInteractable(true);
-    }
+    signals.volleyButtonsAsked.emit(true);
     destroyedcount = ballcount;
     controllCanShoot();
     co_await waitRealtime(0.5f);
-    if (GameController::instance) GameController::instance->showAltPanel(true);
+    signals.panelAsked.emit(true);
 }
 
 void ShootSc::stopMove() {
-    for (int i = 0; i < ballcount && i < static_cast<int>(ballList.size()); ++i) logInfo("stopping");
+    for (int i = 0; i < ballcount && i < static_cast<int>(ballList.size()); ++i) {
+        logInfo("stopping");
+        if (Node* b = ballList[static_cast<size_t>(i)].get()) tweens().killAll(b);
+    }
+}
+
+LevelStatus ShootSc::levelStatus() {
+    LevelStatus status;
+    signals.statusAsked.emit(status);
+    return status;
 }
 
 }  // namespace nv

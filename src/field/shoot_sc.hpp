@@ -2,11 +2,13 @@
 // The launcher on the main ball: owns the ball pool, fires a volley along the
 // aim one ball every 0.05 s, speeds long volleys up, counts the balls that
 // come back and hands over to the round processing when the last is home.
+// It tells the level what happens through its signals.
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
+#include "field/launcher_signals.hpp"
 
 namespace nv {
 
@@ -14,9 +16,8 @@ class Text;
 class Sprite;
 class bottomwallSc;
 
-class ShootSc : public BehaviourOf<ShootSc> {
+class ShootSc : public SceneInstance<ShootSc> {
 public:
-    static ShootSc* instance;
     static constexpr float kPush = 12000.0f;         // one fixed step of this force: 240 world units per second
     static constexpr float kLaunchInterval = 0.05f;  // game seconds between two balls of a volley
     static constexpr double kDueSlack = 1e-4;        // sums of frame times miss a due time by rounding only
@@ -34,14 +35,14 @@ public:
     std::vector<NodeRef> ballList;
     bottomwallSc* bottomwallsc = nullptr;
     std::vector<Vec3> Waypoints3;
-    int time = 0;
-    NodeRef fakeBall;
+    int speedUpSeconds = 0;  ///< unpaused real seconds the speed-up has counted in this volley
+    NodeRef fakeBall;        ///< the countdown ball of the volley being launched
+    /// Template of the countdown ball: the main ball's look and label, nothing that launches or aims.
+    NodeRef countdownBall;
+    LauncherSignals signals;  ///< not copied: a copy's listeners are its own
 
     ShootSc() = default;
     ShootSc(const ShootSc& o);
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Stops the launcher, rebuilds the pool and recentres for a fresh level.
     void resetShootSc();
@@ -63,11 +64,15 @@ public:
     void ballDowsFunction();
     /// Starts the speed-up of a long volley afresh.
     void startSpeeder();
-    /// Stops the waypoint balls.
+    /// Stops the scripted movement of the first `ballcount` pool balls where they are (their tweens end;
+    /// waypoint balls move only by tweens) and logs "stopping" for each. Physics flight is left alone.
     void stopMove();
+    /// The level's answers as of now; the defaults when no level listens.
+    LevelStatus levelStatus();
 
 private:
     Node* makeBall();
+    Node* makeCountdownBall();
     int currentSkin() const;
     Routine launchRoutine(Vec2 shootDirection);
     Routine gameRunning();

@@ -22,8 +22,6 @@
 
 namespace nv {
 
-AutoplayBot* AutoplayBot::instance = nullptr;
-
 namespace {
 constexpr float kCastDistance = 400;    // world units: longer than any straight run across the field
 constexpr float kSkin = 1e-3f;          // steps a bounce off its surface so the next cast starts clear
@@ -40,14 +38,8 @@ constexpr double kDangerWeight = 8;    // ...so their bricks come first: endless
 }  // namespace
 
 AutoplayBot::AutoplayBot(const AutoplayBot& o)
-    : BehaviourOf(o), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd), recallAfter(o.recallAfter),
+    : SceneInstance(o), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd), recallAfter(o.recallAfter),
       endPause(o.endPause), settleTime(o.settleTime) {}
-
-void AutoplayBot::awake() { instance = this; }
-
-void AutoplayBot::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 AutoplayBot* AutoplayBot::attach(World& world) {
     Node* n = world.createNode("autoplayBot");
@@ -92,7 +84,8 @@ void AutoplayBot::update() {
     ShootSc* launcher = ShootSc::instance;
     if (!gc || !launcher) return;
     trackRun();
-    const bool ended = gc->isgameend && !gc->isgamerunning;
+    const LevelState state = gc->levelState();
+    const bool ended = levelEnded(state);
     const double now = realNow();
     switch (phase_) {
         case Phase::Ready: {
@@ -100,7 +93,7 @@ void AutoplayBot::update() {
                 closeRun(endOutcome());
                 return;
             }
-            if (gc->isgameend && gc->isgamerunning && !gc->levelStarted()) {
+            if (state == LevelState::NotStarted) {
                 // The level could not be read: nothing will ever become playable.
                 if (!runOpen_) {
                     BotRun r;
@@ -115,8 +108,7 @@ void AutoplayBot::update() {
                 return;
             }
             Aiming* aim = Aiming::instance;
-            const bool canAim = !gc->isgameend && launcher->canShoot && !launcher->ballsdowning && aim &&
-                                aim->canTouch && time().timeScale > 0;
+            const bool canAim = state == LevelState::Aiming && aim && aim->canTouch && time().timeScale > 0;
             if (!canAim) {
                 readyFor_ = 0;
                 return;
@@ -126,7 +118,7 @@ void AutoplayBot::update() {
             return;
         }
         case Phase::Launching:
-            if (!launcher->canShoot) {
+            if (state != LevelState::Aiming) {
                 ++volleys_;
                 if (runOpen_) ++runs_.back().volleys;
                 phase_ = Phase::Flying;
@@ -148,7 +140,7 @@ void AutoplayBot::update() {
             }
             return;
         case Phase::Flying:
-            if (ended || launcher->canShoot) {
+            if (ended || state == LevelState::Aiming) {
                 settleVolley();
                 return;
             }
@@ -167,7 +159,7 @@ void AutoplayBot::update() {
             }
             return;
         case Phase::Ended:
-            if (gc->isgamerunning) {
+            if (!ended) {
                 // Someone else pressed a button of the end screen first.
                 phase_ = Phase::Ready;
                 readyFor_ = 0;
@@ -176,7 +168,7 @@ void AutoplayBot::update() {
             }
             return;
         case Phase::Restarting:
-            if (gc->isgamerunning) {
+            if (!ended) {
                 phase_ = Phase::Ready;
                 readyFor_ = 0;
             } else if (now - phaseSince_ > kButtonTimeout) {
@@ -197,7 +189,7 @@ void AutoplayBot::update() {
 void AutoplayBot::trackRun() {
     GameController* gc = GameController::instance;
     if (!gc) return;
-    if (!runOpen_ && gc->isgamerunning && gc->levelStarted()) {
+    if (!runOpen_ && !levelEnded(gc->levelState()) && gc->levelStarted()) {
         BotRun r;
         r.endless = gc->unlimitedMode;
         r.levelIndex = r.endless ? -1 : prefs().getInt("activeLevel");
@@ -231,8 +223,7 @@ BotOutcome AutoplayBot::endOutcome() const {
 
 void AutoplayBot::settleVolley() {
     GameController* gc = GameController::instance;
-    const bool ended = gc && gc->isgameend && !gc->isgamerunning;
-    if (ended)
+    if (gc && levelEnded(gc->levelState()))
         closeRun(endOutcome());
     else
         phase_ = Phase::Ready;

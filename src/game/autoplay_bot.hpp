@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/input.hpp"
 #include "engine/core/math_types.hpp"
+#include "engine/core/scene_instance.hpp"
 #include "game/bot_run.hpp"
 
 namespace nv {
@@ -20,10 +20,8 @@ namespace nv {
 class World;
 class boxScript;
 
-class AutoplayBot : public BehaviourOf<AutoplayBot> {
+class AutoplayBot : public SceneInstance<AutoplayBot> {
 public:
-    static AutoplayBot* instance;
-
     static constexpr int kFinger = 0;          // the first touch: the one aiming reads
     static constexpr float kMaxAimAngle = 84;  // inside the aim's clamp of 85 degrees
     static constexpr int kAimSteps = 169;      // one degree apart across the spread
@@ -38,8 +36,6 @@ public:
     AutoplayBot() = default;
     AutoplayBot(const AutoplayBot& o);
 
-    void awake() override;
-    void onDestroy() override;
     void update() override;
 
     /// Adds a bot to the active scene of `world` and returns it.

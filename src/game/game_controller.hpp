@@ -1,13 +1,19 @@
 #pragma once
 // The game scene's hub: chooses the mode, builds the level's rows, resets the
 // scene's controllers before a level, keeps score, stars and rounds, settles
-// every volley, breaks bricks, and decides wins and losses.
+// every volley, breaks bricks, and decides wins and losses. Its operations and
+// fields are the game's entry points; the work behind them is handed to small
+// classes of its own: the interface (GameView), the break effects
+// (BreakEffects), the rows (RowBuilder), the ball gathering (BallGathering),
+// and the link that hears the field's signals (FieldLink).
 #include <array>
 #include <string>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
+#include "field/level_status.hpp"
+#include "game/level_state.hpp"
 #include "game/tile_pair.hpp"
 
 namespace nv {
@@ -16,14 +22,14 @@ class Text;
 class Slider;
 class Button;
 class Animation;
-class ParticleSystem;
 class WinLoseMenuScript;
 class ballScript;
+class GameView;
+class BreakEffects;
+class RowBuilder;
 
-class GameController : public BehaviourOf<GameController> {
+class GameController : public SceneInstance<GameController> {
 public:
-    static GameController* instance;
-
     static constexpr int kPoolSize = 9;
     static constexpr float kStar1 = 0.04f, kStar2 = 0.6666f, kStar3 = 1.0f;
 
@@ -39,8 +45,6 @@ public:
     std::vector<NodeRef> lightList;
     NodeRef particlesParent;
     NodeRef warning;
-    bool isgamerunning = true;
-    bool isgameend = false;
     Slider* progressSlider = nullptr;
     NodeRef fill;
     std::array<NodeRef, 3> acikstars;
@@ -82,7 +86,18 @@ public:
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
+
+    // The level's state.
+    LevelState levelState() const { return state_; }
+    /// Moves the level to `s`. A start, the launcher's volley, a win and a loss do; Won and Lost are
+    /// left only by the next start.
+    void setLevelState(LevelState s);
+    /// Launching and aiming are blocked: from a level's reset until 0.5 s after its start, and once it is won or lost.
+    bool isgameend() const { return blocksLaunching(state_); }
+    /// A level is in progress: false once it is won or lost.
+    bool isgamerunning() const { return !levelEnded(state_); }
+    /// The field's questions, answered.
+    LevelStatus status() const;
 
     // Level start and modes.
     /// Builds the field of the current level (or a new endless run) and starts it.
@@ -107,51 +122,68 @@ public:
     void createBoxes(const std::vector<TilePair>& types, int startLine);
     /// Creates the tile of code `boxType` (1 to 10) in `parent`; other codes leave the cell empty.
     void controllBoxTypes(int boxType, int health, Node* parent);
+    /// Creates one tile of code `type` with its health code in `parent`, listed as a brick or a tile.
     void createBox(int type, int health, Node* parent);
     /// Endless mode after a volley: recycles the bottom row when the field is full and adds a new row.
     void feedEndlessRow();
 
     // Round cycle and scoring.
+    /// Settles the volley that just ended: tiles, the slide, the banked score, the ball count.
     void checkEveryRound();
+    /// Recomputes the progress bar and the stars.
     void controllProgress();
+    /// Wins the level when its last brick is gone.
     void controllWin();
+    /// Loses the level: the lose screen, and the visible bricks break up.
     void gameOver();
+    /// Shows the praise text that matches `textCombo`, if any.
     void showAwesomeText();
     /// Score shown on screen: banked plus running.
     void showScore();
 
     // Brick destruction.
+    /// A brick of the field reached 0: points, pop-up, effect, then progress and the win check.
     void destroyBox(Node* gelenBox);
+    /// Breaks `gelenBox` for good with a fading effect and no points.
     void destroyAllBoxes(Node* gelenBox);
+    /// At a loss: copies of the visible bricks break up; the bricks themselves are hidden.
     void createAndbreakFakeBalls();
+    /// Animates one explosion line: its colliders are live for its first 0.15 s.
     void newExplosiveAnimation(Node* newExplosive);
+    /// Deactivates `gelenObj` after `seconds` of game time.
     void waitandSetActive(Node* gelenObj, float seconds);
 
     // Ball gathering and panel switch.
+    /// True shows the power-up bar, false the in-flight panel; always exactly one of them.
     void showAltPanel(bool powerUpsShown);
+    /// Stops `ballList` and pulls it to the landing point (or the launcher), then hides it.
     void toplariCekStart(std::vector<ballScript*> ballList, Vec2 ballshitposition, bool collusion, Vec2 mainPosition);
+    /// Plays the main ball's glow; the count has no effect.
     void mainBallGlowEffect(int donguSayisi);
 
     // Power-up pieces the field relies on.
+    /// Adds `plus` balls to the coming volley only.
     void addBallsDirectly(int plus);
     void moreBallsGecici(int plus);
+    /// Doubles the coming volley's balls.
     void moreBallsGecici();
 
     /// Shows the endless mode's current line.
     void showCurrentLine();
-    bool levelStarted() const { return levelStarted_; }
+    /// The level's rows were laid out: false in the test state and for a level that could not be read.
+    bool levelStarted() const { return !testState_ && state_ != LevelState::NotStarted; }
+
+    // The small classes the work is handed to; they keep no state, so each call makes one.
+    GameView view();
+    BreakEffects effects();
+    RowBuilder rows();
 
 private:
-    Routine writeLevelText();
-    Routine controllWarningObject();
-    Routine starAnimation(NodeRef star);
-    Routine doAnimations(NodeRef text);
-    Routine toplariCek(std::vector<Handle<ballScript>> balls, Vec2 ballshitposition, bool collusion, Vec2 mainPosition);
-    Routine explosiveAnimation(NodeRef line);
-    Routine deactivateAfter(NodeRef obj, float seconds);
-    void playParticleAt(Node* effect, Vec3 position, bool fading);
     void createPoint(Node* gelenBox);
-    bool levelStarted_ = false;
+    Routine deactivateAfter(NodeRef obj, float seconds);
+
+    LevelState state_ = LevelState::Starting;
+    bool testState_ = false;  // started without the remote configuration: no rows, nothing to win
 };
 
 }  // namespace nv

@@ -11,8 +11,6 @@
 
 namespace nv {
 
-SaveData* SaveData::instance = nullptr;
-
 namespace {
 
 // Resources go through SDL's file layer so the same code reads them from an app package.
@@ -39,17 +37,7 @@ LevelResult<std::string> readText(const std::filesystem::path& path) {
 
 SaveData::SaveData(std::filesystem::path resourceDir) : resourceDir_(std::move(resourceDir)) {}
 
-SaveData::SaveData(const SaveData& o) : BehaviourOf(o), leveldata(o.leveldata), resourceDir_(o.resourceDir_) {}
-
-SaveData::~SaveData() {
-    if (instance == this) instance = nullptr;
-}
-
-void SaveData::awake() { instance = this; }
-
-void SaveData::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
+SaveData::SaveData(const SaveData& o) : SceneInstance(o), leveldata(o.leveldata), resourceDir_(o.resourceDir_) {}
 
 std::filesystem::path SaveData::defaultResourceDir() {
     // The same order as the engine's resources: an explicit folder, the one shipped beside the

@@ -3,17 +3,15 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/behaviour.hpp"
+#include "engine/core/scene_instance.hpp"
 #include "game/level_data.hpp"
 #include "game/level_result.hpp"
 #include "game/level_seed.hpp"
 
 namespace nv {
 
-class SaveData : public BehaviourOf<SaveData> {
+class SaveData : public SceneInstance<SaveData> {
 public:
-    /// The reader of the running game scene, or null.
-    static SaveData* instance;
     /// The level data resource, found as "<name>.json" in the resource folder.
     static constexpr const char* kResourceName = "Type_2";
 
@@ -22,10 +20,6 @@ public:
 
     explicit SaveData(std::filesystem::path resourceDir = defaultResourceDir());
     SaveData(const SaveData& o);
-    ~SaveData() override;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Reads the resource again and returns element `index` of its seed list; errors are logged.
     LevelResult<std::string> readJson(int index);

@@ -9,8 +9,6 @@
 
 namespace nv {
 
-setCamera* setCamera::instance = nullptr;
-
 namespace {
 
 // Interface sizes are canvas units; the layout below works in screen pixels.
@@ -40,14 +38,9 @@ void setLengthPixels(Node* n, float pixels) {
 }  // namespace
 
 void setCamera::awake() {
-    instance = this;
     const Screen& s = world().screen;
     oran = static_cast<float>(s.height) / static_cast<float>(std::max(1, s.width));
     sabitOran = kDesignAspect;
-}
-
-void setCamera::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void setCamera::start() {

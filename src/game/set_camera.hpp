@@ -1,15 +1,14 @@
 #pragma once
 // Fits the play field to the screen's shape once at the start, then lays the
 // interface out around the field from the screen points of its edge markers.
-#include "engine/core/behaviour.hpp"
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
-class setCamera : public BehaviourOf<setCamera> {
+class setCamera : public SceneInstance<setCamera> {
 public:
-    static setCamera* instance;
     static constexpr float kDesignAspect = 1.777f;  // the 16:9 portrait screen the field is built for
     static constexpr float kFitAbove = 0.901f;      // screens at least about as tall as 16:10 narrow the field
 
@@ -27,7 +26,6 @@ public:
     void start() override;
     /// Fits again when the screen changes size (a resized desktop window).
     void update() override;
-    void onDestroy() override;
 
     /// Scales the field for the screen's aspect and places the interface around it.
     void setEnvirement();

@@ -6,14 +6,6 @@
 
 namespace nv {
 
-setCameraCommon* setCameraCommon::instance = nullptr;
-
-void setCameraCommon::awake() { instance = this; }
-
-void setCameraCommon::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void setCameraCommon::start() {
     if (Node* r = ruby.get()) rubysFirstPosition = r->position().xy();
 }

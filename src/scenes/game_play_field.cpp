@@ -63,6 +63,22 @@ Node* makeBallTemplate(Node* holder, const char* name, Color c) {
     return b;
 }
 
+// The main ball's look: the disc, the count label, the bouncing-ball ring and the glow, children in that order.
+Text* addMainBallLook(Node* ball) {
+    sprite(ball, "disc", {0.2f, 0.2f}, Color::hex(0xeafcff), layer_order::kBall);
+    Node* label = ball->createChild("count");
+    label->setLocalPosition({0, -0.2f, 0});
+    label->setLocalScale({0.0075f, 0.0075f, 1});
+    auto* countText = label->addComponent<Text>("x1", 36, FontStyle::Bold, palette::kText);
+    countText->sortingOrder = layer_order::kLabel;
+    Node* bounceGlow = ball->createChild("bounceGlow");
+    sprite(bounceGlow, "ring", {0.32f, 0.32f}, palette::kCyan, layer_order::kBall);
+    bounceGlow->setActive(false);
+    Node* glow = ball->createChild("glow");
+    sprite(glow, "glow_disc", {0.64f, 0.64f}, Color::hex(0xeafcff).withAlpha(0.4f), layer_order::kBallHalo);
+    return countText;
+}
+
 }  // namespace
 
 void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
@@ -139,17 +155,7 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     // The main ball at the launch point: launcher, aim, label, glow.
     Node* main = root->createChild("mainBall");
     main->setLocalPosition({0, kFloorY + kBallRadius + 0.005f, 0});  // just clear of the floor
-    sprite(main, "disc", {0.2f, 0.2f}, Color::hex(0xeafcff), layer_order::kBall);
-    Node* label = main->createChild("count");
-    label->setLocalPosition({0, -0.2f, 0});
-    label->setLocalScale({0.0075f, 0.0075f, 1});
-    auto* countText = label->addComponent<Text>("x1", 36, FontStyle::Bold, palette::kText);
-    countText->sortingOrder = layer_order::kLabel;
-    Node* bounceGlow = main->createChild("bounceGlow");
-    sprite(bounceGlow, "ring", {0.32f, 0.32f}, palette::kCyan, layer_order::kBall);
-    bounceGlow->setActive(false);
-    Node* glow = main->createChild("glow");
-    sprite(glow, "glow_disc", {0.64f, 0.64f}, Color::hex(0xeafcff).withAlpha(0.4f), layer_order::kBallHalo);
+    Text* countText = addMainBallLook(main);
     auto* glowAnim = main->addComponent<Animation>();
     // Child 2 is the glow (the label, the bouncing-ball ring and the glow come first, in that order).
     glowAnim->addClip(animation_clips::glowPulse("glow", "2", 1.0f, 1.5f, 0.4f, 0.9f, 0.5f, false));
@@ -163,6 +169,10 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     shoot->ballTemplates = parts.ballTemplates;
     shoot->balls = container;
     shoot->bottomwallsc = parts.floor;
+    // What stays at the launch point to count a volley down: the look alone, so a copy never launches or aims.
+    Node* countdown = parts.templates->createChild("countdownBall");
+    addMainBallLook(countdown);
+    shoot->countdownBall = countdown;
     parts.launcher = shoot;
     parts.floor->shootsc = shoot;
 

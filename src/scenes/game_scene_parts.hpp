@@ -73,7 +73,7 @@ struct GameSceneParts {
 
 /// The tile templates in code order (1 to 10) and the field template, under `parts.templates`.
 void buildFieldTemplates(World& world, GameSceneParts& parts);
-/// Walls, floor, markers, the main ball with launcher and aim, the camera.
+/// Walls, floor, markers, the main ball with launcher and aim (and its countdown template), the camera.
 void buildPlayField(World& world, Scene& scene, GameSceneParts& parts);
 /// The screen interface: panels, labels, progress bar, stars, buttons, win and lose screens.
 void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts);

@@ -5,14 +5,6 @@
 
 namespace nv {
 
-InGameScript* InGameScript::instance = nullptr;
-
-void InGameScript::awake() { instance = this; }
-
-void InGameScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void InGameScript::startLevelFunc() {
     for (auto& r : levelElements)
         if (Node* n = r.get()) n->setActive(true);

@@ -2,21 +2,17 @@
 // The game scene's button handlers and mode elements.
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
-class InGameScript : public BehaviourOf<InGameScript> {
+class InGameScript : public SceneInstance<InGameScript> {
 public:
-    static InGameScript* instance;
     std::vector<NodeRef> unlimitedElements;
     std::vector<NodeRef> levelElements;
     NodeRef speedUpGO;
     NodeRef rewindGO;
-
-    void awake() override;
-    void onDestroy() override;
 
     /// Shows the level elements, hides the endless ones.
     void startLevelFunc();

@@ -14,8 +14,6 @@
 
 namespace nv {
 
-WinLoseMenuScript* WinLoseMenuScript::instance = nullptr;
-
 namespace {
 std::vector<Renderable*> panelGraphics(Node* panel) {
     std::vector<Renderable*> out;
@@ -24,12 +22,6 @@ std::vector<Renderable*> panelGraphics(Node* panel) {
     return out;
 }
 }  // namespace
-
-void WinLoseMenuScript::awake() { instance = this; }
-
-void WinLoseMenuScript::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
 
 void WinLoseMenuScript::onEnable() { closeMenus(); }
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/behaviour.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/scene_instance.hpp"
 #include "sdk/review_sdk.hpp"
 
 namespace nv {
@@ -16,10 +16,8 @@ class Text;
 class AudioSource;
 class AudioClip;
 
-class WinLoseMenuScript : public BehaviourOf<WinLoseMenuScript> {
+class WinLoseMenuScript : public SceneInstance<WinLoseMenuScript> {
 public:
-    static WinLoseMenuScript* instance;
-
     NodeRef winMenu;
     NodeRef loseMenu;
     NodeRef closeButton;
@@ -35,9 +33,7 @@ public:
     Text* scoreText = nullptr;     ///< the win panel's score line
     bool reviewRequested = false;  ///< a review flow was asked for by the last win (tests, logs)
 
-    void awake() override;
     void onEnable() override;
-    void onDestroy() override;
 
     /// Opens the win screen and books the level's result.
     void win(int starcount);

@@ -13,14 +13,8 @@
 
 namespace nv {
 
-ABTest* ABTest::instance = nullptr;
-
 ABTest::ABTest(const ABTest& o)
-    : BehaviourOf(o), analytics_(o.analytics_), remote_(o.remote_), installations_(o.installations_) {}
-
-ABTest::~ABTest() {
-    if (instance == this) instance = nullptr;
-}
+    : SceneInstance(o), analytics_(o.analytics_), remote_(o.remote_), installations_(o.installations_) {}
 
 const std::map<std::string, std::string>& ABTest::defaults() {
     static const std::map<std::string, std::string> values{
@@ -29,12 +23,6 @@ const std::map<std::string, std::string>& ABTest::defaults() {
         {"showInteristitialAfterRewardedAd", "dontshow"},
     };
     return values;
-}
-
-void ABTest::awake() { instance = this; }
-
-void ABTest::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void ABTest::start() {

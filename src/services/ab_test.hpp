@@ -6,7 +6,7 @@
 #include <map>
 #include <string>
 
-#include "engine/core/behaviour.hpp"
+#include "engine/core/scene_instance.hpp"
 #include "sdk/analytics_sdk.hpp"
 
 namespace nv {
@@ -14,10 +14,8 @@ namespace nv {
 class RemoteConfigSdk;
 class InstallationsSdk;
 
-class ABTest : public BehaviourOf<ABTest> {
+class ABTest : public SceneInstance<ABTest> {
 public:
-    /// The client of the running app, or null; the level start needs one.
-    static ABTest* instance;
     /// What fetchResult1 shows while a fetch runs.
     static constexpr const char* kFetching = "Fetching data1...";
 
@@ -32,16 +30,13 @@ public:
     ABTest(AnalyticsSdk& analytics, RemoteConfigSdk& remote, InstallationsSdk& installations)
         : analytics_(&analytics), remote_(&remote), installations_(&installations) {}
     ABTest(const ABTest& o);
-    ~ABTest() override;
 
     /// The in-app defaults: "isGift" "no", "LevelType" "Type1", "showInteristitialAfterRewardedAd" "dontshow".
     static const std::map<std::string, std::string>& defaults();
 
-    void awake() override;
     /// Fetches, then checks the analytics dependencies and, when they are available, sets the
     /// defaults and obtains the install's token.
     void start() override;
-    void onDestroy() override;
 
     /// Fetches again (the debug button).
     void fetch() { FetchDataAsync(); }

@@ -9,18 +9,6 @@
 
 namespace nv {
 
-analyticsEvents* analyticsEvents::instance = nullptr;
-
-analyticsEvents::~analyticsEvents() {
-    if (instance == this) instance = nullptr;
-}
-
-void analyticsEvents::awake() { instance = this; }
-
-void analyticsEvents::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void analyticsEvents::logEvent(const std::string& eventName) {
     guardedSdkCall(fmt::format("Analytics event \"{}\"", eventName), [&] { sdk_->logEvent(eventName); });
 }

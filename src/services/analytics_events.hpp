@@ -4,25 +4,18 @@
 // usage analytics with the level number.
 #include <string>
 
-#include "engine/core/behaviour.hpp"
+#include "engine/core/scene_instance.hpp"
 
 namespace nv {
 
 class AnalyticsSdk;
 class UsageAnalyticsSdk;
 
-class analyticsEvents : public BehaviourOf<analyticsEvents> {
+class analyticsEvents : public SceneInstance<analyticsEvents> {
 public:
-    /// The logger of the running app, or null.
-    static analyticsEvents* instance;
-
     /// Sends to `sdk` and `usage`, which must outlive this logger and its copies.
     analyticsEvents(AnalyticsSdk& sdk, UsageAnalyticsSdk& usage) : sdk_(&sdk), usage_(&usage) {}
-    analyticsEvents(const analyticsEvents& o) : BehaviourOf(o), sdk_(o.sdk_), usage_(o.usage_) {}
-    ~analyticsEvents() override;
-
-    void awake() override;
-    void onDestroy() override;
+    analyticsEvents(const analyticsEvents& o) : SceneInstance(o), sdk_(o.sdk_), usage_(o.usage_) {}
 
     /// Sends the event `eventName` without parameters; a failure of the service is logged and ignored.
     void logEvent(const std::string& eventName);

@@ -48,7 +48,7 @@ TEST(Autoplay, ABrickThatSurvivesInTheBottomRowIsLostAtTheEndOfTheThirdVolleyAnd
     AutoplayBot* bot = AutoplayBot::attach(*w.game.world);
     const int problems = loggedProblems();
     bool warnedInTheLastVolley = false;
-    for (int frame = 0; frame < 60 * 60 && GameController::instance->isgamerunning; ++frame) {
+    for (int frame = 0; frame < 60 * 60 && GameController::instance->isgamerunning(); ++frame) {
         w->step(1);
         if (bot->volleysPlayed() == 3 && GameController::instance->warning->activeSelf()) warnedInTheLastVolley = true;
     }
@@ -63,7 +63,7 @@ TEST(Autoplay, ABrickThatSurvivesInTheBottomRowIsLostAtTheEndOfTheThirdVolleyAnd
     w->step(210);
     EXPECT_FALSE(WinLoseMenuScript::instance->loseMenu->activeSelf()) << "the bot pressed retry";
     EXPECT_EQ(bot->runs().size(), 2u);
-    EXPECT_TRUE(GameController::instance->isgamerunning);
+    EXPECT_TRUE(GameController::instance->isgamerunning());
     EXPECT_EQ(loggedProblems(), problems) << lastProblem();
 }
 

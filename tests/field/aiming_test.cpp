@@ -162,7 +162,7 @@ TEST_P(AimHeld, TouchesDoNothing) {
     if (GetParam().paused)
         w().time.timeScale = 0;
     else
-        gc->isgameend = true;
+        gc->setLevelState(LevelState::Lost);
     touch(at, TouchPhase::Began);
     touch(at, TouchPhase::Stationary);
     EXPECT_FLOAT_EQ(aim->angle, 0);

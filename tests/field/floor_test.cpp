@@ -175,11 +175,11 @@ TEST_P(FloorSpray, NoBallEverLeavesTheField) {
             }
             home = shoot->canShoot;
         }
-        if (!home && !gc->isgameend) {
+        if (!home && !gc->isgameend()) {
             pressButton(gc->downButton);
             home = stepUntil([&] { return shoot->canShoot; }, 120);
         }
-        if (gc->isgameend) break;
+        if (gc->isgameend()) break;
         ASSERT_TRUE(home) << "angle " << a;
         setBalls(40);
     }

@@ -1,10 +1,15 @@
 // The launcher against the real game scene: the rhythm of a volley, the
 // speed-up of long volleys and its pauses, the recall, and the ball pool.
 #include <string>
+#include <vector>
 
+#include "engine/core/tween_manager.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/gfx/sprites.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
+#include "log_capture.hpp"
 #include "volley_fixture.hpp"
 
 namespace nv {
@@ -73,6 +78,36 @@ INSTANTIATE_TEST_SUITE_P(Field, LaunchRhythm,
                          ::testing::Values(RhythmCase{"NormalSpeed", 1}, RhythmCase{"SpedUp", 1.66f},
                                            RhythmCase{"FullSpeed", 3.5f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Launcher, TheCountdownBallLooksLikeTheMainBallAndNeitherLaunchesNorAims) {
+    for (const bool bouncing : {false, true}) {
+        SCOPED_TRACE(bouncing ? "bouncing ball armed" : "plain ball");
+        Node* main = shoot->node();
+        const Sprite* skin = Sprites::named(bouncing ? "ring" : "disc");  // a skin other than the first, once
+        main->getComponent<SpriteRenderer>()->sprite = skin;
+        main->child(1)->setActive(bouncing);
+        setBalls(3);
+        forgetFlights();
+        release();
+        Node* countdown = shoot->fakeBall.get();
+        ASSERT_NE(countdown, nullptr);
+        EXPECT_EQ(countdown->getComponent<ShootSc>(), nullptr);
+        EXPECT_EQ(countdown->getComponent<Aiming>(), nullptr);
+        EXPECT_EQ(countdown->getComponent<SpriteRenderer>()->sprite, skin);
+        EXPECT_EQ(countdown->child(1)->activeSelf(), bouncing);
+        EXPECT_NEAR(countdown->position().x, main->position().x, 1e-4f);
+        EXPECT_NEAR(countdown->position().y, main->position().y, 1e-4f);
+        EXPECT_EQ(ShootSc::instance, shoot);
+        EXPECT_EQ(Aiming::instance, aim);
+        for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
+        step(12);
+        for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
+        ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
+        EXPECT_EQ(shoot->fakeBall.get(), nullptr);
+        EXPECT_EQ(ShootSc::instance, shoot) << "the countdown ball's end leaves the launcher in place";
+        EXPECT_EQ(Aiming::instance, aim);
+    }
+}
 
 TEST_F(Launcher, BallsLeaveAtTheLaunchSpeed) {
     setBalls(3);
@@ -273,6 +308,53 @@ TEST_F(Launcher, ThePoolGrowsWithTheBallCountAndNeverShrinks) {
     step(3 * (n + 6) + 3);
     EXPECT_EQ(flownCount(), n + 2);
     EXPECT_EQ(shoot->ballList.size(), static_cast<size_t>(n + 6));
+}
+
+TEST_F(Launcher, TheLevelStateFollowsTheVolleyFromReleaseToTheNextAim) {
+    ASSERT_EQ(gc->levelState(), LevelState::Aiming);
+    setBalls(2);
+    release();
+    EXPECT_EQ(gc->levelState(), LevelState::VolleyInFlight);
+    EXPECT_FALSE(gc->isgameend()) << "a volley in flight can still win the level";
+    step(6);
+    for (Node* b : flying()) throwBall(b, {0.5f, -4.0f}, {0, -240});
+    ASSERT_TRUE(stepUntil([&] { return gc->levelState() != LevelState::VolleyInFlight; }, 60));
+    EXPECT_EQ(gc->levelState(), LevelState::Settling) << "every ball is back";
+    EXPECT_FALSE(shoot->canShoot);
+    EXPECT_FALSE(gc->downButton->interactable()) << "the launcher asked for the buttons off";
+    ASSERT_TRUE(stepUntil([&] { return gc->levelState() != LevelState::Settling; }, 40));
+    EXPECT_EQ(gc->levelState(), LevelState::Aiming);
+    EXPECT_TRUE(shoot->canShoot);
+    EXPECT_TRUE(gc->downButton->interactable());
+    EXPECT_TRUE(gc->Powerups->activeSelf());
+}
+
+TEST_F(Launcher, StopMoveEndsTheScriptedMovesOfTheVolleysBallsAndLeavesFlightsAlone) {
+    setBalls(3);
+    // Ball 0 follows a scripted move as a waypoint ball does; ball 1 flies; ball 2 is outside the volley.
+    for (int i = 0; i < 3; ++i) ball(i)->setActive(true);
+    shoot->ballcount = 2;
+    const Vec2 from = fieldPoint({0, -2.0f});
+    ball(0)->setPosition({from.x, from.y, 0});
+    ball(0)->getComponent<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
+    w().tweens().move(ball(0), {from.x, from.y + 40, 0}, 1.0f);
+    throwBall(ball(1), {0, -3.0f}, {240, 0});
+    ball(2)->getComponent<Rigidbody2D>()->setBodyType(BodyType::Kinematic);
+    w().tweens().moveX(ball(2), ball(2)->position().x + 40, 1.0f);
+    step(6);
+    test::LogCapture log;
+    shoot->stopMove();
+    const Vec3 stopped = ball(0)->position();
+    const Vec3 flying = ball(1)->position();
+    const Vec3 outside = ball(2)->position();
+    step(6);
+    EXPECT_EQ(ball(0)->position().y, stopped.y) << "the scripted move ended where it was";
+    EXPECT_NE(ball(1)->position().x, flying.x) << "a physics flight goes on";
+    EXPECT_NE(ball(2)->position().x, outside.x) << "a ball outside the volley's count is not touched";
+    const std::string text = log.text();
+    int stops = 0;
+    for (size_t at = text.find("stopping"); at != std::string::npos; at = text.find("stopping", at + 1)) ++stops;
+    EXPECT_EQ(stops, 2);
 }
 
 }  // namespace

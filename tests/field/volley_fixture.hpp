@@ -43,7 +43,7 @@ protected:
         floor = shoot->bottomwallsc;
         ASSERT_NE(floor, nullptr);
         ASSERT_TRUE(shoot->canShoot);
-        ASSERT_FALSE(gc->isgameend);
+        ASSERT_FALSE(gc->isgameend());
     }
 
     void SetUp() override { open(); }

@@ -106,7 +106,7 @@ TEST(BrickField, DistantRowsComeDownThreeStepsAtATimeRevealingOnTheWay) {
         EXPECT_EQ(lowest->activeSelf(), c.revealedAfterOneSlide);
         EXPECT_FALSE(above->activeSelf());
         EXPECT_EQ(ShootSc::instance->ballcount, c.ballsTripled ? 3 * balls : balls);
-        EXPECT_TRUE(GameController::instance->isgamerunning);
+        EXPECT_TRUE(GameController::instance->isgamerunning());
     }
 }
 
@@ -124,7 +124,7 @@ TEST(BrickField, TheLossIsDecidedByTheLowestCellWhenADownwardSlideStarts) {
         cell->setLocalPosition({cell->localPosition().x, c.lowestCell, 0});
         const std::vector<float> before = cellHeights();
         field().boxlariKaydir(c.loopDir);
-        EXPECT_EQ(!GameController::instance->isgamerunning, c.lost);
+        EXPECT_EQ(!GameController::instance->isgamerunning(), c.lost);
         w->step(2);
         EXPECT_EQ(GameController::instance->winloseScript->loseMenu->activeSelf(), c.lost);
         if (c.loopDir < 0) {

@@ -17,7 +17,7 @@ TEST(GameScene, LevelZeroStartsWithItsSeedAndBalls) {
     EXPECT_EQ(GameController::instance->totalBoxCount, static_cast<int>(boxesScript::instance->boxes.size()));
     ASSERT_NE(ShootSc::instance, nullptr);
     EXPECT_GT(ShootSc::instance->ballshootCount, 0);
-    EXPECT_FALSE(GameController::instance->isgameend);
+    EXPECT_FALSE(GameController::instance->isgameend());
 }
 
 }  // namespace

@@ -49,7 +49,10 @@ struct LevelFileWorld {
     GameWorld game;
 
     explicit LevelFileWorld(GameWorldOptions o = {.settleFrames = 2}) : game(makeGameWorld(o)) {
-        SaveData::instance->node()->addComponent<SaveData>(levels.path());
+        // Swapped, not added beside: a scene has one level reader.
+        Node* services = SaveData::instance->node();
+        game->destroyImmediate(SaveData::instance);
+        services->addComponent<SaveData>(levels.path());
     }
     World* operator->() const { return game.world.get(); }
 

@@ -215,15 +215,15 @@ TEST(LevelStart, TheBestLineIsShownWhenTheSceneIsCreated) {
 
 TEST(LevelStart, WithoutTheRemoteConfigurationClientTheFieldStartsEmptyWithAHundredBalls) {
     auto g = test::makeGameWorld({.settleFrames = 2});
-    ABTest* client = ABTest::instance;
-    ABTest::instance = nullptr;
+    ASSERT_NE(ABTest::instance, nullptr);
+    g->destroyImmediate(ABTest::instance);
+    ASSERT_EQ(ABTest::instance, nullptr);
     GameController::instance->startLevel();
-    ABTest::instance = client;
     g->step(40);
     EXPECT_TRUE(field().boxes.empty());
     EXPECT_EQ(ShootSc::instance->ballshootCount, 100);
     EXPECT_EQ(GameController::instance->totalBoxCount, 9999);
-    EXPECT_FALSE(GameController::instance->isgameend) << "the test state can be played";
+    EXPECT_FALSE(GameController::instance->isgameend()) << "the test state can be played";
 }
 
 TEST(LevelStart, EndlessRowsTakeTheirLineAsHealthAndRecycleTheBottomRowOnceTheFieldIsFull) {
@@ -310,7 +310,7 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
         EXPECT_TRUE(log.contains("Level index " + std::to_string(c.levelIndex) + " not started")) << log.text();
         EXPECT_TRUE(log.contains(c.logged)) << log.text();
         w->step(40);
-        EXPECT_TRUE(GameController::instance->isgameend) << "nothing to aim at: launching stays blocked";
+        EXPECT_TRUE(GameController::instance->isgameend()) << "nothing to aim at: launching stays blocked";
         EXPECT_FALSE(GameController::instance->winloseScript->winMenu->activeSelf()) << "an empty field is no win";
     }
     {
@@ -326,7 +326,7 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
     w->step(40);
     EXPECT_TRUE(GameController::instance->levelStarted());
     EXPECT_EQ(field().boxes.size(), 1u);
-    EXPECT_FALSE(GameController::instance->isgameend);
+    EXPECT_FALSE(GameController::instance->isgameend());
 }
 
 }  // namespace

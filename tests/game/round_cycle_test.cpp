@@ -185,7 +185,7 @@ TEST(RoundCycle, TheWarningShowsOneVolleyBeforeTheLossAndHidesWhenTheRowsGoUp) {
             game().checkEveryRound();
         w->step(70);  // the slide, then the warning's once-a-second look
         EXPECT_EQ(warning->activeSelf(), s.shown);
-        EXPECT_TRUE(game().isgamerunning);
+        EXPECT_TRUE(game().isgamerunning());
     }
 }
 
@@ -196,9 +196,9 @@ TEST(RoundCycle, ControllWinDoesNothingWhileBricksAreLeftOrOnceTheLevelIsWon) {
     test::LogCapture log;
     Prefs& p = w->prefs();
     game().controllWin();
-    EXPECT_FALSE(game().isgameend) << "bricks are left";
+    EXPECT_FALSE(game().isgameend()) << "bricks are left";
     breakLowest(2);
-    ASSERT_TRUE(game().isgameend);
+    ASSERT_TRUE(game().isgameend());
     const int level = p.getInt("level"), wins = p.getInt("winLevel"), starCoin = p.getInt("starCoin");
     game().controllWin();
     w->step(300);

@@ -39,11 +39,23 @@ TEST(WidgetTweens, EndQuietlyWithTheirNode) {
     test::GfxScene s([&](Scene& sc, World&) {
         img = test::makeRect(test::makeCanvas(sc), "Star", {80, 80})->addComponent<Image>();
     });
-    widget_tweens::fade(s.world.tweens(), img, 0.0f, 1.0f);
+    int steps = 0;
+    bool completed = false;
+    TweenRef fade = widget_tweens::fade(s.world.tweens(), img, 0.0f, 1.0f);
+    fade.onUpdate([&steps] { ++steps; });
+    fade.onComplete([&completed] { completed = true; });
+    const size_t running = s.world.tweens().activeCount();
     s.world.step(5);
+    ASSERT_TRUE(fade.isActive());
+    ASSERT_GT(steps, 0);
     s.world.destroy(img->node());
-    s.world.step(60);  // no access to the destroyed picture (the sanitizer build checks)
-    SUCCEED();
+    s.world.step(1);  // the node goes at the end of this frame
+    const int stepsWhenGone = steps;
+    s.world.step(60);  // past the tween's end; the sanitizer build also sees no access to the destroyed picture
+    EXPECT_FALSE(fade.isActive());
+    EXPECT_EQ(s.world.tweens().activeCount(), running - 1);
+    EXPECT_EQ(steps, stepsWhenGone) << "no step after its node went";
+    EXPECT_FALSE(completed) << "an orphaned tween ends without its completion callback";
 }
 
 }  // namespace

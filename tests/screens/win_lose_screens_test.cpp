@@ -171,7 +171,7 @@ TEST_F(WinScreen, NextAndRetryStartTheirLevelAndHomeDoesNothingYet) {
         test::press(*w.game.world, screens().winMenu->findInChildren(c.button, false));
         EXPECT_EQ(w->prefs().getInt("activeLevel"), c.activeAfter);
         EXPECT_EQ(screens().winMenu->activeSelf(), !c.restarted);
-        EXPECT_EQ(game().isgamerunning, c.restarted);
+        EXPECT_EQ(game().isgamerunning(), c.restarted);
         if (c.restarted) {
             EXPECT_EQ(ShootSc::instance->ballshootCount, c.activeAfter == 1 ? 5 : 3);
             EXPECT_EQ(static_cast<int>(boxesScript::instance->boxes.size()), c.activeAfter + 1);
@@ -186,7 +186,7 @@ TEST(LoseScreen, ShowsTheContinueOffersWhichDoNothingYetAndRetryStartsAgain) {
         game().checkEveryRound();
         w->step(40);
     }
-    ASSERT_FALSE(game().isgamerunning) << "the bottom brick passed the line";
+    ASSERT_FALSE(game().isgamerunning()) << "the bottom brick passed the line";
     w->step(90);
     Node* lose = screens().loseMenu.get();
     ASSERT_TRUE(lose->activeSelf());
@@ -201,11 +201,11 @@ TEST(LoseScreen, ShowsTheContinueOffersWhichDoNothingYetAndRetryStartsAgain) {
         EXPECT_FALSE(n->getComponent<Button>()->interactable());
         test::press(*w.game.world, n);
         EXPECT_TRUE(lose->activeSelf());
-        EXPECT_TRUE(game().isgameend);
+        EXPECT_TRUE(game().isgameend());
     }
     test::press(*w.game.world, lose->findInChildren("retry", false));
     EXPECT_FALSE(lose->activeSelf());
-    EXPECT_TRUE(game().isgamerunning);
+    EXPECT_TRUE(game().isgamerunning());
     EXPECT_EQ(boxesScript::instance->boxes.size(), 2u);
 }
 

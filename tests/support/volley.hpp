@@ -15,7 +15,7 @@ namespace nv::test {
 inline bool waitUntilAimable(World& w, int maxFrames = 240) {
     for (int i = 0; i < maxFrames; ++i) {
         const GameController* gc = GameController::instance;
-        if (gc && !gc->isgameend && ShootSc::instance->canShoot && Aiming::instance->canTouch) return true;
+        if (gc && !gc->isgameend() && ShootSc::instance->canShoot && Aiming::instance->canTouch) return true;
         w.step();
     }
     return false;
@@ -37,7 +37,7 @@ inline bool playVolley(World& w, Vec2 direction = {0, 1}, int maxFrames = 60 * 1
     if (s->canShoot) return false;
     for (int i = 0; i < maxFrames; ++i) {
         w.step();
-        if (ShootSc::instance->canShoot || GameController::instance->isgameend) {
+        if (ShootSc::instance->canShoot || GameController::instance->isgameend()) {
             w.step(40);  // the 0.5 s slide
             return true;
         }

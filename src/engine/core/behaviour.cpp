@@ -27,6 +27,18 @@ void Behaviour::setEnabled(bool e) {
     }
 }
 
+void Behaviour::wake() {
+    if (awoken_) return;
+    awoken_ = true;
+    claimInstance();
+    awake();
+}
+
+void Behaviour::destroyed() {
+    if (awoken_) onDestroy();
+    releaseInstance();
+}
+
 bool Behaviour::isActiveAndEnabled() const { return enabled_ && node_ && node_->activeInHierarchy(); }
 
 RoutineId Behaviour::startRoutine(Routine r) {

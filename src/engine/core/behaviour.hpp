@@ -89,6 +89,15 @@ protected:
 private:
     friend class Node;
     friend class World;
+    // Set by SceneInstance: the engine claims the instance just before awake() and releases it
+    // just after onDestroy().
+    virtual void claimInstance() {}
+    virtual void releaseInstance() {}
+    /// awake(), once, with the instance claimed first.
+    void wake();
+    /// onDestroy() when it woke, then the instance let go.
+    void destroyed();
+
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -182,10 +182,7 @@ void Node::refreshActive(bool parentActive) {
         if (now) {
             for (size_t i = 0; i < behaviours_.size(); ++i) {
                 Behaviour* b = behaviours_[i].get();
-                if (!b->awoken_) {
-                    b->awoken_ = true;
-                    b->awake();
-                }
+                b->wake();
                 if (activeInHierarchy_ && b->enabled_ && !b->enabledCalled_) {
                     b->enabledCalled_ = true;
                     b->onEnable();
@@ -212,8 +209,7 @@ Behaviour* Node::addBehaviour(std::unique_ptr<Behaviour> b) {
     if (world_) {
         world_->registerBehaviour(raw);
         if (activeInHierarchy_) {
-            raw->awoken_ = true;
-            raw->awake();
+            raw->wake();
             if (activeInHierarchy_ && raw->enabled_ && hasBehaviour(raw) && !raw->enabledCalled_) {
                 raw->enabledCalled_ = true;
                 raw->onEnable();
@@ -236,7 +232,7 @@ void Node::removeBehaviourNow(Behaviour* b) {
         b->enabledCalled_ = false;
         b->onDisable();
     }
-    if (b->awoken_) b->onDestroy();
+    b->destroyed();
     if (world_) {
         world_->routines().ownerDestroyed(b);
         world_->unregisterBehaviour(b);

@@ -122,6 +122,11 @@ void World::destroyImmediate(Node* node) {
     owned.reset();
 }
 
+void World::destroyImmediate(Behaviour* behaviour) {
+    if (behaviour && behaviour->node_ && behaviour->node_->world_ == this)
+        behaviour->node_->removeBehaviourNow(behaviour);
+}
+
 void World::teardown(Node* n, bool) {
     n->destroying_ = true;
     for (size_t i = 0; i < n->children_.size(); ++i) teardown(n->children_[i].get(), false);
@@ -131,7 +136,7 @@ void World::teardown(Node* n, bool) {
             b->enabledCalled_ = false;
             b->onDisable();
         }
-        if (b->awoken_) b->onDestroy();
+        b->destroyed();
         routines_.ownerDestroyed(b);
         unregisterBehaviour(b);
     }

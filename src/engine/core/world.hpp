@@ -77,6 +77,8 @@ public:
     void destroy(Behaviour* behaviour);
     /// Destroys `node` and its subtree now (scene teardown; not from inside its own callbacks).
     void destroyImmediate(Node* node);
+    /// Removes one behaviour from its node now (not from inside its own callbacks).
+    void destroyImmediate(Behaviour* behaviour);
     /// A deep copy of `original` under `parent` (the active scene's root when null).
     Node* instantiate(const Node& original, Node* parent = nullptr);
     Node* instantiate(const Node& original, Node* parent, Vec3 worldPosition);

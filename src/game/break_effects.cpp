@@ -1,0 +1,141 @@
+#include "game/break_effects.hpp"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "engine/core/box_collider_2d.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/tween_manager.hpp"
+#include "engine/core/world.hpp"
+#include "engine/gfx/particle_system.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "engine/gfx/text.hpp"
+#include "field/boxes_script.hpp"
+#include "game/game_controller.hpp"
+
+namespace nv {
+
+Node* BreakEffects::effectsParent() const {
+    return game_.particlesParent.get() ? game_.particlesParent.get() : game_.node();
+}
+
+void BreakEffects::buildPools() const {
+    World& world = game_.world();
+    Node* parent = effectsParent();
+    for (int i = 0; i < GameController::kPoolSize; ++i) {
+        Node* effect = game_.particle.get() ? world.instantiate(*game_.particle.get(), parent) : nullptr;
+        Node* popup = game_.pointText.get() ? world.instantiate(*game_.pointText.get(), parent) : nullptr;
+        if (popup && popup->child(0))
+            if (auto* t = popup->child(0)->getComponent<Text>()) game_.pointList.push_back(t);
+        if (effect) {
+            game_.closeParticles.emplace_back(effect);
+            effect->setActive(false);
+            effect->setLocalScale({kParticleScale, kParticleScale, 1});
+        }
+        if (popup) popup->setActive(false);
+    }
+}
+
+void BreakEffects::playPooled(Vec3 at) const {
+    std::vector<NodeRef>& idle = game_.closeParticles;
+    std::vector<NodeRef>& inUse = game_.openParticles;
+    if (idle.size() <= 8 && !inUse.empty()) {
+        idle.push_back(inUse.back());
+        inUse.pop_back();
+    }
+    if (idle.empty()) return;
+    NodeRef effect = idle.front();
+    idle.erase(idle.begin());
+    if (Node* e = effect.get()) {
+        e->setActive(true);
+        inUse.push_back(effect);
+        play(e, at, false);
+    }
+}
+
+void BreakEffects::popUp(Vec3 at, int points) const {
+    if (!game_.pointList.empty()) {
+        const auto n = static_cast<int>(game_.pointList.size());
+        Text* t = game_.pointList[static_cast<size_t>(game_.destroyedBoxCount % n)];
+        // Off and on again restarts the pop-up's own animation.
+        Node* holder = t->node()->parent();
+        if (holder) holder->setActive(false);
+        if (holder) holder->setActive(true);
+        t->setText(std::to_string(points));
+        if (holder) holder->setPosition(at);
+    }
+    ++game_.destroyedBoxCount;
+}
+
+void BreakEffects::playOneOff(Vec3 at) const {
+    Node* tpl = game_.particle.get();
+    if (!tpl) return;
+    World& world = game_.world();
+    Node* effect = world.instantiate(*tpl, effectsParent());
+    effect->name = "kırılan kutu";
+    effect->setActive(true);
+    effect->setLocalScale({kParticleScale, kParticleScale, 1});
+    world.destroy(effect, 3.0f);
+    play(effect, at, true);
+}
+
+void BreakEffects::breakUpVisibleBricks() const {
+    boxesScript* bs = boxesScript::instance;
+    if (!bs) return;
+    std::vector<Node*> originals;
+    for (const NodeRef& r : bs->boxes) {
+        Node* n = r.get();
+        if (!n || !n->activeSelf()) break;
+        originals.push_back(n);
+    }
+    if (originals.empty()) return;
+    World& world = game_.world();
+    std::vector<Node*> copies;
+    for (Node* n : originals) copies.push_back(world.instantiate(*n, n->parent(), n->position()));
+    for (Node* n : originals) n->setActive(false);
+    for (Node* c : copies) game_.destroyAllBoxes(c);
+}
+
+void BreakEffects::play(Node* effect, Vec3 at, bool fading) const {
+    auto* ps = effect->getComponent<ParticleSystem>();
+    const auto& palette = boxesScript::instance ? boxesScript::instance->glowColor : std::vector<Color>{};
+    // The break colours are the first 24 of the glow palette.
+    const int n = std::min<int>(24, static_cast<int>(palette.size()));
+    const Color c = n > 0 ? palette[static_cast<size_t>(game_.random().range(0, n))] : Color::white();
+    if (ps) {
+        ps->colorOverLifetimeEnabled = true;
+        if (fading)
+            ps->colorOverLifetime = Gradient({{c, 0.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 0.1f}, {0.0f, 1.0f}});
+        else
+            ps->colorOverLifetime = Gradient({{c, 1.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 1.0f}, {1.0f, 1.0f}});
+    }
+    effect->setPosition(at);
+    if (ps) ps->play();
+}
+
+Routine BreakEffects::explosiveAnimation(GameController& game, NodeRef line) {
+    Node* n = line.get();
+    if (!n) co_return;
+    TweenManager& tweens = game.tweens();
+    n->setLocalScale({3, n->localScale().y, n->localScale().z});
+    tweens.scale(n, {3, 12, n->localScale().z}, 0.15f);
+    SpriteRenderer* sprite = n->child(0) ? n->child(0)->getComponent<SpriteRenderer>() : nullptr;
+    auto colliders = n->getComponentsInChildren<BoxCollider2D>(true);
+    logInfo("explosion line colliders: {}", colliders.size());
+    std::vector<Handle<BoxCollider2D>> handles(colliders.begin(), colliders.end());
+    for (auto* c : colliders) c->setEnabled(true);
+    if (sprite) sprite->color.a = 1;
+    co_await wait(0.15f);
+    for (auto& h : handles)
+        if (auto* c = h.get()) c->setEnabled(false);
+    co_await wait(0.15f);
+    Node* again = line.get();
+    if (!again) co_return;
+    if (sprite && again->hasBehaviour(sprite))
+        tweens.tweenFloat(
+            again, [sprite] { return sprite->color.a; }, [sprite](float a) { sprite->color.a = a; }, 0.0f, 0.8f);
+    tweens.scale(again, {0, again->localScale().y, again->localScale().z}, 1.0f);
+}
+
+}  // namespace nv

@@ -1,0 +1,149 @@
+#include "game/row_builder.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/prefs.hpp"
+#include "engine/core/world.hpp"
+#include "field/box_script.hpp"
+#include "field/boxes_script.hpp"
+#include "field/firlatici_script.hpp"
+#include "field/light_script.hpp"
+#include "field/plus_script.hpp"
+#include "field/shoot_sc.hpp"
+#include "game/game_controller.hpp"
+#include "game/level_seed.hpp"
+#include "game/playtest_seed.hpp"
+#include "game/row_generator.hpp"
+#include "game/save_data.hpp"
+#include "game/tile_layout.hpp"
+
+namespace nv {
+
+namespace {
+constexpr float kRecycledRowHeight = 1.324f;  // the recycled row waits above the reveal window
+}  // namespace
+
+bool RowBuilder::readLevel(std::vector<TilePair>& out) const {
+    const int index = game_.prefs().getInt("activeLevel");
+    if (const auto& playtest = PlaytestSeed::get()) {
+        auto parsed = LevelSeed::parse(*playtest);
+        if (!parsed.ok()) {
+            logError("play-test seed not started: {}", parsed.error().message);
+            return false;
+        }
+        out = parsed.value().pairs;
+        if (ShootSc::instance) ShootSc::instance->ballshootCount = parsed.value().ballCount;
+        return true;
+    }
+    SaveData* data = SaveData::instance;
+    if (!data) {
+        logError("level {} not started: the level data reader is missing from the scene", index);
+        return false;
+    }
+    auto parsed = data->loadLevel(index);
+    if (!parsed.ok()) return false;  // the reader has logged the level index and the problem
+    out = parsed.value().pairs;
+    if (ShootSc::instance) ShootSc::instance->ballshootCount = parsed.value().ballCount;
+    return true;
+}
+
+void RowBuilder::createBoxes(const std::vector<TilePair>& types, int startLine) const {
+    Node* field = game_.BoxesGO.get();
+    if (!field) return;
+    // Last pair first, so the brick list comes out lowest first as the slide and loss check expect.
+    const std::vector<PlacedTile> placed = TileLayout::place(types, field->childCount(), startLine);
+    for (auto t = placed.rbegin(); t != placed.rend(); ++t)
+        game_.controllBoxTypes(t->tile.type, t->tile.health, field->child(t->cell));
+}
+
+void RowBuilder::createBox(int type, int health, Node* parent) const {
+    if (!parent || type < 1 || type > static_cast<int>(game_.boxTypes.size())) return;
+    Node* tpl = game_.boxTypes[static_cast<size_t>(type - 1)].get();
+    if (!tpl) return;
+    Node* tile = game_.world().instantiate(*tpl, parent);
+    tile->setLocalPosition({0, 0, 0});
+    tile->setActive(true);
+    boxesScript* field = boxesScript::instance;
+    if (field) (type <= 6 ? field->boxes : field->others).emplace_back(tile);
+    auto* brick = tile->getComponent<boxScript>();
+    if (brick && type != 6) {
+        brick->health = health;
+        tile->name = "box";
+    }
+    if (auto* light = tile->getComponent<lightScript>()) light->setDirectionCode(health);
+    if (type == 6 && brick) {
+        // An exploding brick's code carries its lines in the last digit: 0 up, 1 across, else both.
+        brick->health = health / 10;
+        const std::string digits = std::to_string(health);
+        const char last = digits.back();
+        if (last == '0') {
+            brick->directionUp = true;
+        } else {
+            brick->directionUp = false;
+            if (last != '1') brick->explosiveDouble = true;
+        }
+        tile->name = "box";
+    }
+    if (parent->localPosition().y > boxesScript::kHiddenAbove) tile->setActive(false);
+}
+
+void RowBuilder::feedEndlessRow() const {
+    Node* field = game_.BoxesGO.get();
+    boxesScript* bs = boxesScript::instance;
+    if (!field || !bs) return;
+    const EndlessFeed plan = RowGenerator::feedPlan(game_.currentLine);
+    if (plan.recycleBottomRow) {
+        for (int k = 0; k < boxesScript::kRowCells; ++k) {
+            Node* cell = field->child(field->childCount() - 1);
+            cell->setLocalPosition({cell->localPosition().x, kRecycledRowHeight, 0});
+            cell->setSiblingIndex(0);
+            while (cell->childCount() > 0) {
+                Node* tile = cell->child(cell->childCount() - 1);
+                const NodeRef ref(tile);
+                auto inOthers = std::find(bs->others.begin(), bs->others.end(), ref);
+                if (inOthers != bs->others.end()) {
+                    bs->others.erase(inOthers);
+                } else {
+                    auto inBoxes = std::find(bs->boxes.begin(), bs->boxes.end(), ref);
+                    if (inBoxes != bs->boxes.end()) bs->boxes.erase(inBoxes);
+                }
+                game_.world().destroyImmediate(tile);
+            }
+        }
+    }
+    game_.currentLine = plan.nextLine;
+    game_.createBoxes(game_.createRandomTypes(), plan.startLine);
+}
+
+void RowBuilder::settleTiles(bool takenBack) const {
+    boxesScript* bs = boxesScript::instance;
+    if (!bs) return;
+    std::vector<NodeRef>& lights = game_.lightList;
+    // Every tile once, also when earlier ones are removed during the pass.
+    const std::vector<NodeRef> tiles = bs->others;
+    for (const NodeRef& r : tiles) {
+        Node* tile = r.get();
+        if (!tile) continue;
+        auto* light = tile->getComponent<lightScript>();
+        auto* plus = tile->getComponent<plusScript>();
+        auto* thrower = tile->getComponent<firlaticiScript>();
+        bool* touched = light ? &light->touched : plus ? &plus->touched : thrower ? &thrower->touched : nullptr;
+        if (light) {
+            light->getInLineBoxes();
+            // Listed once: a tile seen every volley would otherwise pile up in the list of a long run.
+            if (std::find(lights.begin(), lights.end(), r) == lights.end()) lights.push_back(r);
+        }
+        if (!touched || !*touched) continue;
+        if (takenBack) {
+            *touched = false;
+            continue;
+        }
+        tile->setActive(false);
+        if (light) std::erase(lights, r);
+        std::erase(bs->others, r);
+    }
+}
+
+}  // namespace nv
