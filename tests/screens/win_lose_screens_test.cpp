@@ -183,9 +183,10 @@ TEST_F(WinScreen, NextAndRetryStartTheirLevelAndHomeGoesToTheMenu) {
     }
 }
 
-TEST(LoseScreen, ShowsTheContinueOffersWhichDoNothingYetAndRetryStartsAgain) {
+TEST(LoseScreen, ShowsTheContinueOffersAndRetryStartsAgain) {
     test::LevelFileWorld w;
     w.play({seedOf({{0, 4, 1, 99}, {3, 4, 1, 99}}, 1)});
+    w->prefs().setInt("coin", GameController::kContinuePrice - 1);
     for (int volley = 0; volley < 3; ++volley) {
         game().checkEveryRound();
         w->step(40);
@@ -202,11 +203,14 @@ TEST(LoseScreen, ShowsTheContinueOffersWhichDoNothingYetAndRetryStartsAgain) {
         Node* n = lose->findInChildren(offer);
         ASSERT_NE(n, nullptr);
         EXPECT_TRUE(n->activeInHierarchy());
-        EXPECT_FALSE(n->getComponent<Button>()->interactable());
-        test::press(*w.game.world, n);
-        EXPECT_TRUE(lose->activeSelf());
-        EXPECT_TRUE(game().isgameend());
+        EXPECT_TRUE(n->getComponent<Button>()->interactable());
     }
+    // One coin short: the continue does nothing and the panel stays.
+    test::press(*w.game.world, lose->findInChildren("clearForCoins"));
+    w->step(60);
+    EXPECT_TRUE(lose->activeSelf());
+    EXPECT_TRUE(game().isgameend());
+    EXPECT_EQ(w->prefs().getInt("coin"), GameController::kContinuePrice - 1);
     test::press(*w.game.world, lose->findInChildren("retry", false));
     EXPECT_FALSE(lose->activeSelf());
     EXPECT_TRUE(game().isgamerunning());

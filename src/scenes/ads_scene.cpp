@@ -1,0 +1,81 @@
+#include "scenes/ads_scene.hpp"
+
+#include <memory>
+
+#include "engine/core/rect_transform.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/gfx/button.hpp"
+#include "engine/gfx/canvas.hpp"
+#include "engine/gfx/image.hpp"
+#include "scenes/palette.hpp"
+#include "scenes/ui_kit.hpp"
+#include "screens/house_ad_view.hpp"
+#include "sdk/house_ad_screen.hpp"
+#include "sdk/local_ad_mediation.hpp"
+#include "services/ad_manager.hpp"
+#include "services/my_app_start.hpp"
+
+namespace nv {
+
+namespace {
+
+constexpr int kAdCanvasOrder = 200;  // above the loading screens: an ad covers everything
+
+Node* buildHouseAd(Node* canvas, HouseAdView* view) {
+    Node* ad = ui::rect(canvas, "HouseAd", {1080, 1920});
+    RectTransform::of(ad)->stretchToParent();
+    ui::image(ad, "white", palette::kNightDeep);  // takes every touch while the ad is up
+    ui::image(ui::rect(ad, "glow", {1500, 1500}, {0, 200}), "glow_disc", palette::kViolet.withAlpha(0.18f))
+        ->raycastTarget = false;
+    Node* tag = ui::rect(ad, "tag", {120, 64}, {110, -110}, {0, 1});
+    ui::image(tag, "pill", palette::kPanelEdge);
+    ui::label(tag, "AD", 36, palette::kTextDim);
+    ui::title(ad, {0, 360}, 108);
+    view->title = ui::label(ui::rect(ad, "headline", {1000, 90}, {0, 80}), "", 52, palette::kText);
+    ui::label(ui::rect(ad, "pitch", {1000, 70}, {0, -20}), "Aim. Launch. Break every brick.", 42, palette::kTextDim,
+              FontStyle::Regular);
+    view->countdown = ui::label(ui::rect(ad, "countdown", {900, 90}, {0, -260}), "", 60, palette::kGold);
+    Button* close = ui::iconButton(ad, "close", "close", 110, {-110, -110}, {1, 1});
+    close->onClick.add([view] { view->closePressed(); });
+    view->closeButton = close->node();
+    ad->setActive(false);
+    return ad;
+}
+
+Node* buildBanner(Node* canvas) {
+    Node* banner = ui::rect(canvas, "Banner", {1080, kBannerHeight}, {0, kBannerHeight * 0.5f}, {0.5f, 0});
+    RectTransform::of(banner)->setAnchors({0, 0}, {1, 0});
+    RectTransform::of(banner)->setSizeDelta({0, kBannerHeight});
+    ui::image(banner, "white", palette::kPanel);
+    ui::image(ui::rect(banner, "edge", {1080, 4}, {0, kBannerHeight * 0.5f - 2}), "white", palette::kViolet)
+        ->raycastTarget = false;
+    Node* tag = ui::rect(banner, "tag", {90, 50}, {-470, 0});
+    ui::image(tag, "pill", palette::kPanelEdge);
+    ui::label(tag, "AD", 28, palette::kTextDim);
+    ui::label(ui::rect(banner, "text", {820, 70}, {40, 0}), "NEON VOLLEY  -  TRY THE ENDLESS MODE", 38, palette::kText);
+    banner->setActive(false);
+    return banner;
+}
+
+}  // namespace
+
+void buildAdsScene(Scene& scene, World&, const AdSetting& setting, bool autoClose) {
+    auto screen = std::make_shared<HouseAdScreen>();
+    screen->setAutoClose(autoClose);
+    auto mediation = std::make_shared<LocalAdMediation>(setting, *screen);
+
+    Node* canvas = scene.createNode("AdsCanvas");
+    auto* c = canvas->addComponent<Canvas>(kAdCanvasOrder);
+    c->expand = true;
+    auto* view = canvas->addComponent<HouseAdView>();
+    view->screen = screen;
+    view->mediation = mediation;
+    view->bannerRoot = buildBanner(canvas);
+    view->adRoot = buildHouseAd(canvas, view);
+
+    auto* manager = scene.createNode("AdManager")->addComponent<AdManager>();
+    manager->mediation = mediation.get();
+    scene.createNode("MyAppStart")->addComponent<MyAppStart>()->mediation = mediation.get();
+}
+
+}  // namespace nv

@@ -1,0 +1,31 @@
+#pragma once
+// Draws the local ad services' house ad and banner: the ad covers the screen
+// with its countdown until its close button appears; the banner is a strip at
+// the bottom that the game's layouts leave room for.
+#include <memory>
+
+#include "engine/core/behaviour.hpp"
+#include "engine/core/node_ref.hpp"
+
+namespace nv {
+
+class Text;
+class HouseAdScreen;
+class LocalAdMediation;
+
+class HouseAdView : public BehaviourOf<HouseAdView> {
+public:
+    NodeRef adRoot;
+    NodeRef closeButton;
+    NodeRef bannerRoot;
+    Text* title = nullptr;
+    Text* countdown = nullptr;
+    std::shared_ptr<HouseAdScreen> screen;
+    std::shared_ptr<LocalAdMediation> mediation;
+
+    void update() override;
+    /// The close button.
+    void closePressed();
+};
+
+}  // namespace nv
