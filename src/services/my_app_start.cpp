@@ -11,11 +11,11 @@ void MyAppStart::start() {
     if (!mediation) return;
     guardedSdkCall("banner start", [&] {
         mediation->bannerLoaded = [this](const std::string& info) {
-            logError("Banner Loaded {}", info);
+            logInfo("Banner Loaded {}", info);
             isBannerLoaded = true;
         };
         mediation->bannerLoadFailed = [this](const std::string& error) {
-            logError("Banner Fail {}", error);
+            logWarning("Banner Fail {}", error);
             isBannerLoaded = false;
         };
     });
