@@ -12,7 +12,9 @@
 #include "screens/house_ad_view.hpp"
 #include "sdk/house_ad_screen.hpp"
 #include "sdk/local_ad_mediation.hpp"
+#include "sdk/local_ad_network.hpp"
 #include "services/ad_manager.hpp"
+#include "services/app_open_ad_manager.hpp"
 #include "services/my_app_start.hpp"
 
 namespace nv {
@@ -73,8 +75,14 @@ void buildAdsScene(Scene& scene, World&, const AdSetting& setting, bool autoClos
     view->bannerRoot = buildBanner(canvas);
     view->adRoot = buildHouseAd(canvas, view);
 
+    LocalAdMediation* clock = mediation.get();
+    auto network = std::make_shared<LocalAdNetwork>(setting, *screen, [clock] { return clock->elapsed(); });
+    view->network = network;
+    // Before the ads manager: it asks for the first app-open ad when it starts.
+    scene.createNode("AppOpenAdManager")->addComponent<AppOpenAdManager>()->network = network.get();
     auto* manager = scene.createNode("AdManager")->addComponent<AdManager>();
     manager->mediation = mediation.get();
+    manager->network = network.get();
     scene.createNode("MyAppStart")->addComponent<MyAppStart>()->mediation = mediation.get();
 }
 

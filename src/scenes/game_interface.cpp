@@ -176,17 +176,17 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     continued->setActive(false);
     Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 75});
     ui::image(coinOffer, "pill", palette::kPanelEdge);
-    ui::label(ui::rect(coinOffer, "text", {520, 100}, {-40, 0}), "CLEAR 3 ROWS", 44, palette::kText);
-    ui::label(ui::rect(coinOffer, "price", {140, 100}, {230, 0}), std::to_string(GameController::kContinuePrice), 44,
+    ui::label(ui::rect(coinOffer, "text", {420, 100}, {-90, 0}), "CLEAR 3 ROWS", 44, palette::kText);
+    ui::image(ui::rect(coinOffer, "coin", {44, 44}, {165, 0}), "coin", palette::kGold)->raycastTarget = false;
+    ui::label(ui::rect(coinOffer, "price", {110, 100}, {245, 0}), std::to_string(GameController::kContinuePrice), 44,
               palette::kGold);
-    ui::image(ui::rect(coinOffer, "coin", {44, 44}, {160, 0}), "coin", palette::kGold)->raycastTarget = false;
     coinOffer->addComponent<Button>()->onClick.add([] {
         if (GameController::instance) GameController::instance->alttanucsilSatinAl();
     });
     Node* adOffer = ui::rect(offers, "clearForVideo", {640, 120}, {0, -75});
     ui::image(adOffer, "pill", palette::kGreen);
-    ui::label(ui::rect(adOffer, "text", {520, 100}, {-40, 0}), "CLEAR 3 ROWS", 44, palette::kText);
-    ui::label(ui::rect(adOffer, "video", {160, 100}, {220, 0}), "VIDEO", 38, palette::kText);
+    ui::label(ui::rect(adOffer, "text", {420, 100}, {-90, 0}), "CLEAR 3 ROWS", 44, palette::kText);
+    ui::label(ui::rect(adOffer, "video", {160, 100}, {215, 0}), "VIDEO", 38, palette::kText);
     adOffer->addComponent<Button>()->onClick.add([] {
         if (GameController::instance) GameController::instance->alttanSilAd();
     });

@@ -12,6 +12,7 @@ namespace nv {
 class Text;
 class HouseAdScreen;
 class LocalAdMediation;
+class AdNetworkSdk;
 
 class HouseAdView : public BehaviourOf<HouseAdView> {
 public:
@@ -22,6 +23,7 @@ public:
     Text* countdown = nullptr;
     std::shared_ptr<HouseAdScreen> screen;
     std::shared_ptr<LocalAdMediation> mediation;
+    std::shared_ptr<AdNetworkSdk> network;  ///< kept for the run with the screen it draws on
 
     void update() override;
     /// The close button.

@@ -28,6 +28,8 @@ public:
     /// Real time goes on: availability events, and the house ad's countdown.
     void tick(double realDelta);
     bool bannerShown() const { return bannerLoaded_ && !bannerHidden_; }
+    /// Real seconds since the start of the run.
+    double elapsed() const { return elapsed_; }
     const AdSetting& setting() const { return setting_; }
 
 private:

@@ -10,8 +10,10 @@
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/text.hpp"
 #include "sdk/ad_mediation_sdk.hpp"
+#include "sdk/ad_network_sdk.hpp"
 #include "services/ad_button_controller.hpp"
 #include "services/ads_hooks.hpp"
+#include "services/app_open_ad_manager.hpp"
 #include "services/reward_payers.hpp"
 #include "services/sdk_guard.hpp"
 
@@ -29,6 +31,8 @@ void AdManager::awake() {
 
 void AdManager::start() {
     started_ = true;
+    if (network) guardedSdkCall("ad network start", [&] { network->initialize(); });
+    if (prefs().getInt("RemoveAds") == 0 && AppOpenAdManager::instance) AppOpenAdManager::instance->LoadAppOpenAd();
     if (!mediation) return;
     guardedSdkCall("ads start", [&] {
         mediation->rewardedAvailabilityChanged = [this](bool available) {
@@ -58,6 +62,10 @@ void AdManager::onDestroy() {
         mediation->interstitialClosed = nullptr;
         mediation->interstitialShowFailed = nullptr;
     }
+}
+
+void AdManager::onApplicationPause(bool paused) {
+    if (!paused && AppOpenAdManager::instance) AppOpenAdManager::instance->ShowAdIfAvailable();
 }
 
 void AdManager::showRewardedAd(const std::string& gelenReward) {

@@ -12,6 +12,7 @@
 namespace nv {
 
 class AdMediationSdk;
+class AdNetworkSdk;
 class AdButtonController;
 
 class AdManager : public SceneInstance<AdManager> {
@@ -27,6 +28,7 @@ public:
     std::vector<AdButtonController*> adButtonScriptList;
     bool isRewardedAdReady = false;
     AdMediationSdk* mediation = nullptr;  ///< scene data; null: no ads in this run
+    AdNetworkSdk* network = nullptr;      ///< scene data: the app-open ads
     std::string appKey;
 
     AdManager() = default;
@@ -35,6 +37,8 @@ public:
     void awake() override;
     void start() override;
     void onDestroy() override;
+    /// A return to the app may show the app-open ad.
+    void onApplicationPause(bool paused) override;
 
     void showRewardedAd(const std::string& gelenReward);
     void ShowMediationRewardedVideo();

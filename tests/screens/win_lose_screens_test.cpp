@@ -17,7 +17,7 @@
 #include "log_capture.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "sdk/local_review_sdk.hpp"
-#include "services/ads_hooks.hpp"
+#include "services/app_open_ad_manager.hpp"
 #include "services/stored_progress.hpp"
 #include "volley.hpp"
 
@@ -44,17 +44,7 @@ void breakAll() {
     }
 }
 
-class WinScreen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = AdsHooks::current();
-        AdsHooks::current().markShowingAd = [this] { ++skips_; };
-    }
-    void TearDown() override { AdsHooks::current() = saved_; }
-
-    AdsHooks saved_;
-    int skips_ = 0;
-};
+class WinScreen : public ::testing::Test {};
 
 TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewOnEveryFifthLevel) {
     const struct {
@@ -80,7 +70,8 @@ TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewO
         p.setInt("level", c.level);
         p.setInt(key, c.record);
         const int starCoin = p.getInt("starCoin"), wins = p.getInt("winLevel");
-        const int requests = localReviewSdk().requests, skips = skips_;
+        const int requests = localReviewSdk().requests;
+        AppOpenAdManager::instance->isShowingAd = false;
         test::LogCapture log;
         screens().win(c.stars);
         g->step(2);
@@ -91,7 +82,8 @@ TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewO
         EXPECT_EQ(p.getInt(key), c.recordAfter);
         EXPECT_EQ(log.contains("star verildi"), c.starLogged);
         EXPECT_EQ(localReviewSdk().requests, requests + (c.review ? 1 : 0));
-        EXPECT_EQ(skips_, skips + (c.review ? 1 : 0)) << "a review spares the next return its app-open ad";
+        EXPECT_EQ(AppOpenAdManager::instance->isShowingAd, c.review)
+            << "a review spares the next return its app-open ad";
         EXPECT_EQ(log.contains("review ="), c.review);
         screens().closeMenus();
     }

@@ -11,9 +11,11 @@
 #include "game/game_controller.hpp"
 #include "game_world.hpp"
 #include "screens/house_ad_view.hpp"
+#include "sdk/ad_network_sdk.hpp"
 #include "sdk/house_ad_screen.hpp"
 #include "sdk/local_ad_mediation.hpp"
 #include "services/ad_manager.hpp"
+#include "services/app_open_ad_manager.hpp"
 #include "services/reward_payers.hpp"
 
 namespace nv {
@@ -161,6 +163,63 @@ TEST(AdButtons, DimToAThirdAndStopWhileNoVideoIsAvailableAndComeBackWithOne) {
     g->step(2 * 60);
     EXPECT_TRUE(button->interactable());
     EXPECT_FLOAT_EQ(text->color.a, fullAlpha);
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+class AppOpenAds : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_NE(AppOpenAdManager::instance, nullptr);
+        g->clock.set(DateTime{2026, 3, 1, 12, 0, 0});
+        appOpen().LoadAppOpenAd();
+        ASSERT_TRUE(appOpen().IsAdAvailable());
+    }
+    AppOpenAdManager& appOpen() { return *AppOpenAdManager::instance; }
+    /// The player leaves the app and comes back; true when an app-open ad covers the screen.
+    bool comeBack() {
+        g->setApplicationPaused(true);
+        g->step();
+        g->setApplicationPaused(false);
+        g->step();
+        const bool shown = houseAds(*g).current().has_value();
+        if (shown) houseAds(*g).close();
+        g->step();
+        return shown;
+    }
+
+    test::GameWorld g = test::makeGameWorld({.activeLevel = 2});
+};
+
+TEST_F(AppOpenAds, AReturnShowsTheHeldAdAndTheNextReturnShowsTheOneLoadedAfterIt) {
+    EXPECT_TRUE(comeBack());
+    EXPECT_TRUE(comeBack());
+}
+
+TEST_F(AppOpenAds, AnAdLoadedFourHoursAgoIsNotShown) {
+    g->clock.advance(AppOpenAdManager::kAdLifetimeSeconds - 1);
+    EXPECT_TRUE(appOpen().IsAdAvailable());
+    g->clock.advance(1);
+    EXPECT_FALSE(appOpen().IsAdAvailable());
+    EXPECT_FALSE(comeBack());
+}
+
+TEST_F(AppOpenAds, TheReturnAfterARewardedVideoIsSkippedOnceAndTheFlagWaitsWhileNoAdIsHeld) {
+    AdManager::instance->showRewardedAd("");
+    g->step(kVideoFrames);
+    EXPECT_TRUE(appOpen().isShowingAd);
+    EXPECT_FALSE(comeBack()) << "the video sent the player away";
+    EXPECT_FALSE(appOpen().isShowingAd);
+    EXPECT_TRUE(comeBack());
+
+    appOpen().isShowingAd = true;
+    appOpen().network->destroyAppOpenAd();
+    EXPECT_FALSE(comeBack());
+    EXPECT_TRUE(appOpen().isShowingAd) << "kept for a return on which an ad is held";
 }
 
 }  // namespace
