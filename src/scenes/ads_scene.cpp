@@ -4,6 +4,7 @@
 
 #include "engine/core/rect_transform.hpp"
 #include "engine/core/scene.hpp"
+#include "engine/core/world.hpp"
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/gfx/image.hpp"
@@ -13,8 +14,10 @@
 #include "sdk/house_ad_screen.hpp"
 #include "sdk/local_ad_mediation.hpp"
 #include "sdk/local_ad_network.hpp"
+#include "sdk/local_consent.hpp"
 #include "services/ad_manager.hpp"
 #include "services/app_open_ad_manager.hpp"
+#include "services/gdrp.hpp"
 #include "services/my_app_start.hpp"
 
 namespace nv {
@@ -59,9 +62,28 @@ Node* buildBanner(Node* canvas) {
     return banner;
 }
 
+Node* buildConsentForm(Node* canvas, HouseAdView* view) {
+    Node* form = ui::rect(canvas, "ConsentForm", {1080, 1920});
+    RectTransform::of(form)->stretchToParent();
+    ui::image(form, "white", Color{0.01f, 0.02f, 0.08f, 0.85f});  // takes every touch until answered
+    Node* panel = ui::rect(form, "panel", {900, 820});
+    ui::image(panel, "panel", palette::kPanel);
+    ui::label(ui::rect(panel, "title", {820, 100}, {0, 300}), "YOUR PRIVACY", 70, palette::kCyan);
+    ui::label(ui::rect(panel, "text", {820, 70}, {0, 160}), "Neon Volley shows ads to stay free.", 40, palette::kText,
+              FontStyle::Regular);
+    ui::label(ui::rect(panel, "text2", {820, 70}, {0, 95}), "May they be picked for you?", 40, palette::kText,
+              FontStyle::Regular);
+    Button* yes = ui::pillButton(panel, "personalise", "YES, PERSONALISE", {640, 120}, {0, -90}, palette::kGreen);
+    yes->onClick.add([view] { view->consentAnswered(true); });
+    Button* no = ui::pillButton(panel, "generic", "NO, THANKS", {640, 120}, {0, -250}, palette::kPanelEdge);
+    no->onClick.add([view] { view->consentAnswered(false); });
+    form->setActive(false);
+    return form;
+}
+
 }  // namespace
 
-void buildAdsScene(Scene& scene, World&, const AdSetting& setting, bool autoClose) {
+void buildAdsScene(Scene& scene, World& world, const AdSetting& setting, bool autoClose) {
     auto screen = std::make_shared<HouseAdScreen>();
     screen->setAutoClose(autoClose);
     auto mediation = std::make_shared<LocalAdMediation>(setting, *screen);
@@ -74,6 +96,10 @@ void buildAdsScene(Scene& scene, World&, const AdSetting& setting, bool autoClos
     view->mediation = mediation;
     view->bannerRoot = buildBanner(canvas);
     view->adRoot = buildHouseAd(canvas, view);
+    view->consent = std::make_shared<LocalConsent>(world.dataFolder.empty() ? "." : world.dataFolder);
+    view->consentRoot = buildConsentForm(canvas, view);
+    view->autoAnswer = autoClose;
+    scene.createNode("GDRP")->addComponent<GDRP>()->consent = view->consent.get();
 
     LocalAdMediation* clock = mediation.get();
     auto network = std::make_shared<LocalAdNetwork>(setting, *screen, [clock] { return clock->elapsed(); });

@@ -9,6 +9,7 @@
 #include "engine/gfx/text.hpp"
 #include "sdk/house_ad_screen.hpp"
 #include "sdk/local_ad_mediation.hpp"
+#include "sdk/local_consent.hpp"
 
 namespace nv {
 
@@ -41,11 +42,20 @@ void HouseAdView::update() {
                                         : std::string(ad->kind == HouseAdKind::RewardedVideo ? "REWARD EARNED" : ""));
         if (Node* c = closeButton.get()) c->setActive(left <= 0);
     }
+    if (consent) {
+        if (autoAnswer && consent->formShown()) consent->answer(false);
+        if (Node* form = consentRoot.get(); form && form->activeSelf() != consent->formShown())
+            form->setActive(consent->formShown());
+    }
     if (Node* banner = bannerRoot.get()) {
         // Bought ad removal takes the banner away at once, not at the next start.
         const bool shown = mediation && mediation->bannerShown() && !ad && prefs().getInt("RemoveAds") == 0;
         if (banner->activeSelf() != shown) banner->setActive(shown);
     }
+}
+
+void HouseAdView::consentAnswered(bool personalisedAds) {
+    if (consent) consent->answer(personalisedAds);
 }
 
 void HouseAdView::closePressed() {

@@ -13,12 +13,16 @@ class Text;
 class HouseAdScreen;
 class LocalAdMediation;
 class AdNetworkSdk;
+class LocalConsent;
 
 class HouseAdView : public BehaviourOf<HouseAdView> {
 public:
     NodeRef adRoot;
     NodeRef closeButton;
     NodeRef bannerRoot;
+    NodeRef consentRoot;
+    std::shared_ptr<LocalConsent> consent;
+    bool autoAnswer = false;  ///< headless runs: no one answers, so ads stay non-personalised
     Text* title = nullptr;
     Text* countdown = nullptr;
     std::shared_ptr<HouseAdScreen> screen;
@@ -28,6 +32,8 @@ public:
     void update() override;
     /// The close button.
     void closePressed();
+    /// The consent form's buttons.
+    void consentAnswered(bool personalisedAds);
 };
 
 }  // namespace nv

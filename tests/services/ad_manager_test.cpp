@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include <optional>
+#include <utility>
 #include "engine/core/node.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/shoot_sc.hpp"
@@ -14,9 +17,11 @@
 #include "sdk/ad_network_sdk.hpp"
 #include "sdk/house_ad_screen.hpp"
 #include "sdk/local_ad_mediation.hpp"
+#include "sdk/local_consent.hpp"
 #include "services/ad_manager.hpp"
 #include "services/app_open_ad_manager.hpp"
 #include "services/reward_payers.hpp"
+#include "temp_dir.hpp"
 
 namespace nv {
 namespace {
@@ -220,6 +225,39 @@ TEST_F(AppOpenAds, TheReturnAfterARewardedVideoIsSkippedOnceAndTheFlagWaitsWhile
     appOpen().network->destroyAppOpenAd();
     EXPECT_FALSE(comeBack());
     EXPECT_TRUE(appOpen().isShowingAd) << "kept for a return on which an ad is held";
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(Consent, TheFormIsShownOnceAndItsAnswerIsKeptAcrossRestarts) {
+    test::TempDir data;
+    auto run = [&](bool answer) {
+        World w;
+        w.dataFolder = data.path().string();
+        w.screen = {1080, 1920};
+        AudioClips::load();
+        registerScenes(w, SceneOptions{.ads = AdSetting{}, .headless = false});
+        w.scenes().loadScene(2);
+        w.step(5);
+        HouseAdView* view =
+            w.scenes().getSceneByBuildIndex(3)->root()->findInChildren("AdsCanvas", true)->getComponent<HouseAdView>();
+        const bool shown = view->consent->formShown();
+        EXPECT_EQ(view->consentRoot->activeSelf(), shown);
+        if (shown) view->consentAnswered(answer);
+        w.step(2);
+        EXPECT_FALSE(view->consentRoot->activeSelf());
+        return std::pair{shown, view->consent->storedAnswer()};
+    };
+    const auto first = run(true);
+    EXPECT_TRUE(first.first);
+    EXPECT_EQ(first.second, std::optional<bool>(true));
+    const auto second = run(false);
+    EXPECT_FALSE(second.first) << "answered once";
+    EXPECT_EQ(second.second, std::optional<bool>(true));
 }
 
 }  // namespace
