@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 #include "engine/core/node.hpp"
+#include "engine/core/rect_transform.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
@@ -258,6 +259,41 @@ TEST(Consent, TheFormIsShownOnceAndItsAnswerIsKeptAcrossRestarts) {
     const auto second = run(false);
     EXPECT_FALSE(second.first) << "answered once";
     EXPECT_EQ(second.second, std::optional<bool>(true));
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(Banner, SitsBelowThePowerUpBarHidesOnRequestAndGoesForGoodOnceAdsAreRemoved) {
+    auto g = test::makeGameWorld({.activeLevel = 2});
+    HouseAdView* view =
+        g->scenes().getSceneByBuildIndex(3)->root()->findInChildren("AdsCanvas", true)->getComponent<HouseAdView>();
+    Node* banner = view->bannerRoot.get();
+    ASSERT_TRUE(banner->activeSelf());
+    for (const char* name : {"Powerups", "inFlightPanel", "altbutonlar"}) {
+        Node* n = nullptr;
+        for (const auto& s : g->scenes().scenes())
+            if (!n) n = s->root()->findInChildren(name, true);
+        ASSERT_NE(n, nullptr) << name;
+        const Rect bar = RectTransform::of(n)->worldRect();
+        const Rect strip = RectTransform::of(banner)->worldRect();
+        EXPECT_GE(bar.y, strip.y + strip.h) << name << " is not covered";
+    }
+    AdManager::instance->hideBanner();
+    g->step();
+    EXPECT_FALSE(banner->activeSelf());
+    AdManager::instance->showBanner();
+    g->step();
+    EXPECT_TRUE(banner->activeSelf());
+    g->prefs().setInt("RemoveAds", 1);
+    g->step();
+    EXPECT_FALSE(banner->activeSelf());
+    AdManager::instance->showBanner();
+    g->step();
+    EXPECT_FALSE(banner->activeSelf());
 }
 
 }  // namespace
