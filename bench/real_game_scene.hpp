@@ -73,7 +73,7 @@ public:
         w.random.setSeed(7);
         w.screen = {1080, 1920};
         AudioClips::load();
-        registerScenes(w, SceneOptions{});
+        registerScenes(w, SceneOptions{.headless = true});
         PlaytestSeed::set(seed);
         w.scenes().loadScene(2);
         w.step(45);

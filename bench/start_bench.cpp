@@ -40,7 +40,7 @@ void StartupToFirstFrame(benchmark::State& state) {
             w.dataFolder = dir.string();
             w.screen = {1080, 1920};
             AudioClips::load();
-            registerScenes(w, SceneOptions{});
+            registerScenes(w, SceneOptions{.headless = true});
             w.prefs().setInt("activeLevel", kFullestLevel);
             w.scenes().loadScene(2);
             w.step(1);
@@ -62,7 +62,7 @@ void LevelStart(benchmark::State& state) {
         w.dataFolder = dir.string();
         w.screen = {1080, 1920};
         AudioClips::load();
-        registerScenes(w, SceneOptions{});
+        registerScenes(w, SceneOptions{.headless = true});
         w.prefs().setInt("activeLevel", kFullestLevel);
         w.scenes().loadScene(2);
         w.step(45);

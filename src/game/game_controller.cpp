@@ -13,11 +13,15 @@
 #include "field/boxes_script.hpp"
 #include "field/light_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/ad_offers.hpp"
 #include "game/ball_gathering.hpp"
 #include "game/break_effects.hpp"
+#include "game/continue_rows.hpp"
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
+#include "game/playtest_return.hpp"
+#include "game/playtest_seed.hpp"
 #include "game/row_builder.hpp"
 #include "game/row_generator.hpp"
 #include "screens/in_game_script.hpp"
@@ -25,6 +29,7 @@
 #include "services/ab_test.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -35,16 +40,22 @@ RowBuilder GameController::rows() { return RowBuilder(*this); }
 void GameController::awake() {
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
-    view().showBestLine(p.getInt("maxLineCount"));
-    unlimitedMode = p.getInt("activeLevel") == -1;
+    view().showBestLine(StoredProgress::count(p, key::maxLineCount));
+    unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
+    AdOffers(*this).registerPayers();
 }
+
+void GameController::onDestroy() { AdOffers(*this).forgetPayers(); }
+
+bool GameController::playtest() { return PlaytestSeed::get().has_value(); }
 
 void GameController::start() {
     if (levelText[0]) levelString = levelText[0]->text();
     if (Node* mb = mainBall.get()) mainBallGlowAnimation = mb->getComponent<Animation>();
     effects().buildPools();
     if (ShootSc::instance) FieldLink(*this).listenTo(*ShootSc::instance);
-    if (analyticsEvents::instance) analyticsEvents::instance->logLevelStart(prefs().getInt("activeLevel"));
+    if (analyticsEvents::instance && !playtest())
+        analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
     startLevel();
 }
 
@@ -86,9 +97,12 @@ void GameController::startLevel() {
             totalBoxCount = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
             controllProgress();
         } else {
+            // A level that could not be read stays blocked: there is nothing to aim at. Nothing of the
+            // level before may stay either: an empty bar, and the message with the ways on.
             totalBoxCount = 0;
-            // A level that could not be read stays blocked: there is nothing to aim at.
+            controllProgress();
             setLevelState(LevelState::NotStarted);
+            view().showLevelUnavailable(true);
         }
     } else {
         setLevelState(LevelState::Aiming);
@@ -128,8 +142,9 @@ void GameController::resetAllGame() {
     showScore();
     startRoutine(GameView::writeLevelText(*this));
     prefs().setInt("sekentop", 0);
-    if (prefs().getInt("activeLevel") == 0) view().showTutorial();
+    if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) view().showTutorial();
     if (winloseScript) winloseScript->closeMenus();
+    view().showLevelUnavailable(false);
     time().timeScale = 1;
     startRoutine(GameView::controllWarningObject(*this));
 }
@@ -144,6 +159,7 @@ void GameController::setisgameendFalse() {
 
 void GameController::restartLevel() {
     startLevel();
+    if (playtest()) return;
     if (unlimitedMode)
         InterstitialPacing(*this).afterEndlessRestart();
     else
@@ -151,7 +167,13 @@ void GameController::restartLevel() {
 }
 
 void GameController::nextLevel() {
-    prefs().setInt("activeLevel", prefs().getInt("activeLevel") + 1);
+    if (playtest()) {
+        PlaytestReturn::toDesigner(world());
+        return;
+    }
+    // The last level is played again rather than stepping past what the game can number.
+    prefs().setInt(key::activeLevel,
+                   std::min(StoredProgress::activeLevel(prefs()) + 1, StoredProgress::kLastLevelIndex));
     startLevel();
     reklamCikar();
 }
@@ -186,7 +208,7 @@ void GameController::checkEveryRound() {
     if (bs) bs->destroyedBoxes.clear();
     if (unlimitedMode) {
         Prefs& p = prefs();
-        if (p.getInt("maxLineCount") < currentLine + 1) {
+        if (StoredProgress::count(p, key::maxLineCount) < currentLine + 1) {
             p.setInt("maxLineCount", currentLine + 1);
             view().showBestLine(currentLine + 1);
         }
@@ -223,8 +245,8 @@ void GameController::controllWin() {
     if (unlimitedMode) return;
     boxesScript* bs = boxesScript::instance;
     if (!isgameend() && bs && bs->boxes.empty() && levelStarted()) {
-        const int level = prefs().getInt("activeLevel");
-        if (analyticsEvents::instance) analyticsEvents::instance->logLevelComplete(level);
+        const int level = StoredProgress::activeLevel(prefs());
+        if (analyticsEvents::instance && !playtest()) analyticsEvents::instance->logLevelComplete(level);
         logInfo("win level {}", level);
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
         if (winloseScript) {
@@ -326,6 +348,27 @@ void GameController::moreBallsGecici(int plus) {
 
 void GameController::moreBallsGecici() {
     if (ShootSc* s = ShootSc::instance) moreBallsGecici(2 * s->ballcount);
+}
+
+void GameController::alttanUcSil() {
+    if (boxesScript* bs = boxesScript::instance) bs->boxlariKaydir(-1);
+    startRoutine(ContinueRows::ucSatirSil(*this));
+}
+
+void GameController::alttanucsilSatinAl() { AdOffers(*this).buyContinue(); }
+void GameController::alttanSilAd() { AdOffers(*this).continueForVideo(); }
+void GameController::addBallsAd(Node* butonGO) { AdOffers(*this).ballsForVideo(butonGO); }
+void GameController::getCoinAdInLevel(int count) { AdOffers(*this).coinsForVideo(count); }
+void GameController::setInteractableButton(Node* button) { AdOffers(*this).setInteractableButton(button); }
+
+void GameController::resumeAfterContinue() {
+    // A continue is the one way out of a loss other than the next start.
+    if (state_ == LevelState::Lost) setLevelState(LevelState::Aiming);
+    if (Aiming::instance) Aiming::instance->setCanTouch();
+}
+
+void GameController::refreshCoins() {
+    if (coinText) coinText->setText(std::to_string(prefs().getInt("coin")));
 }
 
 }  // namespace nv

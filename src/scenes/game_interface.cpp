@@ -15,8 +15,11 @@
 #include "engine/gfx/text.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
+#include "game/playtest_return.hpp"
 #include "game/set_camera.hpp"
 #include "game/set_camera_common.hpp"
+#include "scenes/ads_scene.hpp"
+#include "scenes/economy_screens.hpp"
 #include "scenes/game_scene_parts.hpp"
 #include "scenes/palette.hpp"
 #include "scenes/screen_builders.hpp"
@@ -25,11 +28,13 @@
 #include "screens/audio_player.hpp"
 #include "screens/common_script.hpp"
 #include "screens/in_game_script.hpp"
+#include "screens/level_unavailable_panel.hpp"
 #include "screens/options_script.hpp"
 #include "screens/pause_script.hpp"
 #include "screens/scene_loader.hpp"
 #include "screens/ui_elements.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/ad_button_controller.hpp"
 #include "services/pref_keys.hpp"
 
 namespace nv {
@@ -38,6 +43,8 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
+// The power-up bar and the buttons above it stay clear of the banner under them.
+constexpr float kBarY = kBannerHeight + 110;
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 // The end panels sit high enough that the danger warning, which stays up after a loss, shows below them.
@@ -74,7 +81,7 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
 }
 
 Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
-    Node* bar = ui::rect(parent, "Powerups", {1040, 210}, {0, 150}, kBottom);
+    Node* bar = ui::rect(parent, "Powerups", {1040, 210}, {0, kBarY}, kBottom);
     fit->powerUps = bar;
     struct Slot {
         const char* name;
@@ -133,10 +140,19 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     }
     wl->scoreText =
         ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim, FontStyle::Regular);
+    // A play-test of the designer's grid has no next level and no menu: the way on is back to the grid.
+    const bool playtest = GameController::playtest();
+    wl->booksProgress = !playtest;
     wl->homeButton = ui::wordButton(panel, "home", "HOME", {240, 100}, {-265, -300}, palette::kBlue);
     wl->retryButton = ui::wordButton(panel, "retry", "RETRY", {240, 100}, {0, -300}, palette::kOrange);
-    wl->nextButton = ui::wordButton(panel, "next", "NEXT", {240, 100}, {265, -300}, palette::kGreen);
-    onPress(wl->homeButton, &CommonScript::goMainMenu);
+    wl->nextButton =
+        ui::wordButton(panel, "next", playtest ? "EDIT" : "NEXT", {240, 100}, {265, -300}, palette::kGreen);
+    if (playtest)
+        wl->homeButton->onClick.add([win] {
+            if (win->world()) PlaytestReturn::toDesigner(*win->world());
+        });
+    else
+        onPress(wl->homeButton, &CommonScript::goMainMenu);
     onPress(wl->retryButton, &CommonScript::restartGame);
     wl->nextButton->onClick.add([] {
         if (GameController::instance) GameController::instance->nextLevel();
@@ -161,12 +177,21 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     continued->setActive(false);
     Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 75});
     ui::image(coinOffer, "pill", palette::kPanelEdge);
-    ui::label(ui::rect(coinOffer, "text", {600, 100}), "CLEAR 3 ROWS  250", 44, palette::kText);
-    coinOffer->addComponent<Button>()->setInteractable(false);
+    ui::label(ui::rect(coinOffer, "text", {420, 100}, {-90, 0}), "CLEAR 3 ROWS", 44, palette::kText);
+    ui::image(ui::rect(coinOffer, "coin", {44, 44}, {165, 0}), "coin", palette::kGold)->raycastTarget = false;
+    ui::label(ui::rect(coinOffer, "price", {110, 100}, {245, 0}), std::to_string(GameController::kContinuePrice), 44,
+              palette::kGold);
+    coinOffer->addComponent<Button>()->onClick.add([] {
+        if (GameController::instance) GameController::instance->alttanucsilSatinAl();
+    });
     Node* adOffer = ui::rect(offers, "clearForVideo", {640, 120}, {0, -75});
     ui::image(adOffer, "pill", palette::kGreen);
-    ui::label(ui::rect(adOffer, "text", {600, 100}), "CLEAR 3 ROWS  FREE", 44, palette::kText);
-    adOffer->addComponent<Button>()->setInteractable(false);
+    ui::label(ui::rect(adOffer, "text", {420, 100}, {-90, 0}), "CLEAR 3 ROWS", 44, palette::kText);
+    ui::label(ui::rect(adOffer, "video", {160, 100}, {215, 0}), "VIDEO", 38, palette::kText);
+    adOffer->addComponent<Button>()->onClick.add([] {
+        if (GameController::instance) GameController::instance->alttanSilAd();
+    });
+    adOffer->addComponent<AdButtonController>()->adButtons = {NodeRef(adOffer)};
     onPress(ui::wordButton(panel, "home", "HOME", {300, 100}, {-170, -300}, palette::kBlue), &CommonScript::goMainMenu);
     onPress(ui::wordButton(panel, "retry", "RETRY", {300, 100}, {170, -300}, palette::kOrange),
             &CommonScript::restartGame);
@@ -216,6 +241,8 @@ void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button*
     buildGuideScreen(kit, [] {
         if (pauseScript::instance) pauseScript::instance->resumeGame();
     });
+    // The game's grants (power-ups, videos, the wheel) go through its own shop into this counter.
+    buildShopScreen(kit, buildShop(kit, coins));
 
     Handle<InGameScript> handlers(igs);
     pause->onClick.add([handlers] {
@@ -228,6 +255,38 @@ void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button*
     ui::clicks(help, kit.clicks);
     igs->pauseButton = pause;
     kit.stack->backWhenNothingOpen = pause;
+}
+
+// Over the empty field of a level that could not be read: the message and the ways on.
+void buildLevelUnavailablePanel(Node* canvas) {
+    Node* overlay = ui::rect(canvas, "LevelUnavailable", {1080, 1920});
+    RectTransform::of(overlay)->stretchToParent();
+    createDimBackground(overlay, Color{0.01f, 0.02f, 0.08f, 0.72f});
+    Node* panel = ui::rect(overlay, "panel", {860, 620}, {0, kPanelY});
+    ui::image(panel, "panel", palette::kPanel);
+    ui::word(ui::rect(panel, "message", {800, 200}, {0, 150}), LevelUnavailablePanel::kMessage, 46, palette::kText);
+    ui::word(ui::rect(panel, "hint", {800, 70}, {0, 20}), "Try again, or go on to the next level", 38,
+             palette::kTextDim, FontStyle::Regular);
+    const bool playtest = GameController::playtest();
+    // A failed read shows no interstitial: RETRY reads the file again and starts the same level.
+    Button* retry = ui::wordButton(panel, "retry", "RETRY", {240, 100}, {0, -170}, palette::kOrange);
+    retry->onClick.add([] {
+        if (GameController::instance) GameController::instance->startLevel();
+    });
+    // In a play-test the next level and the menu are the designer's grid again.
+    Button* next = ui::wordButton(panel, "next", playtest ? "EDIT" : "NEXT", {240, 100}, {265, -170}, palette::kGreen);
+    next->onClick.add([] {
+        if (GameController::instance) GameController::instance->nextLevel();
+    });
+    Button* home = ui::wordButton(panel, "home", "HOME", {240, 100}, {-265, -170}, palette::kBlue);
+    if (playtest)
+        home->onClick.add([overlay] {
+            if (overlay->world()) PlaytestReturn::toDesigner(*overlay->world());
+        });
+    else
+        onPress(home, &CommonScript::goMainMenu);
+    overlay->setActive(false);
+    canvas->addComponent<LevelUnavailablePanel>()->panel = overlay;
 }
 
 }  // namespace
@@ -294,8 +353,8 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::image(coins, "pill", palette::kPanel);
     ui::image(ui::rect(coins, "edge", {250, 76}), "pill", palette::kGold.withAlpha(0.0f))->raycastTarget = false;
     ui::image(ui::rect(coins, "icon", {56, 56}, {-88, 0}), "coin", palette::kGold)->raycastTarget = false;
-    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(world.prefs().getInt(key::coin)), 40,
-              palette::kText);
+    gc->coinText = ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}),
+                             std::to_string(world.prefs().getInt(key::coin)), 40, palette::kText);
     auto* common = fitNode->addComponent<setCameraCommon>();
     common->ruby = coins;
 
@@ -310,14 +369,17 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     fit->unlimitedModeUI = endless;
 
     // Bottom: get-balls offer and take-back above the power-up bar; the recall button while balls fly.
-    Node* buttons = ui::rect(canvasNode, "altbutonlar", {1040, 110}, {0, 380}, kBottom);
+    Node* buttons = ui::rect(canvasNode, "altbutonlar", {1040, 110}, {0, kBarY + 170}, kBottom);
     fit->altbutonlar = buttons;
     Node* getBalls =
         ui::wordButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
-    getBalls->getComponent<Button>()->setInteractable(false);
+    getBalls->getComponent<Button>()->onClick.add([getBalls] {
+        if (GameController::instance) GameController::instance->addBallsAd(getBalls);
+    });
+    getBalls->addComponent<AdButtonController>()->adButtons = {NodeRef(getBalls)};
     gc->getBallsWithAd = getBalls;
     gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
-    Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, 150}, kBottom);
+    Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, kBarY}, kBottom);
     gc->downButton = ui::wordButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
     gc->downButton->onClick.add([] {
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
@@ -359,6 +421,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     buildLoseScreen(canvasNode, wl);
     gc->winloseScript = wl;
     buildGameScreens(scene, canvasNode, igs, pause->getComponent<Button>(), help->getComponent<Button>(), coins);
+    buildLevelUnavailablePanel(canvasNode);
 }
 
 }  // namespace nv
