@@ -209,9 +209,7 @@ void Prefs::setInt(const std::string& key, int value) {
         if (it->second == value) return;
         it->second = value;
     }
-    // Map entries keep their place when the map grows, so the pointer holds until the next flush.
-    const std::string* k = &it->first;
-    if (std::find(dirty_.begin(), dirty_.end(), k) == dirty_.end()) dirty_.push_back(k);
+    dirty_.insert(key);
 }
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace nv {
@@ -74,8 +75,7 @@ private:
     void reportUnsaved(const std::string& why);
 
     std::unordered_map<std::string, int> values_;
-    // The changed keys, pointing at the map's own: a write in play asks nothing of the heap.
-    std::vector<const std::string*> dirty_;
+    std::unordered_set<std::string> dirty_;
     std::unique_ptr<PrefsDatabase> db_;
     std::string path_;
     PrefsWaits waits_;

@@ -293,14 +293,13 @@ std::optional<PrefsDatabase::WriteError> PrefsDatabase::fail(int rc, sqlite3_stm
     return error;
 }
 
-std::optional<PrefsDatabase::WriteError> PrefsDatabase::write(const std::vector<const std::string*>& keys,
+std::optional<PrefsDatabase::WriteError> PrefsDatabase::write(const std::unordered_set<std::string>& keys,
                                                               const std::unordered_map<std::string, int>& values) {
     if (keys.empty()) return std::nullopt;
     if (readOnly_) return WriteError{SQLITE_READONLY, "the store is read-only", false};
     if (const int rc = sqlite3_step(begin_); rc != SQLITE_DONE) return fail(rc, begin_);
     sqlite3_reset(begin_);
-    for (const std::string* k : keys) {
-        const std::string& key = *k;
+    for (const std::string& key : keys) {
         const auto it = values.find(key);
         if (it == values.end()) continue;
         sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);

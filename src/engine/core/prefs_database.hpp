@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
-#include <vector>
+#include <unordered_set>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -44,7 +44,7 @@ public:
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
     /// Writes the current value of each of `keys` in one transaction; nothing is written on failure.
-    std::optional<WriteError> write(const std::vector<const std::string*>& keys,
+    std::optional<WriteError> write(const std::unordered_set<std::string>& keys,
                                     const std::unordered_map<std::string, int>& values);
     /// How long a write waits for another program's lock before it fails as busy.
     void setBusyWait(std::chrono::milliseconds wait);
