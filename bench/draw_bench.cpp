@@ -12,6 +12,7 @@
 // bricks, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "allocation_counter.hpp"
@@ -32,6 +33,7 @@ struct PlayFrame {
     int bricks = 0;
 
     PlayFrame() {
+        if (!scene.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
         scene.playVolleys(2);
         scene.playUntilFullVolley();
         balls = scene.inFlight();

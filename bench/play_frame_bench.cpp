@@ -40,6 +40,10 @@ constexpr int kMeasuredVolleys = 2;
 constexpr int kMaxFrames = 60 * 600;  // ten minutes of play: far more than two volleys take
 
 void playFrames(benchmark::State& state, RealGameScene& scene) {
+    if (!scene.started()) {
+        state.SkipWithError("the level refused its seed; the log says why");
+        return;
+    }
     nv::World& w = scene.world();
     scene.playVolleys(1);  // warm-up
     const int firstVolley = scene.volleys();

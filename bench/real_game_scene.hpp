@@ -57,7 +57,7 @@ inline std::string fieldOf(F brick, int health, int balls) {
 /// have slid the wall down to the floor line: it shoots straight up, and a stream of a thousand balls
 /// bounces between the bricks above and the wall below for hundreds of frames before the level is lost.
 inline std::string aboveTheBricks(int balls) {
-    constexpr int kHealth = 100000;
+    constexpr int kHealth = 99999;  // the most a seed may give
     return fieldOf([](int row, int column) { return (row == 0 && column != 4) || row >= 6; }, kHealth, balls);
 }
 
@@ -92,6 +92,8 @@ public:
     RealGameScene& operator=(const RealGameScene&) = delete;
 
     World& world() { return *world_; }
+    /// False when the level refused the seed (its reason is in the log): nothing would be played.
+    bool started() const { return GameController::instance && GameController::instance->levelStarted(); }
 
     /// Steps until the bot has released `volleys` volleys in all and the last of them is settled, or the level ended.
     void playVolleys(int volleys, int maxFrames = 60 * 600) {
