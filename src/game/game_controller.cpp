@@ -7,17 +7,21 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/animation.hpp"
+#include "engine/gfx/button.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/aiming.hpp"
 #include "field/ball_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/light_script.hpp"
+#include "field/power_up_button.hpp"
+#include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/ball_gathering.hpp"
 #include "game/break_effects.hpp"
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
+#include "game/power_up_actions.hpp"
 #include "game/row_builder.hpp"
 #include "game/row_generator.hpp"
 #include "screens/in_game_script.hpp"
@@ -25,12 +29,14 @@
 #include "services/ab_test.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
 GameView GameController::view() { return GameView(*this); }
 BreakEffects GameController::effects() { return BreakEffects(*this); }
 RowBuilder GameController::rows() { return RowBuilder(*this); }
+PowerUpActions GameController::powerUps() { return PowerUpActions(*this); }
 
 void GameController::awake() {
     Prefs& p = prefs();
@@ -44,6 +50,9 @@ void GameController::start() {
     if (Node* mb = mainBall.get()) mainBallGlowAnimation = mb->getComponent<Animation>();
     effects().buildPools();
     if (ShootSc::instance) FieldLink(*this).listenTo(*ShootSc::instance);
+    if (powerUpScript::instance) FieldLink(*this).listenTo(*powerUpScript::instance);
+    if (geriAlButton)
+        if (auto* takeBack = geriAlButton->node()->getComponent<PowerUpButton>()) FieldLink(*this).listenTo(*takeBack);
     if (analyticsEvents::instance) analyticsEvents::instance->logLevelStart(prefs().getInt("activeLevel"));
     startLevel();
 }
@@ -121,6 +130,12 @@ void GameController::resetAllGame() {
     if (ShootSc::instance) ShootSc::instance->resetShootSc();
     view().showPanelsForStart();
     if (boxesScript::instance) boxesScript::instance->resetBoxesScript();
+    // A lock or a take-back cut short by the reset must not carry into the new level.
+    alttanasilCooldown = true;
+    geriAlindi = false;
+    if (powerUpScript::instance) powerUpScript::instance->closeGlows();
+    showPowerUpStock();
+    showCoins();
     combo = 1;
     textCombo = 1;
     totalPoint = 0;
@@ -139,7 +154,11 @@ void GameController::setisgameendFalse() {
     // after a quick win or loss. Those stay blocked.
     if (levelEnded(state_) || state_ == LevelState::NotStarted) return;
     if (Aiming::instance) Aiming::instance->setCanTouch();
-    if (state_ == LevelState::Starting) setLevelState(LevelState::Aiming);
+    if (state_ == LevelState::Starting) {
+        setLevelState(LevelState::Aiming);
+        // The first volley may use power-ups too.
+        showAltPanel(true);
+    }
 }
 
 void GameController::restartLevel() {
@@ -305,6 +324,30 @@ void GameController::toplariCekStart(std::vector<ballScript*> ballList, Vec2 bal
 
 void GameController::mainBallGlowEffect(int) {
     if (mainBallGlowAnimation) mainBallGlowAnimation->play("glow");
+}
+
+PowerUpRefusal GameController::alttanSil() { return powerUps().use(PowerUp::alttanSil); }
+
+PowerUpRefusal GameController::patlayantop() { return powerUps().use(PowerUp::patlayanTop); }
+
+PowerUpRefusal GameController::sekentop() { return powerUps().use(PowerUp::sekenTop); }
+
+PowerUpRefusal GameController::moreBalls(int plus) { return powerUps().use(PowerUp::moreBalls, plus); }
+
+PowerUpRefusal GameController::geriAl() { return powerUps().use(PowerUp::geriAl); }
+
+void GameController::setAlttansilCooldown() {
+    stopRoutine(lock_);
+    lock_ = startRoutine(PowerUpActions::lock(*this));
+}
+
+void GameController::showCoins() { view().showCoins(prefs().getInt(key::coin)); }
+
+void GameController::showPowerUpStock() {
+    if (powerUpScript* bar = powerUpScript::instance) bar->controllCounts();
+    const int price =
+        powerUpScript::instance ? powerUpScript::instance->rewindPrice : powerUpScript::defaultPrice(PowerUp::geriAl);
+    view().showTakeBackStock(prefs().getInt(key::rewindStock), price);
 }
 
 void GameController::addBallsDirectly(int plus) {

@@ -62,38 +62,6 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
     }
 }
 
-Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
-    Node* bar = ui::rect(parent, "Powerups", {1040, 210}, {0, 150}, kBottom);
-    fit->powerUps = bar;
-    struct Slot {
-        const char* name;
-        const char* icon;
-        Color color;
-        const char* price;
-    };
-    // Prices as the power-up bar shows them; its actions come with the power-up bar itself.
-    const Slot slots[5] = {{"alttanSil", "arrow", palette::kRed, "100"},
-                           {"alttanSil2", "arrow", palette::kRed, "100"},
-                           {"patlayanTop", "bomb", palette::kOrange, "75"},
-                           {"sekenTop", "bounce", palette::kCyan, "75"},
-                           {"moreBalls", "plus", palette::kLime, "150"}};
-    for (int i = 0; i < 5; ++i) {
-        Node* b = ui::rect(bar, slots[i].name, {184, 196}, {-416.0f + 208.0f * static_cast<float>(i), 0});
-        ui::image(b, "panel", palette::kPanel);
-        ui::image(ui::rect(b, "edge", {184, 196}), "panel", palette::kPanelEdge.withAlpha(0.0f))->raycastTarget = false;
-        ui::image(ui::rect(b, "icon", {96, 96}, {0, 30}), slots[i].icon, slots[i].color)->raycastTarget = false;
-        Node* price = ui::rect(b, "price", {140, 52}, {0, -58});
-        ui::image(price, "pill", palette::kNightDeep)->raycastTarget = false;
-        ui::image(ui::rect(price, "coin", {34, 34}, {-38, 0}), "coin", palette::kGold)->raycastTarget = false;
-        ui::label(ui::rect(price, "value", {80, 44}, {18, 0}), slots[i].price, 30, palette::kText);
-        auto* btn = b->addComponent<Button>();
-        btn->setInteractable(false);
-    }
-    bar->setActive(false);
-    gc->Powerups = bar;
-    return bar;
-}
-
 void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     Node* win = ui::rect(canvas, "WinScreen", {1080, 1920});
     RectTransform::of(win)->stretchToParent();
@@ -230,7 +198,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::image(coins, "pill", palette::kPanel);
     ui::image(ui::rect(coins, "edge", {250, 76}), "pill", palette::kGold.withAlpha(0.0f))->raycastTarget = false;
     ui::image(ui::rect(coins, "icon", {56, 56}, {-88, 0}), "coin", palette::kGold)->raycastTarget = false;
-    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(0), 40, palette::kText);
+    gc->coinText = ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(0), 40, palette::kText);
     auto* common = fitNode->addComponent<setCameraCommon>();
     common->ruby = coins;
 
@@ -251,14 +219,13 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
         ui::pillButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
     getBalls->getComponent<Button>()->setInteractable(false);
     gc->getBallsWithAd = getBalls;
-    gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
     Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, 150}, kBottom);
     gc->downButton = ui::pillButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
     gc->downButton->onClick.add([] {
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
     });
     inFlight->setActive(false);
-    buildPowerUps(canvasNode, gc, fit);
+    buildPowerUpBar(canvasNode, parts, fit);
 
     // Danger warning over the floor line, praise texts, the speed-up badge.
     Node* warning = ui::rect(canvasNode, "warning", {1040, 70}, {0, 560}, kBottom);
@@ -281,6 +248,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::label(ui::rect(speed, "text", {280, 80}), "SPEED UP", 40, palette::kText);
     speed->setActive(false);
     igs->speedUpGO = speed;
+    buildTakeBack(buttons, canvasNode, gc, igs);
 
     auto* wl = canvasNode->addComponent<WinLoseMenuScript>();
     auto* screenSound = canvasNode->addComponent<AudioSource>();
