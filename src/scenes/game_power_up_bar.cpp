@@ -13,6 +13,7 @@
 #include "game/set_camera.hpp"
 #include "scenes/game_scene_parts.hpp"
 #include "scenes/palette.hpp"
+#include "scenes/translations.hpp"
 #include "scenes/ui_kit.hpp"
 #include "screens/in_game_script.hpp"
 
@@ -125,7 +126,7 @@ void buildTakeBack(Node* buttons, Node* canvas, GameController* gc, InGameScript
     Node* badge = ui::rect(canvas, "rewind", {340, 90}, {0, 800}, kBottom);
     art(badge, "pill", {340, 90}, {}, "pill", palette::kBlue);
     art(badge, "icon", {56, 56}, {-120, 0}, "rewind", palette::kText);
-    ui::label(ui::rect(badge, "text", {240, 80}, {30, 0}), "TAKE BACK", 38, palette::kText);
+    ui::word(ui::rect(badge, "text", {240, 80}, {30, 0}), "TAKE BACK", 38, palette::kText);
     badge->setActive(false);
     igs->rewindGO = badge;
 }
