@@ -17,16 +17,20 @@ const Color kShortOfCoins = Color::hex(0xff3b5c);  // the price flashes in the d
 constexpr int kShakeSwings = 8;
 }  // namespace
 
+PowerUpButton* PowerUpButton::addTo(Node* button, PowerUp kind, int plus) {
+    auto* b = button->addComponent<PowerUpButton>(kind, plus);
+    if (auto* pressable = button->getComponent<Button>())
+        pressable->onClick.add([self = Handle<PowerUpButton>(b)] {
+            if (PowerUpButton* p = self.get()) p->press();
+        });
+    return b;
+}
+
 void PowerUpButton::awake() {
     if (!bound_) bindParts();
     home_ = node()->localPosition();
-    if (button_) {
-        // The look is this class's: the button's own tint would fight it.
-        button_->transition = Transition::None;
-        button_->onClick.add([self = Handle<PowerUpButton>(this)] {
-            if (PowerUpButton* b = self.get()) b->press();
-        });
-    }
+    // The look is this class's: the button's own tint would fight it.
+    if (button_) button_->transition = Transition::None;
 }
 
 void PowerUpButton::bindParts() {

@@ -40,6 +40,10 @@ public:
     explicit PowerUpButton(PowerUp k, int p = 0) : kind(k), plus(p) {}
     PowerUpButton(const PowerUpButton& o) : BehaviourOf(o), kind(o.kind), plus(o.plus) {}
 
+    /// Adds the power-up `kind` to `button`, a node with a Button, and routes the button's presses to it at once, so
+    /// the button has its listener before it first wakes (the bar's panel starts hidden).
+    static PowerUpButton* addTo(Node* button, PowerUp kind, int plus = 0);
+
     void awake() override;
     void update() override;
 

@@ -56,13 +56,13 @@ Node* powerUpButton(Node* bar, const Slot& slot, float x) {
     ui::image(b, "panel", palette::kPanel);
     art(b, "edge", {184, 196}, {}, "panel_outline", palette::kPanelEdge);
     Node* ring = ui::rect(b, "glowRing", {190, 190}, {0, 30});
-    art(ring, "halo", {190, 190}, {}, "glow_disc", slot.color.withAlpha(0.35f));
+    art(ring, "halo", {170, 170}, {}, "glow_disc", slot.color.withAlpha(0.18f));
     art(ring, "ring", {150, 150}, {}, "ring_thin", slot.color);
     ring->setActive(false);
     art(b, "icon", {96, 96}, {0, 30}, slot.icon, slot.color);
     priceAndCount(b, {0, -58}, {140, 52}, 30);
     b->addComponent<Button>();
-    b->addComponent<PowerUpButton>(slot.kind, slot.kind == PowerUp::moreBalls ? kMoreBallsPlus : 0);
+    PowerUpButton::addTo(b, slot.kind, slot.kind == PowerUp::moreBalls ? kMoreBallsPlus : 0);
     return b;
 }
 
@@ -73,7 +73,7 @@ Node* fireTemplate(Node* templates) {
     ps->duration = 0.5f;
     ps->startLifetime = {0.3f, 0.7f};
     ps->startSpeed = {0.3f, 1.1f};
-    ps->startSize = {0.07f, 0.16f};
+    ps->startSize = {0.08f, 0.2f};
     ps->rateOverTime = 40;
     ps->bursts = {{0.0f, 24}};
     ps->shapeRadius = 0.2f;
@@ -120,7 +120,7 @@ void buildPowerUpBar(Node* canvas, GameSceneParts& parts, setCamera* fit) {
 void buildTakeBack(Node* buttons, Node* canvas, GameController* gc, InGameScript* igs) {
     Button* takeBack = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
     priceAndCount(takeBack->node(), {-118, 0}, {120, 46}, 26);
-    takeBack->node()->addComponent<PowerUpButton>(PowerUp::geriAl);
+    PowerUpButton::addTo(takeBack->node(), PowerUp::geriAl);
     gc->geriAlButton = takeBack;
 
     Node* badge = ui::rect(canvas, "rewind", {340, 90}, {0, 800}, kBottom);
