@@ -21,6 +21,8 @@
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
+#include "game/playtest_return.hpp"
+#include "game/playtest_seed.hpp"
 #include "game/power_up_actions.hpp"
 #include "game/row_builder.hpp"
 #include "game/row_generator.hpp"
@@ -30,6 +32,7 @@
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -41,9 +44,11 @@ PowerUpActions GameController::powerUps() { return PowerUpActions(*this); }
 void GameController::awake() {
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
-    view().showBestLine(p.getInt("maxLineCount"));
-    unlimitedMode = p.getInt("activeLevel") == -1;
+    view().showBestLine(StoredProgress::count(p, key::maxLineCount));
+    unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
 }
+
+bool GameController::playtest() { return PlaytestSeed::get().has_value(); }
 
 void GameController::start() {
     if (levelText[0]) levelString = levelText[0]->text();
@@ -53,7 +58,8 @@ void GameController::start() {
     if (powerUpScript::instance) FieldLink(*this).listenTo(*powerUpScript::instance);
     if (geriAlButton)
         if (auto* takeBack = geriAlButton->node()->getComponent<PowerUpButton>()) FieldLink(*this).listenTo(*takeBack);
-    if (analyticsEvents::instance) analyticsEvents::instance->logLevelStart(prefs().getInt("activeLevel"));
+    if (analyticsEvents::instance && !playtest())
+        analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
     startLevel();
 }
 
@@ -95,9 +101,12 @@ void GameController::startLevel() {
             totalBoxCount = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
             controllProgress();
         } else {
+            // A level that could not be read stays blocked: there is nothing to aim at. Nothing of the
+            // level before may stay either: an empty bar, and the message with the ways on.
             totalBoxCount = 0;
-            // A level that could not be read stays blocked: there is nothing to aim at.
+            controllProgress();
             setLevelState(LevelState::NotStarted);
+            view().showLevelUnavailable(true);
         }
     } else {
         setLevelState(LevelState::Aiming);
@@ -143,8 +152,9 @@ void GameController::resetAllGame() {
     showScore();
     startRoutine(GameView::writeLevelText(*this));
     prefs().setInt("sekentop", 0);
-    if (prefs().getInt("activeLevel") == 0) view().showTutorial();
+    if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) view().showTutorial();
     if (winloseScript) winloseScript->closeMenus();
+    view().showLevelUnavailable(false);
     time().timeScale = 1;
     startRoutine(GameView::controllWarningObject(*this));
 }
@@ -163,6 +173,7 @@ void GameController::setisgameendFalse() {
 
 void GameController::restartLevel() {
     startLevel();
+    if (playtest()) return;
     if (unlimitedMode)
         InterstitialPacing(*this).afterEndlessRestart();
     else
@@ -170,7 +181,13 @@ void GameController::restartLevel() {
 }
 
 void GameController::nextLevel() {
-    prefs().setInt("activeLevel", prefs().getInt("activeLevel") + 1);
+    if (playtest()) {
+        PlaytestReturn::toDesigner(world());
+        return;
+    }
+    // The last level is played again rather than stepping past what the game can number.
+    prefs().setInt(key::activeLevel,
+                   std::min(StoredProgress::activeLevel(prefs()) + 1, StoredProgress::kLastLevelIndex));
     startLevel();
     reklamCikar();
 }
@@ -205,7 +222,7 @@ void GameController::checkEveryRound() {
     if (bs) bs->destroyedBoxes.clear();
     if (unlimitedMode) {
         Prefs& p = prefs();
-        if (p.getInt("maxLineCount") < currentLine + 1) {
+        if (StoredProgress::count(p, key::maxLineCount) < currentLine + 1) {
             p.setInt("maxLineCount", currentLine + 1);
             view().showBestLine(currentLine + 1);
         }
@@ -242,8 +259,8 @@ void GameController::controllWin() {
     if (unlimitedMode) return;
     boxesScript* bs = boxesScript::instance;
     if (!isgameend() && bs && bs->boxes.empty() && levelStarted()) {
-        const int level = prefs().getInt("activeLevel");
-        if (analyticsEvents::instance) analyticsEvents::instance->logLevelComplete(level);
+        const int level = StoredProgress::activeLevel(prefs());
+        if (analyticsEvents::instance && !playtest()) analyticsEvents::instance->logLevelComplete(level);
         logInfo("win level {}", level);
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
         if (winloseScript) {

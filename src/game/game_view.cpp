@@ -12,6 +12,8 @@
 #include "field/boxes_script.hpp"
 #include "field/power_up_button.hpp"
 #include "game/game_controller.hpp"
+#include "screens/level_unavailable_panel.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -51,7 +53,8 @@ void GameView::showWinLevelLabel(int levelIndex) const {
 Routine GameView::writeLevelText(GameController& game) {
     co_await endOfFrame();
     if (game.levelText[0])
-        game.levelText[0]->setText(game.levelString + " " + std::to_string(game.prefs().getInt("activeLevel") + 1));
+        game.levelText[0]->setText(game.levelString + " " +
+                                   std::to_string(StoredProgress::activeLevel(game.prefs()) + 1));
 }
 
 int GameView::showProgress(float progress, int stars) const {
@@ -170,6 +173,15 @@ void GameView::showTutorial() const {
         tut->setActive(true);
         game_.tempTut = tut;
     }
+}
+
+void GameView::showLevelUnavailable(bool shown) const {
+    LevelUnavailablePanel* panel = LevelUnavailablePanel::instance;
+    if (!panel) return;
+    if (shown)
+        panel->show();
+    else
+        panel->hide();
 }
 
 }  // namespace nv

@@ -101,6 +101,8 @@ PowerUpRefusal PowerUpActions::condition(PowerUp kind, int plus) const {
 
 PowerUpRefusal PowerUpActions::check(PowerUp kind, int plus) const {
     if (const PowerUpRefusal own = condition(kind, plus); own != PowerUpRefusal::None) return own;
+    // A play-test of the designer's grid leaves the player's coins and stock alone: its power-ups are free.
+    if (GameController::playtest()) return game_.alttanasilCooldown ? PowerUpRefusal::None : PowerUpRefusal::Locked;
     const Prefs& p = game_.prefs();
     const Payment pay =
         payForPowerUp(p.getInt(stockKey(kind)), p.getInt(coinKey()), priceOf(kind), game_.alttanasilCooldown);
@@ -132,6 +134,10 @@ PowerUpRefusal PowerUpActions::use(PowerUp kind, int plus) {
 }
 
 bool PowerUpActions::pay(PowerUp kind) {
+    if (GameController::playtest()) {
+        game_.setAlttansilCooldown();
+        return true;
+    }
     Prefs& p = game_.prefs();
     const Payment paid =
         payForPowerUp(p.getInt(stockKey(kind)), p.getInt(coinKey()), priceOf(kind), game_.alttanasilCooldown);
@@ -149,7 +155,7 @@ bool PowerUpActions::pay(PowerUp kind) {
 }
 
 void PowerUpActions::clearBottomRow() const {
-    if (analyticsEvents::instance) analyticsEvents::instance->logEvent_AlttanSil();
+    if (analyticsEvents::instance && !GameController::playtest()) analyticsEvents::instance->logEvent_AlttanSil();
     game_.startRoutine(alttanSilnum(game_));
     const ShootSc* launcher = ShootSc::instance;
     if (launcher && launcher->canShoot) {
@@ -160,7 +166,7 @@ void PowerUpActions::clearBottomRow() const {
 }
 
 void PowerUpActions::explodeBricks() const {
-    if (analyticsEvents::instance) analyticsEvents::instance->logEvent_PatlayanTop();
+    if (analyticsEvents::instance && !GameController::playtest()) analyticsEvents::instance->logEvent_PatlayanTop();
     game_.startRoutine(changeBoxes(game_));
 }
 

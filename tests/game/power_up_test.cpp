@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gfx/text.hpp"
+#include "game/playtest_seed.hpp"
 #include "power_up_world.hpp"
 
 namespace nv {
@@ -118,25 +119,49 @@ TEST(PowerUps, ALevelResetOpensALockCutShort) {
     EXPECT_FALSE(bar().isSekenTopAktif) << "what was armed for the old level is gone";
 }
 
-TEST(ClearRow, IsRefusedAtNoCostWhenNoVisibleBrickSitsAtTheBottom) {
-    const struct {
-        const char* what;
-        std::vector<SeedTile> tiles;
-    } cases[] = {
-        {"no brick at all", {{0, 3, 9, 1}}},
-        {"only bricks above the top line", {{16, 3, 1, 4}, {16, 5, 1, 4}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        PowerUpWorld w;
-        w.playWith(c.tiles, 3, 500);
-        const size_t before = field().boxes.size();
-        EXPECT_EQ(game().alttanSil(), PowerUpRefusal::NothingToClear);
-        w->step(90);
-        EXPECT_EQ(w.coins(), 500);
-        EXPECT_EQ(field().boxes.size(), before);
-        EXPECT_EQ(analyticsCount(w, "AlttanSil"), 0);
-    }
+TEST(PowerUps, AreFreeInAPlayTestOfTheDesignersGridAndLeaveThePlayersStoreAlone) {
+    struct Playtest {
+        Playtest() { PlaytestSeed::set(test::seedOf(bricks(18, 3), 3)); }
+        ~Playtest() { PlaytestSeed::clear(); }
+    } playtest;
+    auto g = test::makeGameWorld({.activeLevel = 1});
+    World& w = *g.world;
+    ASSERT_TRUE(test::waitUntilAimable(w));
+    ASSERT_EQ(field().boxes.size(), 18u);
+    EXPECT_EQ(game().alttanSil(), PowerUpRefusal::None);
+    EXPECT_EQ(game().patlayantop(), PowerUpRefusal::Locked) << "the lock still holds";
+    w.step(31);
+    EXPECT_EQ(game().patlayantop(), PowerUpRefusal::None);
+    EXPECT_FALSE(w.prefs().hasKey(key::coin));
+    EXPECT_FALSE(w.prefs().hasKey(key::alttanSilStock));
+    EXPECT_EQ(g.data->read("analytics.jsonl").find("AlttanSil"), std::string::npos);
+}
+
+void expectNothingCleared(World& w) {
+    const size_t before = field().boxes.size();
+    EXPECT_EQ(game().alttanSil(), PowerUpRefusal::NothingToClear);
+    w.step(90);
+    EXPECT_EQ(w.prefs().getInt(key::coin), 500);
+    EXPECT_EQ(field().boxes.size(), before);
+}
+
+TEST(ClearRow, IsRefusedAtNoCostWhenTheFieldIsEmpty) {
+    auto g = test::makeGameWorld({.activeLevel = -1});
+    g->prefs().setInt(key::coin, 500);
+    ASSERT_TRUE(test::waitUntilAimable(*g));
+    const std::vector<NodeRef> all = field().boxes;
+    for (const NodeRef& b : all) game().destroyAllBoxes(b.get());
+    g->step();
+    ASSERT_TRUE(field().boxes.empty());
+    expectNothingCleared(*g);
+    EXPECT_EQ(g.data->read("analytics.jsonl").find("AlttanSil"), std::string::npos);
+}
+
+TEST(ClearRow, IsRefusedAtNoCostWhenEveryBrickIsAboveTheTopLine) {
+    PowerUpWorld w;
+    w.playWith({{16, 3, 1, 4}, {16, 5, 1, 4}}, 3, 500);
+    expectNothingCleared(*w.game.world);
+    EXPECT_EQ(analyticsCount(w, "AlttanSil"), 0);
 }
 
 TEST(ClearRow, BreaksTheBottomRowScoresItAndTheNextTakeBackLeavesItBroken) {
