@@ -8,6 +8,7 @@
 #include "engine/core/world.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
+#include "field/light_script.hpp"
 #include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
@@ -295,6 +296,10 @@ void PowerUpActions::convert(GameController& game, Node* brick, int direction) {
         b->showHealth();
     }
     field->boxes.insert(std::find(field->boxes.begin(), field->boxes.end(), NodeRef(brick)), NodeRef(fresh));
+    // A lightning tile strikes the bricks it listed; the new one must be among them from the next volley on.
+    for (const NodeRef& tile : field->others)
+        if (Node* t = tile.get())
+            if (auto* light = t->getComponent<lightScript>()) light->getInLineBoxes();
     if (powerUpScript* bar = powerUpScript::instance) {
         bar->patlayanKutuAnimasyon(fresh, brick);
     } else {

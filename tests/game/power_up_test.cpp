@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/gfx/text.hpp"
+#include "field/light_script.hpp"
 #include "game/playtest_seed.hpp"
 #include "power_up_world.hpp"
 
@@ -208,7 +209,7 @@ TEST(ClearRow, BetweenEndlessVolleysAnEmptiedFieldBringsTheNextRowOneSecondLater
 
 TEST(ExplodingBricks, FewerThanTwoBricksAreConvertedInListOrderWithUpwardLines) {
     PowerUpWorld w;
-    w.playWith({{1, 4, 1, 7}, {0, 2, 9, 1}}, 3, 500);
+    w.playWith({{1, 4, 1, 7}, {0, 2, 9, 1}, {4, 4, 8, 0}}, 3, 500);  // a plus tile, and a lightning tile above
     Node* old = tileAt(1, 4);
     const Vec3 at = old->position();
     const NodeRef oldRef(old);
@@ -234,6 +235,9 @@ TEST(ExplodingBricks, FewerThanTwoBricksAreConvertedInListOrderWithUpwardLines) 
     EXPECT_NEAR(fire->position().x, at.x, 1e-4f);
     w->step(60);
     EXPECT_EQ(fresh->parent()->findInChildren("fireBall"), nullptr) << "for one second";
+    const auto& struck = tileAt(4, 4)->getComponent<lightScript>()->inlineBoxes;
+    EXPECT_NE(std::find(struck.begin(), struck.end(), NodeRef(fresh)), struck.end())
+        << "the lightning above strikes the new brick";
 }
 
 TEST(ExplodingBricks, TwoVisiblePlainBricksAreConvertedAndNothingVisibleAndPlainIsARefusal) {
