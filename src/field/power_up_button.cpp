@@ -45,9 +45,10 @@ void PowerUpButton::bindParts() {
     art_.clear();
     Node* ring = ring_.get();
     for (Renderable* r : node()->getComponentsInChildren<Renderable>(true)) {
-        bool inRing = false;
-        for (Node* n = r->node(); n && !inRing; n = n->parent()) inRing = n == ring;
-        if (!inRing) art_.emplace_back(r);
+        // The price stays bright: when coins are short it is the reason, and it flashes.
+        bool kept = r == priceText_;
+        for (Node* n = r->node(); n && !kept; n = n->parent()) kept = n == ring;
+        if (!kept) art_.emplace_back(r);
     }
 }
 

@@ -82,7 +82,7 @@ private:
     Text* priceText_ = nullptr;
     Text* countText_ = nullptr;
     Color priceColor_{};
-    std::vector<Handle<Renderable>> art_;  // everything tinted by the disabled look but the ring
+    std::vector<Handle<Renderable>> art_;  // everything tinted by the disabled look but the ring and the price
     PowerUpRefusal refusal_ = PowerUpRefusal::NotNow;
     PowerUpRefusal lastPress_ = PowerUpRefusal::None;
     bool dimmed_ = false;
