@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "sdk/ad_setting.hpp"
+
 namespace nv {
 
 /// What the command line asked for.
@@ -25,6 +27,7 @@ struct AppOptions {
     std::optional<int> volleys;
     bool quiet = false;
     std::vector<std::pair<std::string, int>> prefs;  ///< keys written to the store before the first scene
+    std::optional<AdSetting> ads;                    ///< unset: settings.json decides
 };
 
 /// Reads "KEY=VALUE" (a non-empty key, a 32-bit integer) into key and value; false when it is not one.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/market_script.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
@@ -16,8 +17,10 @@
 #include "field/power_up_button.hpp"
 #include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/ad_offers.hpp"
 #include "game/ball_gathering.hpp"
 #include "game/break_effects.hpp"
+#include "game/continue_rows.hpp"
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
@@ -46,7 +49,10 @@ void GameController::awake() {
     p.setInt("sekentop", 0);
     view().showBestLine(StoredProgress::count(p, key::maxLineCount));
     unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
+    AdOffers(*this).registerPayers();
 }
+
+void GameController::onDestroy() { AdOffers(*this).forgetPayers(); }
 
 bool GameController::playtest() { return PlaytestSeed::get().has_value(); }
 
@@ -58,6 +64,8 @@ void GameController::start() {
     if (powerUpScript::instance) FieldLink(*this).listenTo(*powerUpScript::instance);
     if (geriAlButton)
         if (auto* takeBack = geriAlButton->node()->getComponent<PowerUpButton>()) FieldLink(*this).listenTo(*takeBack);
+    // The shop's grants (packs, the wheel, the gift) raise the stock the buttons show.
+    if (marketScript::instance) marketScript::instance->stockGranted.connect(this, [this] { showPowerUpStock(); });
     if (analyticsEvents::instance && !playtest())
         analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
     startLevel();
@@ -144,7 +152,7 @@ void GameController::resetAllGame() {
     geriAlindi = false;
     if (powerUpScript::instance) powerUpScript::instance->closeGlows();
     showPowerUpStock();
-    showCoins();
+    refreshCoins();
     combo = 1;
     textCombo = 1;
     totalPoint = 0;
@@ -358,8 +366,6 @@ void GameController::setAlttansilCooldown() {
     lock_ = startRoutine(PowerUpActions::lock(*this));
 }
 
-void GameController::showCoins() { view().showCoins(prefs().getInt(key::coin)); }
-
 void GameController::showPowerUpStock() {
     if (powerUpScript* bar = powerUpScript::instance) bar->controllCounts();
     const int price =
@@ -382,6 +388,27 @@ void GameController::moreBallsGecici(int plus) {
 
 void GameController::moreBallsGecici() {
     if (ShootSc* s = ShootSc::instance) moreBallsGecici(2 * s->ballcount);
+}
+
+void GameController::alttanUcSil() {
+    if (boxesScript* bs = boxesScript::instance) bs->boxlariKaydir(-1);
+    startRoutine(ContinueRows::ucSatirSil(*this));
+}
+
+void GameController::alttanucsilSatinAl() { AdOffers(*this).buyContinue(); }
+void GameController::alttanSilAd() { AdOffers(*this).continueForVideo(); }
+void GameController::addBallsAd(Node* butonGO) { AdOffers(*this).ballsForVideo(butonGO); }
+void GameController::getCoinAdInLevel(int count) { AdOffers(*this).coinsForVideo(count); }
+void GameController::setInteractableButton(Node* button) { AdOffers(*this).setInteractableButton(button); }
+
+void GameController::resumeAfterContinue() {
+    // A continue is the one way out of a loss other than the next start.
+    if (state_ == LevelState::Lost) setLevelState(LevelState::Aiming);
+    if (Aiming::instance) Aiming::instance->setCanTouch();
+}
+
+void GameController::refreshCoins() {
+    if (coinText) coinText->setText(std::to_string(prefs().getInt("coin")));
 }
 
 }  // namespace nv

@@ -26,10 +26,6 @@ void GameView::showScore(int score) const {
     if (game_.pointTextUI) game_.pointTextUI->setText(std::to_string(score));
 }
 
-void GameView::showCoins(int coins) const {
-    if (game_.coinText) game_.coinText->setText(std::to_string(coins));
-}
-
 void GameView::showTakeBackStock(int stock, int price) const {
     if (!game_.geriAlButton) return;
     if (auto* b = game_.geriAlButton->node()->getComponent<PowerUpButton>()) {

@@ -18,8 +18,6 @@ public:
 
     /// The score in play.
     void showScore(int score) const;
-    /// The coin balance on the counter.
-    void showCoins(int coins) const;
     /// The take-back button's stock, or its price when none is owned.
     void showTakeBackStock(int stock, int price) const;
     /// The endless mode's best line and current line.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/market_script.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "field/box_script.hpp"
@@ -147,7 +148,8 @@ bool PowerUpActions::pay(PowerUp kind) {
         game_.showPowerUpStock();
     } else if (paid.paidWith == PaidWith::Coins) {
         p.setInt(coinKey(), paid.coins);
-        game_.showCoins();
+        game_.refreshCoins();
+        if (marketScript::instance) marketScript::instance->setCoinTexts();
     } else {
         return false;
     }

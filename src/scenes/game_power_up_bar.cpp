@@ -89,9 +89,9 @@ Node* fireTemplate(Node* templates) {
 
 }  // namespace
 
-void buildPowerUpBar(Node* canvas, GameSceneParts& parts, setCamera* fit) {
+void buildPowerUpBar(Node* canvas, GameSceneParts& parts, setCamera* fit, float y) {
     GameController* gc = parts.controller;
-    Node* bar = ui::rect(canvas, "Powerups", {1040, 210}, {0, 150}, kBottom);
+    Node* bar = ui::rect(canvas, "Powerups", {1040, 210}, {0, y}, kBottom);
     fit->powerUps = bar;
     const Slot slots[5] = {{"alttanSil", PowerUp::alttanSil, "clear_row", palette::kRed},
                            {"alttanSil2", PowerUp::alttanSil, "clear_row", palette::kRed},

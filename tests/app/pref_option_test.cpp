@@ -28,9 +28,10 @@ TEST(PrefOption, GoodPairsAreInTheStoreBeforeTheGameStartsAndTheLastOfAKeyWins) 
     test::TempDir dir;
     const auto data = dir.path() / "data";
     const auto dump = dir.path() / "tree.json";
-    test::GameProcess game({"--headless", "--quiet", "--frames", "60", "--level", "0", "--data-dir", data.string(),
-                            "--pref", "coin=1234", "--pref", "patlayanTop_Count=3", "--pref", "coin=-20", "--pref",
-                            "coin=4321", "--dump", dump.string()});
+    test::GameProcess game({"--headless", "--quiet",     "--frames", "60",        "--level", "0",
+                            "--data-dir", data.string(), "--pref",   "coin=1234", "--pref",  "patlayanTop_Count=3",
+                            "--pref",     "coin=-20",    "--pref",   "coin=4321", "--pref",  "startCoin=1",
+                            "--dump",     dump.string()});
     ASSERT_EQ(game.wait(), 0) << game.errors();
     const std::string tree = dir.read("tree.json");
     EXPECT_NE(tree.find("\"4321\""), std::string::npos) << "the coin counter shows the balance";

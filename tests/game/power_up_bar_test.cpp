@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/market_script.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/gfx/text.hpp"
 #include "power_up_world.hpp"
@@ -53,6 +54,17 @@ TEST(PowerUpBar, ShowsEachStockOrItsPriceAndBothClearRowButtonsAgree) {
     EXPECT_EQ(w.store().getInt(key::alttanSilStock), 2);
     EXPECT_EQ(shown(buttonOf(bar().alttanSil[0])), "x2") << "the other clear-row button follows";
     EXPECT_EQ(shown(buttonOf(bar().alttanSil[1])), "x2");
+}
+
+TEST(PowerUpBar, AShopGrantShowsOnTheButtonsAtOnce) {
+    PowerUpWorld w;
+    w.playWith(bricks(18, 3), 3, 0);
+    ASSERT_NE(marketScript::instance, nullptr);
+    marketScript::instance->giveItems(2, key::patlayanTopStock, {});
+    marketScript::instance->giveItems(5, key::alttanSilStock, {});
+    EXPECT_EQ(shown(buttonOf(bar().patlayanTop)), "x2");
+    EXPECT_EQ(shown(buttonOf(bar().alttanSil[0])), "x5");
+    EXPECT_EQ(shown(buttonOf(bar().alttanSil[1])), "x5");
 }
 
 TEST(PowerUpBar, APowerUpThatCannotBeUsedLooksDisabledAndSaysWhyWhenPressed) {

@@ -51,6 +51,7 @@ TEST(PowerUpStore, APaymentAndWhatItBuysReachTheFileInTheSameFrame) {
             w.screen = {1080, 1920};
             w.setPrefs(Prefs::openFile(file));
             w.prefs().setInt(key::coin, 500);
+            w.prefs().setInt(key::startCoin, 1);  // the shop's starting coins were given long ago
             w.prefs().setInt(key::sekenTopStock, c.stock);
             AudioClips::load();
             registerScenes(w, SceneOptions{});

@@ -129,12 +129,14 @@ TEST(PowerUps, AreFreeInAPlayTestOfTheDesignersGridAndLeaveThePlayersStoreAlone)
     World& w = *g.world;
     ASSERT_TRUE(test::waitUntilAimable(w));
     ASSERT_EQ(field().boxes.size(), 18u);
+    const int coins = w.prefs().getInt(key::coin);
     EXPECT_EQ(game().alttanSil(), PowerUpRefusal::None);
     EXPECT_EQ(game().patlayantop(), PowerUpRefusal::Locked) << "the lock still holds";
     w.step(31);
     EXPECT_EQ(game().patlayantop(), PowerUpRefusal::None);
-    EXPECT_FALSE(w.prefs().hasKey(key::coin));
+    EXPECT_EQ(w.prefs().getInt(key::coin), coins);
     EXPECT_FALSE(w.prefs().hasKey(key::alttanSilStock));
+    EXPECT_FALSE(w.prefs().hasKey(key::patlayanTopStock));
     EXPECT_EQ(g.data->read("analytics.jsonl").find("AlttanSil"), std::string::npos);
 }
 
