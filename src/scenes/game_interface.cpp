@@ -185,7 +185,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     Node* top = ui::rect(canvasNode, "ustpanel", {1080, 420}, {0, -210}, kTop);
     RectTransform::of(top)->setAnchors({0, 1}, {1, 1});  // full width on any screen
     RectTransform::of(top)->setSizeDelta({0, 420});
-    ui::image(top, "white", palette::kPanel.withAlpha(0.4f))->raycastTarget = false;
+    ui::image(top, "white", palette::kTopBand)->raycastTarget = false;
     Node* bottom = ui::rect(canvasNode, "altpanel", {1080, 440}, {0, 220}, kBottom);
     RectTransform::of(bottom)->setAnchors({0, 0}, {1, 0});
     RectTransform::of(bottom)->setSizeDelta({0, 440});
