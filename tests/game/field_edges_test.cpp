@@ -1,5 +1,5 @@
 // Where the drawn field ends against where the rows are, in the real game scene:
-// no hidden cell inside the field.
+// no hidden cell inside the field, and no live brick at or under the floor.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +82,32 @@ TEST(FieldEdges, EveryCellInsideTheFieldIsShownAndEveryHiddenOneIsAboveIt) {
             settleRound(w);
         }
     }
+}
+
+TEST(FieldEdges, ABrickInItsLastVolleyStandsClearAboveTheFloorAndTheLaunchLine) {
+    test::LevelFileWorld w;
+    w.play({seedOf({{0, 3, 1, 900}, {0, 6, 1, 900}, {4, 2, 1, 900}}, 4)});
+    w->step(40);
+    GameController* gc = GameController::instance;
+    Node* lowest = tileAt(0, 3);
+    ASSERT_NE(lowest, nullptr);
+    settleRound(w);
+    settleRound(w);
+    ASSERT_FALSE(gc->isgameend()) << "two slides never lose";
+    ASSERT_NEAR(lowest->parent()->localPosition().y, boxesScript::kLevelBottom - 2 * boxesScript::kSlideStep, 1e-4f);
+    w->step(70);  // the danger warning looks once a second
+    EXPECT_TRUE(gc->warning->activeSelf()) << "one volley before the loss, as always";
+
+    // A ball fits under the brick, and the launch point is below it.
+    Node* main = ShootSc::instance->node();
+    Node* ball = ShootSc::instance->ballList.front().get();
+    const float ballDiameter = 2 * ball->getComponent<CircleCollider2D>()->radius() * ball->lossyScale().y;
+    const Span brick = spanOf(lowest);
+    EXPECT_GT(brick.bottom - floorLine(), ballDiameter);
+    EXPECT_LT(main->position().y + ballDiameter / 2, brick.bottom);
+
+    settleRound(w);
+    EXPECT_EQ(gc->levelState(), LevelState::Lost) << "lost at the end of its third volley, as always";
 }
 
 }  // namespace

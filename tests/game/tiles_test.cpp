@@ -104,9 +104,9 @@ TEST(Tiles, ALightningTileThatReachesTheBaseWallVanishesWithoutStriking) {
     auto g = playSeed("1,5,0,0,0,0,8,1,0,0,0,0,0,0,0,0,0,0", 3);
     Node* light = firstTile<lightScript>();
     ASSERT_NE(light, nullptr);
-    // Bring its cell down to the floor line, as the rows do after enough volleys.
+    // Bring its cell down to the lowest place a row reaches, two slides below the bottom row.
     Node* cell = light->parent();
-    cell->setLocalPosition({cell->localPosition().x, -4.2f, 0});
+    cell->setLocalPosition({cell->localPosition().x, boxesScript::kLevelBottom - 2 * boxesScript::kSlideStep, 0});
     g->step(3);
     EXPECT_FALSE(light->activeSelf());
     EXPECT_FALSE(light->getComponent<lightScript>()->touched);
