@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/bounce_angle.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/tiled_sprite.hpp"
+#include "field/ball_script.hpp"
 #include "field/shoot_sc.hpp"
 
 namespace nv {
@@ -105,7 +107,7 @@ void Aiming::drawLaser() {
     distance = (hit->centroid - launch.xy()).length();
     const Vec2 v = aimParent ? aimParent->up() : Vec2{0, 1};
     const Vec2 n = hit->normal;
-    reflectVector = (v - n * (2.0f * v.dot(n))).normalized();
+    reflectVector = keepOffHorizontal((v - n * (2.0f * v.dot(n))).normalized(), n, ballScript::kMinBounceDegrees);
 }
 
 void Aiming::temas_noktasindan_kir() {

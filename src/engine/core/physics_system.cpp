@@ -89,6 +89,7 @@ void PhysicsSystem::add(Rigidbody2D& rb) {
     def.angularVelocityDeg = rb.angularVelocity_;
     def.mass = rb.mass_;
     def.angularDamping = rb.angularDrag_;
+    def.minBounceAngleDeg = rb.minBounceAngle_;
     def.simulated = rb.simulated_;
     rb.body_ = solver_.createBody(def);
     rb.lastPosition_ = def.position;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/bounce_angle.hpp"
 #include "engine/core/log.hpp"
 
 namespace nv {
@@ -43,6 +44,7 @@ struct PhysicsWorld::Body {
     float angularVelocityDeg = 0;
     float mass = 1;
     float angularDamping = 0;
+    float minBounceAngleDeg = 0;
     Vec2 pendingForce{};
     float pendingTorque = 0;
     uint64_t userData = 0;
@@ -123,6 +125,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     b.mass = def.mass > 0 && std::isfinite(def.mass) ? def.mass : 1;
     if (b.mass != def.mass) logWarning("physics: body mass {} is not positive, using 1", def.mass);
     b.angularDamping = std::max(0.0f, def.angularDamping);
+    b.minBounceAngleDeg = std::isfinite(def.minBounceAngleDeg) ? std::clamp(def.minBounceAngleDeg, 0.0f, 45.0f) : 0;
     b.pendingForce = {};
     b.pendingTorque = 0;
     b.userData = def.userData;
@@ -468,6 +471,16 @@ void PhysicsWorld::setAngularDamping(BodyId id, float damping) {
     if (b && std::isfinite(damping)) b->angularDamping = std::max(0.0f, damping);
 }
 
+void PhysicsWorld::setMinBounceAngle(BodyId id, float degrees) {
+    Body* b = body(id);
+    if (b && std::isfinite(degrees)) b->minBounceAngleDeg = std::clamp(degrees, 0.0f, 45.0f);
+}
+
+float PhysicsWorld::minBounceAngle(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->minBounceAngleDeg : 0;
+}
+
 void PhysicsWorld::setSimulated(BodyId id, bool simulated) {
     Body* b = body(id);
     if (!b || b->simulated == simulated) return;
@@ -630,6 +643,7 @@ void PhysicsWorld::bounce(Body& b, Vec2& vel, const Collider& other, Vec2 n) con
     } else {
         b.speed = vel.length();
     }
+    vel = keepOffHorizontal(vel, n, b.minBounceAngleDeg);
 }
 
 bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {

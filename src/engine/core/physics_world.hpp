@@ -92,6 +92,9 @@ public:
     void addAngularImpulse(BodyId id, float impulse);
     /// Sets how fast the spin dies away, per second.
     void setAngularDamping(BodyId id, float damping);
+    /// After each bounce the body flies at least `degrees` (0 to 45) from the horizontal; 0 lets it fly flat.
+    void setMinBounceAngle(BodyId id, float degrees);
+    float minBounceAngle(BodyId id) const;
     /// A body that is not simulated neither moves, touches nor takes forces; its trigger overlaps start afresh.
     void setSimulated(BodyId id, bool simulated);
     bool simulated(BodyId id) const;
