@@ -156,6 +156,7 @@ void buildFieldTemplates(World& world, GameSceneParts& parts) {
     gc->patlayankutu = gc->boxTypes.back();
 
     Node* thrower = makeTile(holder, "launcherTile", "arrow", palette::kViolet, "Untagged");
+    thrower->layer = physics_layer::kLauncherTile;
     thrower->addComponent<firlaticiScript>();
     gc->boxTypes.emplace_back(thrower);
 

@@ -32,15 +32,16 @@ constexpr int kBall = 8;
 constexpr int kEffect = 9;
 }  // namespace layer_order
 
-/// Physics layers: 0 walls and bricks (the aim's cast sees only this one), 2 balls, 10 tiles and
-/// explosion lines, 11 the base wall. Balls switch off layer 8 for the whole game, so nothing a
-/// ball must touch may sit there.
+/// Physics layers: 0 walls and bricks (the aim's cast stops at these), 2 balls, 10 tiles and explosion
+/// lines, 11 the base wall, 12 launcher tiles (the aim's cast stops at these too). Balls switch off
+/// layer 8 for the whole game, so nothing a ball must touch may sit there.
 namespace physics_layer {
 constexpr int kDefault = 0;
 constexpr int kBall = 2;
 constexpr int kBallsIgnore = 8;
 constexpr int kTile = 10;
 constexpr int kBaseWall = 11;
+constexpr int kLauncherTile = 12;
 }  // namespace physics_layer
 
 /// Field geometry in the play field's local units (the root is scaled 20x).

@@ -553,12 +553,12 @@ void PhysicsWorld::gather(const Aabb& box) const {
 }
 
 std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
-                                                  uint32_t& hitIndex) const {
+                                                  uint32_t triggerMask, uint32_t& hitIndex) const {
     std::optional<SweepHit> best;
     hitIndex = kNone;
     for (const uint32_t i : candidates_) {
         const Collider& c = colliders_[i];
-        if (c.trigger || !(layerMask >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
+        if (!((c.trigger ? triggerMask : layerMask) >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
         const auto hit = sweepCircle(c.shape, p, r, d);
         // Equal times go to the lower index so that results do not hang on grid order.
         if (hit && (!best || hit->t < best->t || (hit->t == best->t && i < hitIndex))) {
@@ -570,7 +570,7 @@ std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const
 }
 
 std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                                uint32_t layerMask) const {
+                                                uint32_t layerMask, uint32_t triggerMask) const {
     const Vec2 dir = direction.normalized();
     if (!finite(origin) || !finite(dir) || dir == Vec2{} || !(distance > 0) || !std::isfinite(radius))
         return std::nullopt;
@@ -587,7 +587,7 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
         const float s0 = k * pieceLength, s1 = std::min(distance, (k + 1) * pieceLength);
         gather(pathBox(origin + dir * s0, origin + dir * s1, r));
         uint32_t index = kNone;
-        const auto hit = earliestHit(origin, r, d, reach, layerMask, index);
+        const auto hit = earliestHit(origin, r, d, reach, layerMask, triggerMask, index);
         if (hit && (!best || hit->t < best->t || (hit->t == best->t && index < bestIndex))) {
             best = hit;
             bestIndex = index;
@@ -720,7 +720,7 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
         const Vec2 end = pos + d;
         const Aabb reach = pathBox(pos, end, r);
         uint32_t hitIndex = kNone;
-        const auto hit = solid ? earliestHit(pos, r, d, reach, mask, hitIndex) : std::nullopt;
+        const auto hit = solid ? earliestHit(pos, r, d, reach, mask, 0, hitIndex) : std::nullopt;
         const float tEnd = hit ? hit->t : 1.0f;
         // Every trigger touched on the way to the contact (or the end) counts for this step.
         for (const uint32_t ci : candidates_) {
