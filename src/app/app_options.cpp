@@ -6,6 +6,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "scenes/scene_registry.hpp"
+
 namespace nv {
 
 namespace {
@@ -32,8 +34,7 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--seed", o.seed, "Seed for every random draw, so a run can be repeated");
     std::string screen;
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
-    cli.add_option("--scene", o.scene,
-                   "Open this scene by build index (2 the game, 4 the level designer, 5 the engine showcase)")
+    cli.add_option("--scene", o.scene, "Open this scene by build index instead of the boot scene: " + sceneListText())
         ->check(CLI::Range(0, 99));
     cli.add_option("--level", o.level, "Open the game on this level index (0 is the first level)")
         ->check(CLI::NonNegativeNumber);

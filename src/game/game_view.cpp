@@ -147,7 +147,8 @@ void GameView::showBallOffer(bool shown) const {
 
 void GameView::showTutorial() const {
     World& world = game_.world();
-    if (Node* old = game_.tempTut.get()) world.destroy(old);
+    // Gone before the new one wakes: one tutorial at a time claims its instance.
+    if (Node* old = game_.tempTut.get()) world.destroyImmediate(old);
     const Screen& s = world.screen;
     const bool phone = static_cast<float>(s.height) / static_cast<float>(std::max(1, s.width)) >= kTabletAspect;
     if (Node* tpl = (phone ? game_.tutorialPhone : game_.tutorialTablet).get()) {

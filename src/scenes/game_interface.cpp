@@ -1,5 +1,6 @@
 #include <string>
 
+#include "engine/core/prefs.hpp"
 #include "engine/core/rect_transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
@@ -8,6 +9,7 @@
 #include "engine/gfx/canvas.hpp"
 #include "engine/gfx/dim_background.hpp"
 #include "engine/gfx/image.hpp"
+#include "engine/gfx/mixer.hpp"
 #include "engine/gfx/slider.hpp"
 #include "engine/gfx/sprites.hpp"
 #include "engine/gfx/text.hpp"
@@ -17,9 +19,18 @@
 #include "game/set_camera_common.hpp"
 #include "scenes/game_scene_parts.hpp"
 #include "scenes/palette.hpp"
+#include "scenes/screen_builders.hpp"
+#include "scenes/translations.hpp"
 #include "scenes/ui_kit.hpp"
+#include "screens/audio_player.hpp"
+#include "screens/common_script.hpp"
 #include "screens/in_game_script.hpp"
+#include "screens/options_script.hpp"
+#include "screens/pause_script.hpp"
+#include "screens/scene_loader.hpp"
+#include "screens/ui_elements.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -94,6 +105,13 @@ Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
     return bar;
 }
 
+// The end panels' buttons: the same handlers as the pause screen's.
+void onPress(Button* b, void (CommonScript::*handler)()) {
+    b->onClick.add([handler] {
+        if (CommonScript* c = CommonScript::instance) (c->*handler)();
+    });
+}
+
 void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     Node* win = ui::rect(canvas, "WinScreen", {1080, 1920});
     RectTransform::of(win)->stretchToParent();
@@ -102,7 +120,7 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     ui::image(panel, "panel", palette::kPanel);
     Text* title = ui::label(ui::rect(panel, "level", {800, 110}, {0, 320}), "LEVEL 1", 84, palette::kText);
     gc->levelText[1] = title;
-    ui::label(ui::rect(panel, "complete", {800, 80}, {0, 220}), "COMPLETE!", 58, palette::kLime);
+    ui::word(ui::rect(panel, "complete", {800, 80}, {0, 220}), "COMPLETE!", 58, palette::kLime);
     const float xs[3] = {-220, 0, 220};
     const float ys[3] = {40, 70, 40};
     const float sizes[3] = {160, 190, 160};
@@ -115,12 +133,11 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     }
     wl->scoreText =
         ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim, FontStyle::Regular);
-    wl->homeButton = ui::pillButton(panel, "home", "HOME", {220, 100}, {-260, -300}, palette::kBlue);
-    wl->retryButton = ui::pillButton(panel, "retry", "RETRY", {220, 100}, {0, -300}, palette::kOrange);
-    wl->nextButton = ui::pillButton(panel, "next", "NEXT", {220, 100}, {260, -300}, palette::kGreen);
-    wl->retryButton->onClick.add([] {
-        if (GameController::instance) GameController::instance->restartLevel();
-    });
+    wl->homeButton = ui::wordButton(panel, "home", "HOME", {240, 100}, {-265, -300}, palette::kBlue);
+    wl->retryButton = ui::wordButton(panel, "retry", "RETRY", {240, 100}, {0, -300}, palette::kOrange);
+    wl->nextButton = ui::wordButton(panel, "next", "NEXT", {240, 100}, {265, -300}, palette::kGreen);
+    onPress(wl->homeButton, &CommonScript::goMainMenu);
+    onPress(wl->retryButton, &CommonScript::restartGame);
     wl->nextButton->onClick.add([] {
         if (GameController::instance) GameController::instance->nextLevel();
     });
@@ -134,13 +151,13 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     createDimBackground(lose, Color{0.01f, 0.02f, 0.08f, 0.72f});
     Node* panel = ui::rect(lose, "panel", {860, 900}, {0, kPanelY});
     ui::image(panel, "panel", palette::kPanel);
-    ui::label(ui::rect(panel, "title", {800, 110}, {0, 320}), "GAME OVER", 84, palette::kRed);
-    ui::label(ui::rect(panel, "hint", {800, 70}, {0, 200}), "The bricks reached the bottom", 40, palette::kTextDim,
-              FontStyle::Regular);
+    ui::word(ui::rect(panel, "title", {800, 110}, {0, 320}), "GAME OVER", 84, palette::kRed);
+    ui::word(ui::rect(panel, "hint", {800, 70}, {0, 200}), "The bricks reached the bottom", 40, palette::kTextDim,
+             FontStyle::Regular);
     // A loss shows the panel's third child, the continue offers, and hides its fourth, the note a continue leaves.
     Node* offers = ui::rect(panel, "offers", {800, 300}, {0, -35});
     Node* continued = ui::rect(panel, "continued", {800, 70}, {0, 40});
-    ui::label(continued, "ROWS CLEARED", 46, palette::kLime);
+    ui::word(continued, "ROWS CLEARED", 46, palette::kLime);
     continued->setActive(false);
     Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 75});
     ui::image(coinOffer, "pill", palette::kPanelEdge);
@@ -150,23 +167,72 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     ui::image(adOffer, "pill", palette::kGreen);
     ui::label(ui::rect(adOffer, "text", {600, 100}), "CLEAR 3 ROWS  FREE", 44, palette::kText);
     adOffer->addComponent<Button>()->setInteractable(false);
-    Node* retry = ui::pillButton(panel, "retry", "RETRY", {300, 100}, {0, -300}, palette::kOrange)->node();
-    retry->getComponent<Button>()->onClick.add([] {
-        if (GameController::instance) GameController::instance->restartLevel();
-    });
+    onPress(ui::wordButton(panel, "home", "HOME", {300, 100}, {-170, -300}, palette::kBlue), &CommonScript::goMainMenu);
+    onPress(ui::wordButton(panel, "retry", "RETRY", {300, 100}, {170, -300}, palette::kOrange),
+            &CommonScript::restartGame);
     Node* close = ui::iconButton(panel, "close", "close", 90, {380, 400}, {0.5f, 0.5f})->node();
-    close->getComponent<Button>()->onClick.add([] {
-        if (GameController::instance) GameController::instance->restartLevel();
-    });
+    onPress(close->getComponent<Button>(), &CommonScript::restartGame);
     lose->setActive(false);
     wl->loseMenu = lose;
     wl->closeButton = close;
 }
 
+// The scene loader, the screen stack with the pause and help screens, and the handlers their buttons call.
+void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button* pause, Button* help, Node* coins) {
+    auto* loader = scene.createNode("sceneLoader")->addComponent<sceneLoader>();
+    buildLoadingScreen(scene, loader);
+    canvasNode->addComponent<pauseScript>();
+    auto* common = canvasNode->addComponent<CommonScript>();
+    common->restartLevel = [] {
+        if (GameController::instance) GameController::instance->restartLevel();
+    };
+    common->setForOutGame = [] {
+        if (setCameraCommon::instance) setCameraCommon::instance->setForOutGame();
+    };
+
+    ScreenKit kit;
+    kit.canvas = canvasNode;
+    kit.stack = canvasNode->addComponent<UIElements>();
+    kit.stack->RubyButton = coins;
+    kit.options = canvasNode->addComponent<OptionsScript>();
+    kit.options->mixer = &Mixer::main();
+    kit.options->packageId = build_settings::kStorePackageId;
+    kit.clicks = canvasNode->addComponent<audioPlayer>();
+    kit.clicks->As = canvasNode->addComponent<AudioSource>();
+    kit.clicks->clickSound = {AudioClips::get("click")};
+
+    buildScreenBackground(kit);
+    buildPauseScreen(
+        kit,
+        [] {
+            if (pauseScript::instance) pauseScript::instance->resumeGame();
+        },
+        [] {
+            if (CommonScript::instance) CommonScript::instance->restartGame();
+        },
+        [] {
+            if (CommonScript::instance) CommonScript::instance->goMainMenu();
+        });
+    buildGuideScreen(kit, [] {
+        if (pauseScript::instance) pauseScript::instance->resumeGame();
+    });
+
+    Handle<InGameScript> handlers(igs);
+    pause->onClick.add([handlers] {
+        if (InGameScript* h = handlers.get()) h->pauseButtonFunc();
+    });
+    help->onClick.add([handlers] {
+        if (InGameScript* h = handlers.get()) h->guideButtonFunc();
+    });
+    ui::clicks(pause, kit.clicks);
+    ui::clicks(help, kit.clicks);
+    igs->pauseButton = pause;
+    kit.stack->backWhenNothingOpen = pause;
+}
+
 }  // namespace
 
 void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
-    (void)world;
     GameController* gc = parts.controller;
     Node* canvasNode = scene.createNode("Canvas");
     canvasNode->addComponent<Canvas>(0)->expand = true;
@@ -209,14 +275,12 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     Node* help = ui::iconButton(canvasNode, "howtoplayButton", "white", 110, {220, -90}, kTopLeft)->node();
     help->find("icon")->setActive(false);
     ui::label(ui::rect(help, "mark", {110, 110}), "?", 56, palette::kText);
-    pause->getComponent<Button>()->setInteractable(false);
-    help->getComponent<Button>()->setInteractable(false);
     fit->pauseButton = pause;
     fit->howtoplayButton = help;
 
     Node* score = ui::rect(canvasNode, "score", {600, 60}, {0, -120}, kTop);
     Node* scoreWord = ui::rect(score, "word", {280, 60}, {-150, 0});
-    ui::label(scoreWord, "SCORE", 40, palette::kTextDim, FontStyle::Regular, HAlign::Right);
+    ui::word(scoreWord, "SCORE", 40, palette::kTextDim, FontStyle::Regular, HAlign::Right);
     Node* scoreValue = ui::rect(score, "value", {280, 60}, {150, 0});
     gc->pointTextUI = ui::label(scoreValue, "0", 40, palette::kTextDim, FontStyle::Regular, HAlign::Left);
     fit->pointText = score;
@@ -230,17 +294,18 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::image(coins, "pill", palette::kPanel);
     ui::image(ui::rect(coins, "edge", {250, 76}), "pill", palette::kGold.withAlpha(0.0f))->raycastTarget = false;
     ui::image(ui::rect(coins, "icon", {56, 56}, {-88, 0}), "coin", palette::kGold)->raycastTarget = false;
-    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(0), 40, palette::kText);
+    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(world.prefs().getInt(key::coin)), 40,
+              palette::kText);
     auto* common = fitNode->addComponent<setCameraCommon>();
     common->ruby = coins;
 
     // Endless mode: best and current line beside the pause button.
     Node* endless = ui::rect(canvasNode, "unlimitedModeUI", {560, 110}, {0, -90}, kTop);
     Node* best = ui::rect(endless, "best", {260, 100}, {-140, 0});
-    ui::label(ui::rect(best, "word", {260, 40}, {0, 26}), "BEST", 30, palette::kTextDim, FontStyle::Regular);
+    ui::word(ui::rect(best, "word", {260, 40}, {0, 26}), "BEST", 30, palette::kTextDim, FontStyle::Regular);
     gc->maxLineText = ui::label(ui::rect(best, "value", {260, 56}, {0, -18}), "0", 48, palette::kGold);
     Node* current = ui::rect(endless, "line", {260, 100}, {140, 0});
-    ui::label(ui::rect(current, "word", {260, 40}, {0, 26}), "LINE", 30, palette::kTextDim, FontStyle::Regular);
+    ui::word(ui::rect(current, "word", {260, 40}, {0, 26}), "LINE", 30, palette::kTextDim, FontStyle::Regular);
     gc->currentLineText = ui::label(ui::rect(current, "value", {260, 56}, {0, -18}), "1", 48, palette::kText);
     fit->unlimitedModeUI = endless;
 
@@ -248,12 +313,12 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     Node* buttons = ui::rect(canvasNode, "altbutonlar", {1040, 110}, {0, 380}, kBottom);
     fit->altbutonlar = buttons;
     Node* getBalls =
-        ui::pillButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
+        ui::wordButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
     getBalls->getComponent<Button>()->setInteractable(false);
     gc->getBallsWithAd = getBalls;
     gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
     Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, 150}, kBottom);
-    gc->downButton = ui::pillButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
+    gc->downButton = ui::wordButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
     gc->downButton->onClick.add([] {
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
     });
@@ -262,23 +327,24 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
 
     // Danger warning over the floor line, praise texts, the speed-up badge.
     Node* warning = ui::rect(canvasNode, "warning", {1040, 70}, {0, 560}, kBottom);
-    ui::label(warning, "DANGER", 44, palette::kRed);
+    ui::word(warning, "DANGER", 44, palette::kRed);
     warning->setActive(false);
     gc->warning = warning;
     const char* praise[3] = {"GREAT!", "AWESOME!", "UNSTOPPABLE!"};
     const Color praiseColor[3] = {palette::kCyan, palette::kPink, palette::kGold};
     for (int i = 0; i < 3; ++i) {
         Node* t = ui::rect(canvasNode, std::string("awesome") + std::to_string(i), {1000, 140}, {0, 0});
-        ui::label(t, praise[i], 96, praiseColor[i]);
+        ui::word(t, praise[i], 96, praiseColor[i]);
         t->setActive(false);
         gc->awesomeTexts[static_cast<size_t>(i)] = t;
     }
     auto* igs = canvasNode->addComponent<InGameScript>();
     igs->levelElements = {levelLabel, fit->progressBar, score};
     igs->unlimitedElements = {endless};
+    // Each child carries one picture: the badge flash fades them all.
     Node* speed = ui::rect(canvasNode, "speedUp", {300, 90}, {0, 700}, kBottom);
-    ui::image(speed, "pill", palette::kViolet);
-    ui::label(ui::rect(speed, "text", {280, 80}), "SPEED UP", 40, palette::kText);
+    ui::image(ui::rect(speed, "pill", {300, 90}), "pill", palette::kViolet)->raycastTarget = false;
+    ui::word(ui::rect(speed, "text", {280, 80}), "SPEED UP", 40, palette::kText);
     speed->setActive(false);
     igs->speedUpGO = speed;
 
@@ -292,6 +358,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     buildWinScreen(canvasNode, gc, wl);
     buildLoseScreen(canvasNode, wl);
     gc->winloseScript = wl;
+    buildGameScreens(scene, canvasNode, igs, pause->getComponent<Button>(), help->getComponent<Button>(), coins);
 }
 
 }  // namespace nv

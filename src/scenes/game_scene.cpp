@@ -7,6 +7,7 @@
 #include "game/playtest_seed.hpp"
 #include "game/save_data.hpp"
 #include "scenes/game_scene_parts.hpp"
+#include "scenes/screen_builders.hpp"
 #include "scenes/service_stand_ins.hpp"
 #include "sdk/local_sdks.hpp"
 #include "services/ab_test.hpp"
@@ -31,6 +32,7 @@ void buildGameScene(Scene& scene, World& world) {
     // The play field before the interface: the aim reads the field's scale before it is fitted.
     buildPlayField(world, scene, parts);
     buildFieldTemplates(world, parts);
+    buildTutorials(templates, parts.controller);
     if (Node* f = parts.controller->BoxesTemplate.get())
         if (auto* bs = f->getComponent<boxesScript>()) {
             bs->As = parts.brickSound1;

@@ -1,5 +1,7 @@
 #pragma once
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace nv {
 
@@ -13,9 +15,21 @@ struct SceneOptions {
     std::optional<int> volleys;
 };
 
+/// A scene of the build.
+struct SceneInfo {
+    int buildIndex;
+    const char* name;
+    const char* what;  ///< for the command line's help
+};
+
+/// Every scene of the build, by build index.
+const std::vector<SceneInfo>& sceneList();
+/// The scenes as the command line's help lists them: "0 the boot scene, 1 the menu, ...".
+std::string sceneListText();
 /// Registers every scene of the game with the world's scene manager.
 void registerScenes(World& world, const SceneOptions& options);
-/// The build index the app opens first.
+/// The build index the app opens first: the boot scene, or the game when a level, the endless mode or the bot is
+/// asked for.
 int firstScene(const SceneOptions& options);
 
 }  // namespace nv

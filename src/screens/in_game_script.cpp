@@ -1,9 +1,18 @@
 #include "screens/in_game_script.hpp"
 
-#include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gfx/button.hpp"
+#include "screens/button_press.hpp"
+#include "screens/common_script.hpp"
+#include "screens/pause_script.hpp"
+#include "screens/ui_elements.hpp"
 
 namespace nv {
+
+void InGameScript::onApplicationPause(bool paused) {
+    // Covered (an end screen, the pause screen itself) means there is nothing to pause.
+    if (paused) pressIfReachable(pauseButton.get());
+}
 
 void InGameScript::startLevelFunc() {
     for (auto& r : levelElements)
@@ -19,22 +28,26 @@ void InGameScript::startUnlimitedFunc() {
         if (Node* n = r.get()) n->setActive(false);
 }
 
+void InGameScript::pauseButtonFunc() {
+    if (pauseScript::instance) pauseScript::instance->pauseGame();
+    if (UIElements::instance) UIElements::instance->openScreen("PauseMenu");
+}
+
+void InGameScript::guideButtonFunc() {
+    if (pauseScript::instance) pauseScript::instance->pauseGame();
+    if (UIElements::instance) UIElements::instance->openScreen("Guide");
+}
+
+void InGameScript::goMainMenuFunc() {
+    if (CommonScript::instance) CommonScript::instance->goMainMenu();
+}
+
 void InGameScript::speedUpInGame() {
-    if (speedUpGO) startRoutine(badge(speedUpGO));
+    if (UIElements::instance) UIElements::instance->SpeedUpAnimation(speedUpGO);
 }
 
 void InGameScript::rewingInGame() {
-    if (rewindGO) startRoutine(badge(rewindGO));
-}
-
-Routine InGameScript::badge(NodeRef go) {
-    Node* n = go.get();
-    if (!n) co_return;
-    n->setActive(true);
-    n->setLocalScale({0.6f, 0.6f, 1});
-    tweens().scale(n, {1, 1, 1}, 0.3f).setEase(Ease::OutBack).setRealtime(true);
-    co_await waitRealtime(1.2f);
-    if (Node* again = go.get()) again->setActive(false);
+    if (UIElements::instance) UIElements::instance->SpeedUpAnimation(rewindGO);
 }
 
 }  // namespace nv

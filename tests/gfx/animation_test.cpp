@@ -73,6 +73,26 @@ TEST(Animation, LoopingGlowKeepsPlayingUntilStopped) {
     EXPECT_FALSE(b.anim->play("missing"));
 }
 
+TEST(Animation, ARotationTrackTurnsItsNodeAndHoldsTheLastKey) {
+    Node* pointer = nullptr;
+    Animation* anim = nullptr;
+    test::GfxScene s([&](Scene& sc, World&) {
+        pointer = sc.createNode("Pointer");
+        anim = pointer->addComponent<Animation>();
+        auto clip = std::make_shared<AnimationClip>();
+        clip->name = "swing";
+        clip->tracks.push_back({"", AnimProperty::LocalRotation, {{0, {-20}}, {0.5f, {30}}}});
+        anim->addClip(clip);
+    });
+    ASSERT_TRUE(anim->play("swing"));
+    EXPECT_FLOAT_EQ(pointer->localRotation(), -20.0f);
+    s.world.step(15);  // a quarter of a second: half way
+    EXPECT_NEAR(pointer->localRotation(), 5.0f, 0.5f);
+    s.world.step(30);
+    EXPECT_FALSE(anim->isPlaying());
+    EXPECT_FLOAT_EQ(pointer->localRotation(), 30.0f);
+}
+
 TEST(Animation, CopiesPlayOnTheirOwnChildren) {
     Brick b;
     Node* copy = nullptr;

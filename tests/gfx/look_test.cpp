@@ -29,7 +29,7 @@ int brightness(uint32_t p) { return static_cast<int>(((p >> 16) & 0xff) + ((p >>
 TEST(Look, EverySpriteWithItsName) {
     const auto names = Sprites::shared().names();
     constexpr int kColumns = 5;
-    constexpr float kCellW = 200, kCellH = 230;
+    constexpr float kCellW = 200, kCellH = 200;
     std::vector<Node*> cells;
     test::GfxScene s([&](Scene& sc, World&) {
         Node* canvas = test::makeCanvas(sc);
@@ -40,9 +40,9 @@ TEST(Look, EverySpriteWithItsName) {
             const bool sliced = sp->border.any();
             Node* pic = test::makeRect(canvas, names[i], sliced ? Vec2{170, 110} : Vec2{140, 140}, {x, y});
             pic->addComponent<Image>(sp, Color::hex(0x22e6ff), sliced ? ImageType::Sliced : ImageType::Simple);
-            const bool coloured = names[i] == "coin" || names[i] == "chest" || names[i] == "gift" ||
-                                  names[i] == "clear_row" || names[i] == "bomb" || names[i] == "bounce" ||
-                                  names[i] == "more_balls";
+            const bool coloured = names[i] == "coin" || names[i] == "cell" || names[i] == "chest" ||
+                                  names[i] == "gift" || names[i] == "clear_row" || names[i] == "bomb" ||
+                                  names[i] == "bounce" || names[i] == "more_balls";
             if (coloured) pic->getComponent<Image>()->color = Color::white();
             Node* label = test::makeRect(canvas, "Name", {kCellW, 40}, {x, y - 95});
             label->addComponent<Text>(names[i], 24, FontStyle::Regular, Color::hex(0xdfe6ff));

@@ -153,7 +153,7 @@ TEST_F(WinScreen, APanelReopenedWhileFadingInStillFadesToItsOwnLook) {
     EXPECT_EQ(alphasOf(panel), rest);
 }
 
-TEST_F(WinScreen, NextAndRetryStartTheirLevelAndHomeDoesNothingYet) {
+TEST_F(WinScreen, NextAndRetryStartTheirLevelAndHomeGoesToTheMenu) {
     const struct {
         const char* button;
         int activeAfter;
@@ -170,12 +170,16 @@ TEST_F(WinScreen, NextAndRetryStartTheirLevelAndHomeDoesNothingYet) {
         ASSERT_TRUE(screens().winMenu->activeSelf());
         test::press(*w.game.world, screens().winMenu->findInChildren(c.button, false));
         EXPECT_EQ(w->prefs().getInt("activeLevel"), c.activeAfter);
-        EXPECT_EQ(screens().winMenu->activeSelf(), !c.restarted);
-        EXPECT_EQ(game().isgamerunning(), c.restarted);
-        if (c.restarted) {
-            EXPECT_EQ(ShootSc::instance->ballshootCount, c.activeAfter == 1 ? 5 : 3);
-            EXPECT_EQ(static_cast<int>(boxesScript::instance->boxes.size()), c.activeAfter + 1);
+        if (!c.restarted) {
+            w->step(10);
+            EXPECT_EQ(WinLoseMenuScript::instance, nullptr) << "the game scene is gone";
+            ASSERT_NE(w->scenes().getSceneByBuildIndex(1), nullptr) << "the menu is in";
+            continue;
         }
+        EXPECT_FALSE(screens().winMenu->activeSelf());
+        EXPECT_TRUE(game().isgamerunning());
+        EXPECT_EQ(ShootSc::instance->ballshootCount, c.activeAfter == 1 ? 5 : 3);
+        EXPECT_EQ(static_cast<int>(boxesScript::instance->boxes.size()), c.activeAfter + 1);
     }
 }
 

@@ -130,6 +130,9 @@ void Animation::sample(float t) {
             case AnimProperty::Alpha:
                 if (Renderable* g = bound_[i].graphic.get()) g->color.a = k.v[0];
                 break;
+            case AnimProperty::LocalRotation:
+                n->setLocalRotation(k.v[0]);
+                break;
         }
     }
 }

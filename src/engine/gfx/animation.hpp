@@ -1,6 +1,6 @@
 #pragma once
 // Named animation clips on a node: small keyframe tracks defined in code that
-// drive the local scale, a position offset, the colour or the alpha of nodes
+// drive the local scale, a position offset, the rotation, the colour or the alpha of nodes
 // at paths below the animated node ("" is the node itself, "0/3" is child 3 of
 // child 0; names work too). play("hit") restarts a clip; a clip that does not
 // loop ends on its last keys and stops.
@@ -21,6 +21,7 @@ enum class AnimProperty {
     PositionOffset,  ///< x, y, z added to the local position the node had when the clip started
     Color,           ///< r, g, b, a of the node's first drawn component
     Alpha,           ///< x: the alpha of that component
+    LocalRotation,   ///< x: degrees about z
 };
 
 struct Keyframe {

@@ -246,8 +246,13 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
             continue;
         }
         flushRun(i);
-        const float x0 = std::min(p0.position.x, p3.position.x), x1 = std::max(p0.position.x, p3.position.x);
-        const float y0 = std::min(p0.position.y, p1.position.y), y1 = std::max(p0.position.y, p1.position.y);
+        // Whole-pixel edges: the blitter truncates position and size apart, which leaves a one-pixel
+        // seam between neighbouring pieces (the patches of a sliced picture) at fractional scales.
+        const float x0 = std::round(std::min(p0.position.x, p3.position.x));
+        const float x1 = std::round(std::max(p0.position.x, p3.position.x));
+        const float y0 = std::round(std::min(p0.position.y, p1.position.y));
+        const float y1 = std::round(std::max(p0.position.y, p1.position.y));
+        if (x1 <= x0 || y1 <= y0) continue;
         const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         const SDL_Color c = p0.color;
         ++stats_.rectCopies;

@@ -264,6 +264,40 @@ Sprites::Sprites() : atlas_(kAtlasSize, kAtlasSize) {
             kWhite);
     });
 
+    // A hand pointing up with its index finger: the tutorials' finger.
+    icon("hand", [](SpritePainter& p) {
+        p.fill(
+            [](Vec2 q) {
+                const float finger = sdf::segment(q, {-0.1f, -0.1f}, {-0.1f, 0.72f}, 0.17f);
+                const float palm = sdf::roundBox(q, {0.08f, -0.46f}, {0.44f, 0.4f}, 0.22f);
+                const float knuckles =
+                    sdf::unite(sdf::circle(q, {0.2f, -0.08f}, 0.16f), sdf::circle(q, {0.42f, -0.14f}, 0.15f));
+                const float thumb = sdf::segment(q, {-0.3f, -0.42f}, {-0.62f, -0.12f}, 0.14f);
+                return sdf::unite(sdf::unite(finger, palm), sdf::unite(knuckles, thumb));
+            },
+            kWhite);
+    });
+    icon("gear", [](SpritePainter& p) {
+        p.fill(
+            [](Vec2 q) {
+                float teeth = 1e9f;
+                for (int i = 0; i < 8; ++i) {
+                    const float a = static_cast<float>(i) * 45.0f * kDeg2Rad;
+                    const Vec2 d{std::cos(a), std::sin(a)};
+                    teeth = sdf::unite(teeth, sdf::segment(q, d * 0.5f, d * 0.8f, 0.13f));
+                }
+                const float body = sdf::unite(sdf::circle(q, {0, 0}, 0.6f), teeth);
+                return sdf::subtract(body, sdf::circle(q, {0, 0}, 0.26f));
+            },
+            kWhite);
+    });
+    // Darkness with a soft round hole in the middle: an overlay that leaves one spot lit. The hole is
+    // small in the picture, so the overlay can be drawn far larger than the screen around its spot.
+    paint("spot", 256, 256, 128, {}, [](SpritePainter& p) {
+        // Distances scaled down so the one-pixel edge of a fill becomes a wide, soft ramp.
+        p.fill([](Vec2 q) { return (0.1f - q.length()) * 0.09f; }, kWhite.withAlpha(0.78f));
+    })->rotationInvariant = true;
+
     // Sliced shapes: one canvas unit per sprite pixel at the borders.
     paint("panel", 96, 96, 100, {32, 32, 32, 32}, [](SpritePainter& p) {
         p.fill([](Vec2 q) { return sdf::roundBox(q, {0, 0}, {0.98f, 0.98f}, 28.0f / 48.0f); }, kWhite);
@@ -288,6 +322,12 @@ Sprites::Sprites() : atlas_(kAtlasSize, kAtlasSize) {
             Color::hex(0xffd84d), Color::hex(0xf09a00));
         p.stroke([](Vec2 q) { return sdf::circle(q, {0, 0}, 0.76f); }, 0.07f, Color::hex(0xc07a00, 0.85f));
         p.drawMask(dollar.alpha.data(), dollar.w, dollar.h, dollar.w, {0, 0}, 1.02f, Color::hex(0xa45a00));
+    });
+    // A level button's face, in its own colours so a white tint shows it as painted.
+    icon("cell", [](SpritePainter& p) {
+        const auto box = [](Vec2 q) { return sdf::roundBox(q, {0, 0}, {0.9f, 0.9f}, 0.26f); };
+        p.fillGradient(box, Color::hex(0x1b2258), Color::hex(0x10153d));
+        p.stroke(box, 0.05f, Color::hex(0x3a46a0));
     });
     icon("chest", [](SpritePainter& p) {
         p.fill([](Vec2 q) { return sdf::roundBox(q, {0, -0.32f}, {0.86f, 0.5f}, 0.1f); }, Color::hex(0x9c5526));

@@ -6,9 +6,10 @@
 // White shapes (tinted by the component's colour): "white", "outline", "glow",
 // "filled", "disc", "glow_disc", "ring", "ring_thin", "star", "star_outline",
 // "bolt", "arrow", "plus", "lock", "dot", "dash", "pause", "play", "home",
-// "close", "check", "rewind", "panel", "panel_outline", "pill", "pill_outline".
-// Coloured icons (draw with white): "coin", "chest", "gift", "clear_row",
-// "bomb", "bounce", "more_balls".
+// "close", "check", "rewind", "hand", "gear", "spot" (darkness with a soft hole in
+// the middle), "panel", "panel_outline", "pill", "pill_outline".
+// Coloured icons (draw with white): "coin", "cell" (a level button's face),
+// "chest", "gift", "clear_row", "bomb", "bounce", "more_balls".
 //
 // Natural sizes: the brick shapes "outline" and "filled" are 1 x 1 unit; "glow"
 // is 1.5 x 1.5 units around the same 1 x 1 square, so the three line up on one

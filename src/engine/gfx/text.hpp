@@ -47,6 +47,8 @@ public:
 
     bool isRaycastTarget() const override { return raycastTarget; }
     void emit(DrawContext& ctx) override;
+    /// Scene dumps show what the label says.
+    std::string dumpText() const override { return text_; }
 
 private:
     struct GlyphQuad {
