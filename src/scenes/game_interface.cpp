@@ -51,8 +51,13 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
     Node* bar = ui::rect(parent, "progressBar", {kWidth, 30}, {0, -300}, kTop);
     fit->progressBar = bar;
     ui::image(bar, "pill", palette::kPanel)->raycastTarget = false;
-    Node* fillArea = ui::rect(bar, "fillArea", {kWidth - 16, 18});
-    Node* fill = ui::rect(fillArea, "fill", {kWidth - 16, 18});
+    constexpr float kFillWidth = kWidth - 16;
+    Node* fillArea = ui::rect(bar, "fillArea", {kFillWidth, 18});
+    // From the area's left edge to the slider's value: the slider moves the right anchor only.
+    Node* fill = fillArea->createChild("fill");
+    auto* fillRect = RectTransform::of(fill);
+    fillRect->setAnchors({0, 0}, {0, 1});
+    fillRect->setSizeDelta({0, 0});
     auto* fillImage = ui::image(fill, "pill", palette::kCyan);
     fillImage->raycastTarget = false;
     auto* slider = bar->addComponent<Slider>();
@@ -62,7 +67,7 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
     gc->fill = fill;
     const float thresholds[3] = {GameController::kStar1, GameController::kStar2, GameController::kStar3};
     for (int k = 0; k < 3; ++k) {
-        const float x = kWidth * (thresholds[k] - 0.5f);
+        const float x = kFillWidth * (thresholds[k] - 0.5f);  // where the fill ends at the star's threshold
         Node* off = ui::rect(bar, "starOff" + std::to_string(k + 1), {60, 60}, {x, 0});
         ui::image(off, "star", palette::kPanelEdge)->raycastTarget = false;
         Node* on = ui::rect(bar, "star" + std::to_string(k + 1), {66, 66}, {x, 0});
