@@ -168,6 +168,10 @@ void buildFieldTemplates(World& world, GameSceneParts& parts) {
     auto* ls = light->addComponent<lightScript>();
     ls->yukariLight = makeBeam(holder, "beamUp", true);
     ls->yanaLight = makeBeam(holder, "beamSide", false);
+    ls->fieldTop = parts.ustCizgi;
+    ls->fieldBottom = parts.altCizgi;
+    ls->fieldLeft = parts.solCizgi;
+    ls->fieldRight = parts.sagCizgi;
     gc->boxTypes.emplace_back(light);
 
     for (int plus : {1, 2}) {
