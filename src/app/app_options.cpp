@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include "scenes/scene_registry.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -36,8 +38,11 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
     cli.add_option("--scene", o.scene, "Open this scene by build index instead of the boot scene: " + sceneListText())
         ->check(CLI::Range(0, 99));
-    cli.add_option("--level", o.level, "Open the game on this level index (0 is the first level)")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", o.level,
+                   fmt::format("Open the game on this level index (0 is the first level; indices past 99 "
+                               "replay 65 to 99 in turn, up to {})",
+                               StoredProgress::kLastLevelIndex))
+        ->check(CLI::Range(0, StoredProgress::kLastLevelIndex));
     cli.add_flag("--endless", o.endless, "Open the game in the endless mode");
     cli.add_option("--input", o.inputFile,
                    "Touch script: lines of 'frame x y phase [finger]', x and y from the top-left");

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
+#include "support/log_capture.hpp"
 #include "support/test_world.hpp"
 
 namespace nv {
@@ -105,6 +107,55 @@ TEST(PrefsMemory, AbsentKeysReadZeroOrTheDefaultAndWritesAreImmediate) {
     EXPECT_EQ(prefs->getInt("sekenTop_Count"), 3);
     prefs->setInt("sekenTop_Count", 3);
     EXPECT_EQ(prefs->pendingWrites(), 0u) << "writing the value a key already holds is no change";
+}
+
+struct RangeCase {
+    const char* name;
+    std::optional<int> stored;  // absent when unset
+    int expected;
+    bool warns;
+};
+
+TEST(PrefsRange, AValueOutsideTheRangeReadsAsAbsentWithOneWarning) {
+    const RangeCase cases[] = {
+        {"absent", std::nullopt, 7, false},
+        {"lowest", -1, -1, false},
+        {"highest", 100, 100, false},
+        {"below", -6, 7, true},
+        {"above", 101, 7, true},
+        {"largest integer", INT_MAX, 7, true},
+        {"smallest integer", INT_MIN, 7, true},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prefs = Prefs::inMemory();
+        if (c.stored) prefs->setInt("activeLevel", *c.stored);
+        test::LogCapture log;
+        EXPECT_EQ(prefs->getIntInRange("activeLevel", -1, 100, 7), c.expected);
+        EXPECT_EQ(prefs->getIntInRange("activeLevel", -1, 100, 7), c.expected);
+        const std::string text = log.text();
+        const size_t first = text.find("preference \"activeLevel\" holds");
+        EXPECT_EQ(first != std::string::npos, c.warns) << text;
+        if (c.warns) {
+            EXPECT_EQ(text.find("preference", first + 1), std::string::npos) << "warned twice: " << text;
+        }
+        if (c.stored) {
+            EXPECT_EQ(prefs->getInt("activeLevel"), *c.stored) << "a range read leaves the stored value";
+        }
+    }
+}
+
+TEST(PrefsRange, AddingStaysInItsRangeAndStartsOverFromAnUnusableValue) {
+    auto prefs = Prefs::inMemory();
+    EXPECT_EQ(prefs->addInt("winLevel", 1, 0, 1000), 1);
+    EXPECT_EQ(prefs->addInt("winLevel", 5, 0, 1000), 6);
+    prefs->setInt("winLevel", 999);
+    EXPECT_EQ(prefs->addInt("winLevel", 5, 0, 1000), 1000) << "stops at the top instead of overflowing";
+    prefs->setInt("winLevel", INT_MAX);
+    EXPECT_EQ(prefs->addInt("winLevel", 1, 0, 1000), 1) << "a corrupt value counts as absent";
+    prefs->setInt("dealDamage", 10);
+    EXPECT_EQ(prefs->addInt("dealDamage", INT_MIN, 0, 1000), 0);
+    EXPECT_EQ(prefs->getInt("dealDamage"), 0);
 }
 
 TEST_F(PrefsFile, EveryFlushedWriteAndTheClosingOneSurviveAReopen) {

@@ -90,6 +90,23 @@ int Prefs::getInt(const std::string& key, int fallback) const {
     return it == values_.end() ? fallback : it->second;
 }
 
+int Prefs::getIntInRange(const std::string& key, int lo, int hi, int fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (it->second >= lo && it->second <= hi) return it->second;
+    if (warnedRanges_.insert(key).second)
+        logWarning("preference \"{}\" holds {}, outside {} to {}: read as absent", key, it->second, lo, hi);
+    return fallback;
+}
+
+int Prefs::addInt(const std::string& key, int amount, int lo, int hi) {
+    // In 64 bits, so neither the sum nor a corrupt stored value can overflow.
+    const long long sum = static_cast<long long>(getIntInRange(key, lo, hi, lo)) + amount;
+    const int value = static_cast<int>(std::clamp<long long>(sum, lo, hi));
+    setInt(key, value);
+    return value;
+}
+
 void Prefs::setInt(const std::string& key, int value) {
     const auto [it, added] = values_.try_emplace(key, value);
     if (!added) {

@@ -27,6 +27,12 @@ public:
     int getInt(const std::string& key) const { return getInt(key, 0); }
     /// The value under `key`, `fallback` when absent.
     int getInt(const std::string& key, int fallback) const;
+    /// The value under `key` when it lies in [`lo`, `hi`]; a value outside is read as absent
+    /// (`fallback`), with one warning per key for the life of the store.
+    int getIntInRange(const std::string& key, int lo, int hi, int fallback = 0) const;
+    /// Adds `amount` to the value under `key` read as by getIntInRange (absent reads `lo`), keeps
+    /// the sum within [`lo`, `hi`], stores it and returns it.
+    int addInt(const std::string& key, int amount, int lo, int hi);
     /// Stores `value` under `key` at once; the file gets it at the next flush.
     void setInt(const std::string& key, int value);
     /// True when `key` holds a value (0 included).
@@ -43,6 +49,7 @@ private:
     std::unordered_set<std::string> dirty_;
     std::unique_ptr<PrefsDatabase> db_;
     std::vector<int> loggedFailures_;  // kinds of write failure already logged since the last good flush
+    mutable std::unordered_set<std::string> warnedRanges_;  // keys whose unusable value was already logged
 };
 
 }  // namespace nv
