@@ -8,6 +8,7 @@
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/gfx/dim_background.hpp"
+#include "engine/gfx/grey_until_wired.hpp"
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/mixer.hpp"
 #include "engine/gfx/slider.hpp"
@@ -104,8 +105,8 @@ Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
         ui::image(price, "pill", palette::kNightDeep)->raycastTarget = false;
         ui::image(ui::rect(price, "coin", {34, 34}, {-38, 0}), "coin", palette::kGold)->raycastTarget = false;
         ui::label(ui::rect(price, "value", {80, 44}, {18, 0}), slots[i].price, 30, palette::kText);
-        auto* btn = b->addComponent<Button>();
-        btn->setInteractable(false);
+        // Grey and inert until the power-up's action is wired to it.
+        GreyUntilWired::apply(b->addComponent<Button>());
     }
     bar->setActive(false);
     gc->Powerups = bar;
@@ -178,11 +179,11 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 75});
     ui::image(coinOffer, "pill", palette::kPanelEdge);
     ui::label(ui::rect(coinOffer, "text", {600, 100}), "CLEAR 3 ROWS  250", 44, palette::kText);
-    coinOffer->addComponent<Button>()->setInteractable(false);
+    GreyUntilWired::apply(coinOffer->addComponent<Button>());
     Node* adOffer = ui::rect(offers, "clearForVideo", {640, 120}, {0, -75});
     ui::image(adOffer, "pill", palette::kGreen);
     ui::label(ui::rect(adOffer, "text", {600, 100}), "CLEAR 3 ROWS  FREE", 44, palette::kText);
-    adOffer->addComponent<Button>()->setInteractable(false);
+    GreyUntilWired::apply(adOffer->addComponent<Button>());
     onPress(ui::wordButton(panel, "home", "HOME", {300, 100}, {-170, -300}, palette::kBlue), &CommonScript::goMainMenu);
     onPress(ui::wordButton(panel, "retry", "RETRY", {300, 100}, {170, -300}, palette::kOrange),
             &CommonScript::restartGame);
@@ -362,9 +363,10 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     fit->altbutonlar = buttons;
     Node* getBalls =
         ui::wordButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
-    getBalls->getComponent<Button>()->setInteractable(false);
+    GreyUntilWired::apply(getBalls->getComponent<Button>());
     gc->getBallsWithAd = getBalls;
     gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
+    GreyUntilWired::apply(gc->geriAlButton);
     Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, 150}, kBottom);
     gc->downButton = ui::wordButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
     gc->downButton->onClick.add([] {
