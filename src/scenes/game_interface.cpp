@@ -373,6 +373,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
     });
     inFlight->setActive(false);
+    fit->inFlightPanel = inFlight;
     buildPowerUps(canvasNode, gc, fit);
 
     // Danger warning over the floor line, praise texts, the speed-up badge.
@@ -380,6 +381,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::word(warning, "DANGER", 44, palette::kRed);
     warning->setActive(false);
     gc->warning = warning;
+    fit->warning = warning;
     const char* praise[3] = {"GREAT!", "AWESOME!", "UNSTOPPABLE!"};
     const Color praiseColor[3] = {palette::kCyan, palette::kPink, palette::kGold};
     for (int i = 0; i < 3; ++i) {
@@ -397,6 +399,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::word(ui::rect(speed, "text", {280, 80}), "SPEED UP", 40, palette::kText);
     speed->setActive(false);
     igs->speedUpGO = speed;
+    fit->speedUpBadge = speed;
 
     auto* wl = canvasNode->addComponent<WinLoseMenuScript>();
     auto* screenSound = canvasNode->addComponent<AudioSource>();

@@ -117,8 +117,9 @@ TEST_F(Launcher, BallsLeaveAtTheLaunchSpeed) {
     setBalls(3);
     release(25);
     step(2);  // a frame of 1/60 s may hold no physics step of 0.02 s
-    EXPECT_NEAR(ball(0)->getComponent<Rigidbody2D>()->velocity().length(), ShootSc::kPush * w().time.fixedDeltaTime,
-                1e-2f);
+    // The push is set for the field at its 16:9 scale and follows the fitted one.
+    EXPECT_NEAR(ball(0)->getComponent<Rigidbody2D>()->velocity().length(),
+                ShootSc::kPush * w().time.fixedDeltaTime * fieldScale() / ShootSc::kDesignFieldScale, 1e-2f);
 }
 
 TEST_F(Launcher, LongVolleySpeedsUpAndTheRecallBringsAFlatBallHome) {
