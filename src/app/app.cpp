@@ -146,6 +146,8 @@ bool App::setUp() {
     so.endless = options_.endless;
     so.autoplay = options_.autoplay;
     so.volleys = options_.volleys;
+    so.ads = options_.ads;
+    so.headless = options_.headless;
     registerScenes(*world_, so);
     const int first = options_.scene.value_or(firstScene(so));
     if (!world_->scenes().loadScene(first)) {

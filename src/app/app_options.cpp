@@ -59,6 +59,10 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG to this file");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
     cli.add_option("--volleys", o.volleys, "With --autoplay: stop after N volleys")->check(CLI::PositiveNumber);
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "When house ads are available: always, never or after:S (S seconds after the start); "
+                   "overrides settings.json");
     cli.add_flag("--quiet", o.quiet, "Log warnings and errors only on the console");
     try {
         cli.parse(argc, argv);
@@ -88,6 +92,15 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
             std::fprintf(stderr, "--screen: expected WxH from 16x16 to 16384x16384, such as 1080x1920, got '%s'\n",
                          screen.c_str());
             return 2;
+        }
+    }
+    if (!ads.empty()) {
+        std::string error;
+        o.ads = parseAdSetting(ads, error);
+        if (!o.ads) {
+            // As a bad settings.json: said, and no ads rather than no game.
+            std::fprintf(stderr, "--ads: %s; ads are off\n", error.c_str());
+            o.ads = AdSetting{.mode = AdSetting::Mode::Never};
         }
     }
     if (o.level && o.endless) {

@@ -70,13 +70,14 @@ void setCamera::placeBottomBar(float centreX, float under) {
     Node* bar = powerUps.get();
     if (!bar) return;
     // Drawn at the canvas's scale like the rest of the interface, right under the buttons; shrunk only
-    // when the screen is too wide-and-low or too narrow for it.
+    // when the screen is too narrow for it or has too little room above the banner's strip.
     const float gap = kBarGap * pixelsPerUnit(bar);
+    const float room = under - gap - bottomReserve * pixelsPerUnit(bar);
     const float h = rectHeightPixels(bar);
     auto* rt = bar->getComponent<RectTransform>();
     const float w = rt ? rt->size().x * bar->lossyScale().x : 0;
     float k = 1;
-    if (h > 0 && under - gap < h) k = std::max(0.0f, under - gap) / h;
+    if (h > 0 && room < h) k = std::max(0.0f, room) / h;
     if (w > 0) k = std::min(k, static_cast<float>(world().screen.width) / w);
     const float y = under - gap - h * k / 2.0f;
     for (Node* n : {bar, inFlightPanel.get()}) {

@@ -27,6 +27,8 @@ public:
     NodeRef inFlightPanel;
     /// Shown over the field, just above its floor line.
     NodeRef warning, speedUpBadge;
+    /// Design pixels kept free at the screen's foot (the banner's strip): the power-up bar stays above them.
+    float bottomReserve = 0;
 
     setCamera() = default;
     setCamera(const setCamera&) = default;

@@ -57,7 +57,9 @@ constexpr float kTopLineY = 1.035f;
 constexpr float kWallX = 2.85f;       // half the field's width: the bricks span -2.8 to 2.8
 constexpr float kBallRadius = 0.1f;   // a ball's collider radius at scale 1 (2 world units)
 constexpr float kBrickSize = 0.581f;  // 0.7 at the face's rest scale of 0.83
-constexpr float kCameraY = -46.0f;    // world height of the view's centre: the field a little above the middle
+// The view's centre in world height: the field a little above the middle, so the bottom buttons, the
+// power-up bar and the banner's strip fit under it on a 16:9 screen.
+constexpr float kCameraY = -51.5f;
 constexpr float kCameraHalfHeight = 107.0f;
 constexpr float kDesignAspect = 16.0f / 9.0f;  // the portrait view the field and the backdrop are built for
 }  // namespace field_geometry

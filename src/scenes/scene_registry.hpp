@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "sdk/ad_setting.hpp"
+
 namespace nv {
 
 class World;
@@ -13,6 +15,10 @@ struct SceneOptions {
     bool endless = false;
     bool autoplay = false;
     std::optional<int> volleys;
+    /// When house ads are available; unset: settings.json of the data folder decides.
+    std::optional<AdSetting> ads;
+    /// Ads close at the end of their countdown (no one is there to press close).
+    bool headless = false;
 };
 
 /// A scene of the build.

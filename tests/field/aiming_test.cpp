@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/box_collider_2d.hpp"
 #include "engine/core/rect_transform.hpp"
@@ -128,21 +129,21 @@ TEST_F(Aim, TheAimingAreaEndsAtTheFloorLine) {
     EXPECT_NEAR(degreesOf(*dir), 85, 0.05f);
 }
 
-// The top edge of the buttons under the field, and a drag from a button into the field.
+// A drag from a button into the field, and a tap on the top edge of the buttons under the field.
 TEST_F(Aim, AFingerThatWentDownOnAControlNeverAims) {
-    for (Node* control : {gc->geriAlButton->node(), gc->getBallsWithAd.get()}) {
-        SCOPED_TRACE(control->name);
-        ASSERT_TRUE(control->activeInHierarchy());
+    const std::vector<Node*> controls = {gc->geriAlButton->node(), gc->getBallsWithAd.get()};
+    auto topEdge = [&](Node* control) {
         const Rect r = RectTransform::of(control)->worldRect();
         const Vec2 edge{r.x + r.w * 0.5f, r.y + r.h - 2};
         // From the far side of the field the button lies within the aim's reach of 93 degrees.
         const float side = toWorld(edge).x > launchPoint().x ? -2.7f : 2.7f;
         shoot->node()->setLocalPosition({side, shoot->node()->localPosition().y, 0});
-        touch(edge, TouchPhase::Began);
-        touch(edge, TouchPhase::Stationary);
-        touch(edge, TouchPhase::Ended);
-        EXPECT_FALSE(launchedDirection()) << "a tap on its top edge";
-
+        return edge;
+    };
+    for (Node* control : controls) {
+        SCOPED_TRACE(control->name);
+        ASSERT_TRUE(control->activeInHierarchy());
+        const Vec2 edge = topEdge(control);
         touch(edge, TouchPhase::Began);
         touch(aimPoint(20), TouchPhase::Moved);
         touch(aimPoint(20), TouchPhase::Stationary);
@@ -151,9 +152,16 @@ TEST_F(Aim, AFingerThatWentDownOnAControlNeverAims) {
         touch(aimPoint(20), TouchPhase::Ended);
         EXPECT_FALSE(launchedDirection()) << "dragged from it into the field";
     }
-    // The next finger that goes down in the field aims as ever.
-    tap(aimPoint(20), 1);
-    EXPECT_TRUE(launchedDirection());
+    // Last, as a press of a live button may open its feature over the field.
+    for (Node* control : controls) {
+        SCOPED_TRACE(control->name);
+        ASSERT_TRUE(control->activeInHierarchy());
+        const Vec2 edge = topEdge(control);
+        touch(edge, TouchPhase::Began);
+        touch(edge, TouchPhase::Stationary);
+        touch(edge, TouchPhase::Ended);
+        EXPECT_FALSE(launchedDirection()) << "a tap on its top edge";
+    }
 }
 
 TEST_F(Aim, AFingerHeldOnRecallUntilTheVolleyEndsDoesNotLaunchTheNext) {

@@ -2,16 +2,18 @@
 // when something listens to them.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "app_world.hpp"
 #include "engine/gfx/button.hpp"
+#include "engine/gfx/grey_until_wired.hpp"
 #include "engine/gfx/renderable.hpp"
 #include "game/game_controller.hpp"
 #include "game_world.hpp"
 #include "scenes/scene_registry.hpp"
-#include "screens/win_lose_menu_script.hpp"
+#include "scenes/ui_kit.hpp"
 #include "volley.hpp"
 
 namespace nv {
@@ -27,6 +29,8 @@ std::string pathOf(const Node* n) {
 }
 
 void walk(const Node* n, std::vector<std::string>& faults) {
+    // Templates are never shown; their copies get their listeners when they are made.
+    if (n->name == "templates" && !n->activeSelf()) return;
     if (const auto* b = const_cast<Node*>(n)->getComponent<Button>();
         b && b->enabled() && b->interactable() && b->onClick.listenerCount() == 0)
         faults.push_back(pathOf(n));
@@ -52,50 +56,58 @@ TEST_P(LiveControls, NoButtonTakesPressesWithNothingListening) {
 INSTANTIATE_TEST_SUITE_P(Scenes, LiveControls, ::testing::ValuesIn(sceneList()),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The game's controls whose features are still to come: the take-back, the ball offer, the power-up bar and
-// the continue offers of the lose screen.
-std::vector<Button*> unwiredControls() {
-    GameController* gc = GameController::instance;
-    std::vector<Button*> out = {gc->geriAlButton, gc->getBallsWithAd->getComponent<Button>()};
-    for (const auto& slot : gc->Powerups->children()) out.push_back(slot->getComponent<Button>());
-    Node* lose = gc->winloseScript->loseMenu.get();
-    for (const char* name : {"clearForCoins", "clearForVideo"})
-        out.push_back(lose->findInChildren(name, true)->getComponent<Button>());
-    return out;
-}
-
 // The first picture or label of the control drawn in colour, frame, icon, caption and price alike.
-std::string colouredPart(Button* b) {
+std::string colouredPart(const Button* b) {
     const Color grey = Color::grey();
     for (Renderable* r : b->node()->getComponentsInChildren<Renderable>(true))
         if (r->tint.r > grey.r || r->tint.g > grey.g || r->tint.b > grey.b) return pathOf(r->node());
     return "";
 }
 
-TEST(UnwiredControls, AreGreyedWholeAndComeAliveOnceAListenerIsAdded) {
-    auto g = test::makeGameWorld({.activeLevel = 3});
-    const std::vector<Button*> controls = unwiredControls();
-    ASSERT_EQ(controls.size(), 9u);
-    auto expectGreyed = [&](const char* when) {
-        for (Button* b : controls) {
-            ASSERT_NE(b, nullptr);
-            SCOPED_TRACE(pathOf(b->node()) + " " + when);
-            EXPECT_FALSE(b->interactable());
-            EXPECT_EQ(colouredPart(b), "");
+// The game scene's buttons with nothing listening, shown or waiting to be shown: each must be inert and grey.
+std::vector<std::string> unwiredInColour(World& w) {
+    std::vector<std::string> faults;
+    std::function<void(const Node*)> visit = [&](const Node* n) {
+        if (n->name == "templates" && !n->activeSelf()) return;
+        if (auto* b = const_cast<Node*>(n)->getComponent<Button>(); b && b->onClick.listenerCount() == 0) {
+            if (b->interactable()) faults.push_back(pathOf(n) + " takes presses");
+            if (const std::string part = colouredPart(b); !part.empty()) faults.push_back(part + " is in colour");
         }
+        for (const auto& c : n->children()) visit(c.get());
     };
-    expectGreyed("at the start");
-    // A volley's end switches the take-back on: it stays grey and inert.
-    ASSERT_TRUE(test::playVolley(*g));
-    expectGreyed("after a volley");
+    for (const auto& c : w.scenes().getSceneByBuildIndex(2)->root()->children()) visit(c.get());
+    return faults;
+}
 
-    Button* takeBack = GameController::instance->geriAlButton;
-    int presses = 0;
-    takeBack->onClick.add([&] { ++presses; });
+std::string lines(const std::vector<std::string>& v) {
+    std::string out;
+    for (const std::string& s : v) out += s + "\n";
+    return out;
+}
+
+TEST(UnwiredControls, AreGreyedWholeEvenAfterAVolleySwitchesThemOn) {
+    auto g = test::makeGameWorld({.activeLevel = 3});
+    EXPECT_TRUE(unwiredInColour(*g).empty()) << lines(unwiredInColour(*g));
+    // A volley's end makes the take-back interactable, as the take-back's rules say.
+    ASSERT_TRUE(test::playVolley(*g));
+    EXPECT_TRUE(unwiredInColour(*g).empty()) << lines(unwiredInColour(*g));
+}
+
+TEST(UnwiredControls, ComeAliveOnceAListenerIsAdded) {
+    auto g = test::makeGameWorld({.activeLevel = 3});
+    // A control of the bottom row whose feature is not there yet, as the scene builds those.
+    Node* row = GameController::instance->geriAlButton->node()->parent();
+    Button* b = ui::iconButton(row, "comingSoon", "rewind", 96, {0, 0}, {0.5f, 0.5f});
+    GreyUntilWired::apply(b);
     g->step();
-    EXPECT_TRUE(takeBack->interactable());
-    EXPECT_NE(colouredPart(takeBack), "") << "its colours are back";
-    test::press(*g, takeBack->node());
+    ASSERT_FALSE(b->interactable());
+    ASSERT_EQ(colouredPart(b), "");
+    int presses = 0;
+    b->onClick.add([&] { ++presses; });
+    g->step();
+    EXPECT_TRUE(b->interactable());
+    EXPECT_NE(colouredPart(b), "") << "its colours are back";
+    test::press(*g, b->node());
     EXPECT_EQ(presses, 1);
 }
 
