@@ -26,7 +26,7 @@ Pools& pools() {
     return *p;
 }
 
-size_t classOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
+[[maybe_unused]] size_t classOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
 
 #ifndef NV_PLAIN_POOLS
 void refill(Pools& p, size_t cls) {
