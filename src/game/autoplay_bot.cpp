@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/bounce_angle.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/collider_2d.hpp"
 #include "engine/core/log.hpp"
@@ -13,6 +14,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/button.hpp"
 #include "field/aiming.hpp"
+#include "field/ball_script.hpp"
 #include "field/bottomwall_sc.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
@@ -334,7 +336,8 @@ double AutoplayBot::scoreShot(Vec2 origin, Vec2 direction, float radius, int bal
                 ++it->second;
         }
         const Vec2 normal = hit->normal;
-        d = (d - normal * (2.0f * d.dot(normal))).normalized();
+        d = keepOffHorizontal((d - normal * (2.0f * d.dot(normal))).normalized(), normal,
+                              ballScript::kMinBounceDegrees);
         p = hit->centroid + normal * kSkin;
     }
     // Every ball of the volley follows this path until a brick on it breaks, so a brick met k times takes
