@@ -12,6 +12,7 @@
 #include "engine/gfx/text.hpp"
 #include "field/ball_script.hpp"
 #include "field/bottomwall_sc.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -21,7 +22,7 @@ ShootSc::ShootSc(const ShootSc& o)
       Waypoints3(o.Waypoints3), countdownBall(o.countdownBall) {}
 
 int ShootSc::currentSkin() const {
-    const int skin = prefs().getInt("currentBall");
+    const int skin = prefs().getInt(key::currentBall);
     if (skin < 0 || skin >= static_cast<int>(ballTemplates.size())) return 0;
     return skin;
 }
@@ -100,7 +101,7 @@ void ShootSc::resetShootSc() {
     canShoot = true;
     ballcount = ballshootCount;
     setBallCountText(ballcount);
-    if (prefs().getInt("sekentop") == 1)
+    if (prefs().getInt(key::sekentop) == 1)
         if (Node* glow = node()->child(1)) glow->setActive(true);
     if (Node* c = balls.get()) c->setPosition(node()->position());
     createBalls();
@@ -140,7 +141,7 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
     if (ballCountText) ballCountText->node()->setActive(false);
     if (bottomwallsc) bottomwallsc->ballsHitPosition = {0, 0};
     const Vec2 push = pushAlong(shootDirection);
-    const bool bouncing = prefs().getInt("sekentop") == 1;
+    const bool bouncing = prefs().getInt(key::sekentop) == 1;
     // Each ball is due 0.05 s of game time after the one before; a frame longer than that (a sped-up
     // game) lets the balls that are due leave together, so the rhythm holds at any speed.
     double due = world().time.time;

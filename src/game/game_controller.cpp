@@ -46,7 +46,7 @@ PowerUpActions GameController::powerUps() { return PowerUpActions(*this); }
 
 void GameController::awake() {
     Prefs& p = prefs();
-    p.setInt("sekentop", 0);
+    p.setInt(key::sekentop, 0);
     view().showBestLine(StoredProgress::count(p, key::maxLineCount));
     unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
     AdOffers(*this).registerPayers();
@@ -159,7 +159,7 @@ void GameController::resetAllGame() {
     currentRoundPoint = 0;
     showScore();
     startRoutine(GameView::writeLevelText(*this));
-    prefs().setInt("sekentop", 0);
+    prefs().setInt(key::sekentop, 0);
     if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) view().showTutorial();
     if (winloseScript) winloseScript->closeMenus();
     view().showLevelUnavailable(false);
@@ -231,7 +231,7 @@ void GameController::checkEveryRound() {
     if (unlimitedMode) {
         Prefs& p = prefs();
         if (StoredProgress::count(p, key::maxLineCount) < currentLine + 1) {
-            p.setInt("maxLineCount", currentLine + 1);
+            p.setInt(key::maxLineCount, currentLine + 1);
             view().showBestLine(currentLine + 1);
         }
         view().showCurrentLine(currentLine + 1);
@@ -243,7 +243,7 @@ void GameController::checkEveryRound() {
     }
     if (!geriAlindi) {
         if (bs) bs->boxlariKaydir(0);
-        prefs().setInt("sekentop", 0);
+        prefs().setInt(key::sekentop, 0);
         if (Node* mb = mainBall.get())
             if (Node* marker = mb->child(1)) marker->setActive(false);
         totalPoint += currentRoundPoint;
@@ -412,7 +412,7 @@ void GameController::resumeAfterContinue() {
 }
 
 void GameController::refreshCoins() {
-    if (coinText) coinText->setText(std::to_string(prefs().getInt("coin")));
+    if (coinText) coinText->setText(std::to_string(prefs().getInt(key::coin)));
 }
 
 }  // namespace nv

@@ -122,7 +122,9 @@ TEST(PowerUpBar, AnArmedPowerUpSpinsItsRingAndMoreBallsThrowsTenLittleBallsToThe
             }
         EXPECT_LE(now.size(), 2u) << "one every 0.1 s, each gone after 0.1 s";
         last = std::move(now);
-        if (frame == 15) EXPECT_NEAR(ring->localScale().x, powerUpScript::kRingScale, 1e-4f);
+        if (frame == 15) {
+            EXPECT_NEAR(ring->localScale().x, powerUpScript::kRingScale, 1e-4f);
+        }
         w->step();
     }
     EXPECT_GE(seen, 9) << "ten in all (the first may have come and gone during the press)";

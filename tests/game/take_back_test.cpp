@@ -84,7 +84,9 @@ TEST(TakeBack, OnlyAVolleyInFlightIsTakenBackPaidFromTheStockFirst) {
         PowerUpWorld w;
         w.store().setInt(key::rewindStock, c.stock);
         w.playWith({{6, 4, 1, 40}}, 10, c.coins);
-        if (c.inFlight) ASSERT_TRUE(test::launch(*w.game.world));
+        if (c.inFlight) {
+            ASSERT_TRUE(test::launch(*w.game.world));
+        }
         w->step();
         PowerUpButton& button = test::takeBackButton();
         EXPECT_EQ(button.refusal(), c.answer);

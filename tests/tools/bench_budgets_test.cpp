@@ -58,7 +58,9 @@ TEST(BenchBudgets, JudgesThePhysicsAgainstBox2DPerField) {
         const auto rows = budgetRows(read({program(entries)}));
         const BudgetRow& r = row(rows, "physics through the nodes, 1000 balls, Lattice");
         EXPECT_EQ(r.verdict, c.expected) << c.what << ": " << r.measured;
-        if (!c.withBox2D) EXPECT_NE(r.measured.find("Box2D not built"), std::string::npos) << r.measured;
+        if (!c.withBox2D) {
+            EXPECT_NE(r.measured.find("Box2D not built"), std::string::npos) << r.measured;
+        }
         // A field that was not run is never a pass.
         EXPECT_EQ(row(rows, "physics through the nodes, 1000 balls, Level").verdict, Verdict::NotMeasured);
     }

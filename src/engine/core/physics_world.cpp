@@ -745,7 +745,6 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     const Collider& self = colliders_[b.circle];
     const float r = self.shape.radius;
     const uint32_t mask = layerMasks_[self.layer];
-    const bool solid = !self.trigger;
     Vec2 pos = self.shape.center;  // the circle's centre, offset included
     const Vec2 offset = pos - b.position;
     b.touchingNext.clear();
