@@ -1,7 +1,8 @@
 // Drawing one frame of real play at 1080 x 1920: the game scene of
-// play_frame_bench's "AboveTheBricks", played by the bot until its volley has
-// 1000 balls in flight, then drawn again and again as it stands (the bricks
-// with their labels and glows, the balls, the interface, the pop-ups).
+// play_frame_bench's "AboveTheBricks", played by the bot to the frame of its
+// first two volleys with the most balls in flight, then drawn again and again
+// as it stands (the bricks with their labels and glows, the balls, the
+// interface, the pop-ups).
 //   BuildBatches:        CPU work before rasterisation (walk, transforms, layout, vertex batches)
 //   SubmitRasterise:     the software renderer's SDL calls and rasterisation
 //   WholeOffscreenFrame: both, as a headless screenshot frame or a machine without a GPU costs
@@ -27,15 +28,31 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
+// Play is deterministic: a first run finds the frame with the most balls in flight over two volleys, and the
+// scene drawn is a second run stopped at that frame.
+int busiestFrame() {
+    bench::RealGameScene probe{bench::aboveTheBricks(bench::kVolleyBalls)};
+    if (!probe.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
+    int best = 0, most = -1;
+    for (int frame = 1; frame <= 60 * 600 && !probe.ended() && probe.volleys() <= 2; ++frame) {
+        probe.world().step(1);
+        if (const int n = probe.inFlight(); n > most) {
+            most = n;
+            best = frame;
+        }
+    }
+    return best;
+}
+
 struct PlayFrame {
+    // Made after the first run has gone: a scene's controllers are one per world at a time.
+    const int frame = busiestFrame();
     bench::RealGameScene scene{bench::aboveTheBricks(bench::kVolleyBalls)};
     int balls = 0;
     int bricks = 0;
 
     PlayFrame() {
-        if (!scene.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
-        scene.playVolleys(2);
-        scene.playUntilFullVolley();
+        scene.world().step(frame);
         balls = scene.inFlight();
         bricks = scene.liveBricks();
     }
@@ -53,6 +70,7 @@ void report(benchmark::State& state, const Renderer& r, long allocs, long frames
     state.counters["scaled_sprites"] = r.stats().scaledSprites;
     state.counters["balls"] = frame().balls;
     state.counters["bricks"] = frame().bricks;
+    state.counters["frame"] = frame().frame;
     state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 

@@ -11,12 +11,13 @@
 // bombs) played with volleys of 1000 balls: as in most play, a few dozen balls
 // fly at a time, and the frames are full of launches, landings and breaks.
 // "AboveTheBricks" has the balls get above a wall of bricks through a gap, so
-// hundreds fly at once, and its second measured volley has all 1000 in flight
-// for hundreds of frames (see real_game_scene.hpp).
+// hundreds fly at once (some 860 at the height of its second measured volley;
+// see real_game_scene.hpp).
 // Time: the mean of every measured frame (one benchmark iteration plays them all). Counters:
 //   full_volley_ms      mean frame time while 1000 or more balls fly at time scale 3.5
 //   full_volley_frames  how many frames that was
 //   peak_balls          the most balls in flight in one frame
+//   peak_ms, peak_frames  mean frame time while at least 90 % of that many fly at time scale 3.5
 //   worst_ms            the slowest frame
 //   allocs_per_frame    heap allocations per measured frame
 //   frames_allocating   share of measured frames that allocated at all
@@ -27,6 +28,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "allocation_counter.hpp"
 #include "real_game_scene.hpp"
@@ -52,6 +54,13 @@ void playFrames(benchmark::State& state, RealGameScene& scene) {
     double seconds = 0, fullSeconds = 0;
     double worst = 0;
     int landings = 0, escaped = 0, peak = 0;
+    struct Frame {
+        int balls;
+        double seconds;
+        bool fullSpeed;
+    };
+    std::vector<Frame> log;
+    log.reserve(static_cast<size_t>(kMaxFrames));
     scene.landedSinceLastCall();
     for (auto _ : state) {
         // One iteration plays every measured frame; its time is set to the mean frame.
@@ -76,6 +85,7 @@ void playFrames(benchmark::State& state, RealGameScene& scene) {
                 fullSeconds += s;
             }
             peak = std::max(peak, nowFlying);
+            log.push_back({nowFlying, s, w.time.timeScale == kFullSpeed});
             landings += scene.landedSinceLastCall();
             escaped = std::max(escaped, scene.escaped());
         }
@@ -86,6 +96,15 @@ void playFrames(benchmark::State& state, RealGameScene& scene) {
     state.counters["full_volley_ms"] = fullFrames ? fullSeconds * 1000.0 / static_cast<double>(fullFrames) : 0;
     state.counters["full_volley_frames"] = static_cast<double>(fullFrames);
     state.counters["peak_balls"] = peak;
+    long peakFrames = 0;
+    double peakSeconds = 0;
+    for (const Frame& f : log)
+        if (f.fullSpeed && f.balls * 10 >= peak * 9) {
+            ++peakFrames;
+            peakSeconds += f.seconds;
+        }
+    state.counters["peak_frames"] = static_cast<double>(peakFrames);
+    state.counters["peak_ms"] = peakFrames ? peakSeconds * 1000.0 / static_cast<double>(peakFrames) : 0;
     state.counters["worst_ms"] = worst * 1000.0;
     state.counters["allocs_per_frame"] = perFrame(static_cast<double>(allocations));
     state.counters["frames_allocating"] = perFrame(static_cast<double>(allocating));

@@ -51,14 +51,13 @@ inline std::string fieldOf(F brick, int health, int balls) {
     return seed + std::to_string(balls);
 }
 
-/// Balls above the bricks: the lowest row a wall of bricks with one gap in the middle, every row from the
-/// seventh up full, and bricks strong enough to hold. Balls that get through the gap stay above the wall for
-/// long, so hundreds fly at once, as when a player opens a hole in a row. By the bot's third volley the rows
-/// have slid the wall down to the floor line: it shoots straight up, and a stream of a thousand balls
-/// bounces between the bricks above and the wall below for hundreds of frames before the level is lost.
+/// Balls above the bricks: the lowest row a wall of bricks with one gap, every row from the seventh up
+/// full, and bricks strong enough to hold. Balls that get through the gap stay between the wall and the
+/// rows above for long and find their way down only through it, so hundreds fly at once, as when a
+/// player opens a hole in a row: the bot's second volley has some 860 in flight at its height.
 inline std::string aboveTheBricks(int balls) {
     constexpr int kHealth = 99999;  // the most a seed may give
-    return fieldOf([](int row, int column) { return (row == 0 && column != 4) || row >= 6; }, kHealth, balls);
+    return fieldOf([](int row, int column) { return (row == 0 && column != 2) || row >= 6; }, kHealth, balls);
 }
 
 class RealGameScene {
@@ -102,11 +101,6 @@ public:
             const AutoplayBot* bot = AutoplayBot::instance;
             if (bot && bot->volleysPlayed() >= volleys && !bot->volleyInFlight()) return;
         }
-    }
-
-    /// Steps until the next volley has every ball in flight, or `maxFrames` pass.
-    void playUntilFullVolley(int maxFrames = 60 * 120) {
-        for (int i = 0; i < maxFrames && !ended() && inFlight() < kVolleyBalls; ++i) world_->step(1);
     }
 
     bool ended() const {

@@ -103,6 +103,16 @@ TEST(BenchBudgets, ReadsTimesInEveryUnitAndJudgesTheFrameBudgets) {
     EXPECT_EQ(row(rows, "start-up").verdict, Verdict::NotMeasured);
 }
 
+TEST(BenchBudgets, AFrameBudgetWithoutAThousandBallsInFlightIsNotJudged) {
+    const std::string entries =
+        entry("BM_PlayFrame_AboveTheBricks/iterations:1/manual_time", 0.1, "ms",
+              R"("full_volley_frames": 0, "peak_balls": 861, "peak_ms": 0.3, "peak_frames": 200)");
+    const auto rows = budgetRows(read({program(entries)}));
+    const BudgetRow& r = row(rows, "a frame of play");
+    EXPECT_EQ(r.verdict, Verdict::NotMeasured);
+    EXPECT_NE(r.measured.find("861 balls 0.30 ms over 200 frames"), std::string::npos) << r.measured;
+}
+
 TEST(BenchBudgets, RefusesWhatIsNotBenchmarkOutput) {
     BenchResults r;
     std::string error;

@@ -166,8 +166,14 @@ BudgetRow frameRow(const BenchResults& r) {
     const BenchFigure* full = r.find("BM_PlayFrame_AboveTheBricks");
     const BenchFigure* level = r.find("BM_PlayFrame_FullestLevel");
     const double frames = counter(full, "full_volley_frames");
-    if (!full || frames <= 0) {
-        row.measured = full ? "no frame had 1000 balls in flight" : "not run";
+    if (!full) {
+        row.measured = "not run";
+        return row;
+    }
+    if (frames <= 0) {
+        // Not the budget's count: the figure at the volley's height is shown, and the budget stays unjudged.
+        row.measured = format("no frame had 1000 balls in flight; at the height of %.0f balls %.2f ms over %.0f frames",
+                              counter(full, "peak_balls"), counter(full, "peak_ms"), counter(full, "peak_frames"));
         return row;
     }
     const double ms = counter(full, "full_volley_ms");
