@@ -8,6 +8,7 @@
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
 #include "engine/core/scene_instance.hpp"
+#include "engine/core/tween_ref.hpp"
 #include "field/launcher_signals.hpp"
 
 namespace nv {
@@ -75,6 +76,10 @@ public:
     /// units for the 16:9 field; a field fitted smaller or larger gets it in proportion, so a ball
     /// crosses the field in the same time on every screen.
     Vec2 pushAlong(Vec2 direction) const;
+    /// Where the main ball stands once its move to the landing point has ended (world units).
+    Vec3 launchPoint() const;
+    /// Puts the main ball and the balls' holder at `world` at once (a kept run taken up again).
+    void placeAt(Vec3 world);
 
 private:
     Node* makeBall();
@@ -95,6 +100,8 @@ private:
     bool volleyInFlight_ = false;
     std::vector<ballScript*> recalled_;  // the recall's list, kept so a recall asks nothing of the heap
     NodeRef countdown_;                  // the countdown ball, shown for each launch and hidden between
+    TweenRef homing_;                    // the main ball's move to the landing point
+    Vec3 homingTo_{};
 };
 
 }  // namespace nv

@@ -14,6 +14,7 @@
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
 #include "game/power_up_payment.hpp"
+#include "game/run_keeper.hpp"
 #include "screens/in_game_script.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
@@ -124,9 +125,11 @@ PowerUpRefusal PowerUpActions::use(PowerUp kind, int plus) {
             break;
         case PowerUp::sekenTop:
             armBouncingBall();
+            game_.runs().keep();  // kept with its payment: the next volley is played with it
             break;
         case PowerUp::moreBalls:
             addBalls(plus);
+            game_.runs().keep();
             break;
         case PowerUp::geriAl:
             takeBack();
@@ -228,6 +231,8 @@ Routine PowerUpActions::alttanSilnum(GameController& game) {
     co_await wait(kSettleSeconds);
     game.controllWin();
     game.controllProgress();
+    // The row is gone: the run is kept without it, as it was paid for.
+    game.runs().keep();
 }
 
 Routine PowerUpActions::boxlariKontrolEt(GameController& game) {
@@ -247,6 +252,7 @@ Routine PowerUpActions::boxlariKontrolEt(GameController& game) {
     } else if (!field->boxes.front()->activeSelf()) {
         field->boxlariKaydir(0);
     }
+    game.runs().keep();
 }
 
 Routine PowerUpActions::changeBoxes(GameController& game) {
@@ -274,6 +280,7 @@ Routine PowerUpActions::changeBoxes(GameController& game) {
         }
     }
     game.controllProgress();
+    game.runs().keep();
 }
 
 void PowerUpActions::convert(GameController& game, Node* brick, int direction) {
@@ -287,6 +294,7 @@ void PowerUpActions::convert(GameController& game, Node* brick, int direction) {
     fresh->setLocalPosition(brick->localPosition());
     fresh->name = "box";
     if (auto* b = fresh->getComponent<boxScript>()) {
+        b->tileCode = 6;
         if (direction == 1) {
             b->directionUp = false;
         } else if (direction == 3) {

@@ -262,6 +262,21 @@ void buildLevelUnavailablePanel(Node* canvas) {
     canvas->addComponent<LevelUnavailablePanel>()->panel = overlay;
 }
 
+// Over the field's top rows after a kept run was taken up: the note, and the way to start afresh instead.
+void buildRunRestoredNote(Node* canvas, GameController* gc, audioPlayer* clicks) {
+    Node* note = ui::rect(canvas, "runRestored", {860, 120}, {0, 330});
+    ui::image(note, "pill", palette::kPanel.withAlpha(0.92f));
+    ui::image(ui::rect(note, "edge", {860, 120}), "pill", palette::kCyan.withAlpha(0.0f))->raycastTarget = false;
+    ui::word(ui::rect(note, "text", {520, 90}, {-150, 0}), "Run restored", 44, palette::kText);
+    Button* fresh = ui::wordButton(note, "newRun", "NEW RUN", {280, 88}, {270, 0}, palette::kOrange);
+    fresh->onClick.add([] {
+        if (GameController::instance) GameController::instance->restartLevel();
+    });
+    ui::clicks(fresh, clicks);
+    note->setActive(false);
+    gc->runRestoredNote = note;
+}
+
 }  // namespace
 
 void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
@@ -398,6 +413,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     buildLoseScreen(canvasNode, wl);
     gc->winloseScript = wl;
     buildGameScreens(scene, canvasNode, igs, pause->getComponent<Button>(), help->getComponent<Button>(), coins);
+    buildRunRestoredNote(canvasNode, gc, canvasNode->getComponent<audioPlayer>());
     buildLevelUnavailablePanel(canvasNode);
 }
 
