@@ -207,7 +207,8 @@ int paletteIndex(const SpriteRenderer* sprite, const std::vector<Color>& palette
 
 std::pair<int, int> boxesScript::shownColours(const boxScript& brick) const {
     const auto& s = brick.sprites;
-    return {paletteIndex(s.size() > 0 ? s[0] : nullptr, startColor), paletteIndex(s.size() > 2 ? s[2] : nullptr, glowColor)};
+    return {paletteIndex(s.size() > 0 ? s[0] : nullptr, startColor),
+            paletteIndex(s.size() > 2 ? s[2] : nullptr, glowColor)};
 }
 
 void boxesScript::setBoxesLastRoundHealths() {

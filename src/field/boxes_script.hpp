@@ -108,7 +108,7 @@ private:
     float afterStepUnderWay(const Node* cell) const;
 
     std::vector<std::unique_ptr<Slide>> slides_;  // reused once their tween has ended
-    float stepsToCome_ = 0;  // steps of the running slide not begun yet, down positive
+    float stepsToCome_ = 0;                       // steps of the running slide not begun yet, down positive
 };
 
 }  // namespace nv

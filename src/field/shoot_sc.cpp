@@ -285,15 +285,19 @@ Vec2 ShootSc::pushAlong(Vec2 direction) const {
     return direction.normalized() * (kPush * scale);
 }
 
-Vec3 ShootSc::launchPoint() const { return homing_.isActive() ? homingTo_ : node()->position(); }
+Vec3 ShootSc::launchPoint() const {
+    if (!homing_.isActive()) return node()->localPosition();
+    const Node* parent = node()->parent();
+    return parent ? parent->inverseTransformPoint(homingTo_) : homingTo_;
+}
 
-void ShootSc::placeAt(Vec3 world) {
+void ShootSc::placeAt(Vec3 local) {
     homing_.kill(false);
     tweens().killAll(node());
-    node()->setPosition(world);
+    node()->setLocalPosition(local);
     if (Node* c = balls.get()) {
         tweens().killAll(c);
-        c->setPosition(world);
+        c->setLocalPosition(local);
     }
 }
 

@@ -76,10 +76,10 @@ public:
     /// units for the 16:9 field; a field fitted smaller or larger gets it in proportion, so a ball
     /// crosses the field in the same time on every screen.
     Vec2 pushAlong(Vec2 direction) const;
-    /// Where the main ball stands once its move to the landing point has ended (world units).
+    /// Where the main ball stands once its move to the landing point has ended, in its parent's units.
     Vec3 launchPoint() const;
-    /// Puts the main ball and the balls' holder at `world` at once (a kept run taken up again).
-    void placeAt(Vec3 world);
+    /// Puts the main ball and the balls' holder at `local` (its parent's units) at once: a kept run taken up.
+    void placeAt(Vec3 local);
 
 private:
     Node* makeBall();

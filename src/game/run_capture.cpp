@@ -73,8 +73,7 @@ std::optional<RunRecord> RunCapture::take(uint32_t fingerprint, int volleys) con
     r.toplarEskihalineDonmeliMi = g.toplarEskihalineDonmeliMi;
     r.bouncingArmed = g.prefs().getInt(key::sekentop) == 1;
     r.moreBallsArmed = powerUpScript::instance && powerUpScript::instance->isMoreBallsAktif;
-    const Node* root = launcher->node()->parent();
-    const Vec3 at = root ? root->inverseTransformPoint(launcher->launchPoint()) : launcher->launchPoint();
+    const Vec3 at = launcher->launchPoint();
     r.launchX = at.x;
     r.launchY = at.y;
 

@@ -55,8 +55,8 @@ public:
             return 0;
         }
         const int32_t v = words_[at_++];
-        if (v < lo || v > hi) fail(what, "holds " + std::to_string(v) + ", outside " + std::to_string(lo) + " to " +
-                                             std::to_string(hi));
+        if (v < lo || v > hi)
+            fail(what, "holds " + std::to_string(v) + ", outside " + std::to_string(lo) + " to " + std::to_string(hi));
         return v;
     }
     float takeFloat(const char* what) {
@@ -100,10 +100,10 @@ std::vector<int32_t> RunRecord::encode() const {
     std::vector<int32_t> w;
     w.reserve(kHeaderWords + 2 * cells.size() + 2 + kTileWords * (bricks.size() + tiles.size()) + 1);
     const int32_t flags = (toplarEskihalineDonmeliMi ? 1 : 0) | (bouncingArmed ? 2 : 0) | (moreBallsArmed ? 4 : 0);
-    w.insert(w.end(), {kFormat, 0, levelIndex, static_cast<int32_t>(fingerprint), volleys, totalPoint,
-                       currentRoundPoint, combo, textCombo, starcount, totalBoxCount, destroyedBoxCount, currentLine,
-                       ballcount, ballshootCount, flags, floatWord(launchX), floatWord(launchY),
-                       static_cast<int32_t>(cells.size())});
+    w.insert(w.end(),
+             {kFormat, 0, levelIndex, static_cast<int32_t>(fingerprint), volleys, totalPoint, currentRoundPoint, combo,
+              textCombo, starcount, totalBoxCount, destroyedBoxCount, currentLine, ballcount, ballshootCount, flags,
+              floatWord(launchX), floatWord(launchY), static_cast<int32_t>(cells.size())});
     for (const SavedCell& c : cells) w.insert(w.end(), {c.column, floatWord(c.y)});
     w.push_back(static_cast<int32_t>(bricks.size()));
     for (const SavedTile& t : bricks) putTile(w, t);

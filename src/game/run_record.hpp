@@ -55,8 +55,8 @@ struct RunRecord {
     int ballcount = 1;
     int ballshootCount = 1;
     bool toplarEskihalineDonmeliMi = true;
-    bool bouncingArmed = false;   ///< "sekentop": the next volley's balls bounce off the floor once
-    bool moreBallsArmed = false;  ///< extra balls bought for the next volley
+    bool bouncingArmed = false;      ///< "sekentop": the next volley's balls bounce off the floor once
+    bool moreBallsArmed = false;     ///< extra balls bought for the next volley
     float launchX = 0, launchY = 0;  ///< the launch point, in the field root's units
     std::vector<SavedCell> cells;    ///< in the field's child order
     std::vector<SavedTile> bricks;   ///< in the order of the field's brick list

@@ -54,7 +54,6 @@ std::vector<RunRestore::Started> RunRestore::placeTiles(const RunRecord& run) co
                 b->directionUp = t.lines == 0;
                 b->explosiveDouble = t.lines == 2;
             }
-            b->showHealth();
         }
         tile->setActive(t.shown);
     };
@@ -97,9 +96,7 @@ void RunRestore::restoreBalls(const RunRecord& run) const {
     launcher->ballshootCount = run.ballshootCount;
     launcher->ballcount = run.ballcount;
     launcher->yenitoplarEkle();
-    const Node* root = launcher->node()->parent();
-    const Vec3 local{run.launchX, run.launchY, launcher->node()->localPosition().z};
-    launcher->placeAt(root ? root->transformPoint(local) : local);
+    launcher->placeAt({run.launchX, run.launchY, launcher->node()->localPosition().z});
     powerUpScript* bar = powerUpScript::instance;
     if (run.bouncingArmed) {
         game_.prefs().setInt(key::sekentop, 1);
