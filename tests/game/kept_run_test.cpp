@@ -11,6 +11,7 @@
 
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gfx/button.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/box_script.hpp"
@@ -25,6 +26,8 @@
 #include "game/run_store.hpp"
 #include "game_world.hpp"
 #include "log_capture.hpp"
+#include "screens/in_game_script.hpp"
+#include "screens/ui_elements.hpp"
 #include "services/pref_keys.hpp"
 #include "temp_dir.hpp"
 #include "volley.hpp"
@@ -326,23 +329,45 @@ INSTANTIATE_TEST_SUITE_P(KeptRun, Finished,
                                            Finish{"LostWithoutContinue", test::seedOf({{0, 0, 1, 999}}, 1), false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KeptRun, StartingAgainFromTheLoseScreenOrNewRunStartsAfresh) {
+struct Afresh {
+    const char* name;
+    void (*choose)(World& w);
+};
+
+void PrintTo(const Afresh& a, std::ostream* os) { *os << a.name; }
+
+class StartedAfresh : public ::testing::TestWithParam<Afresh> {};
+
+TEST_P(StartedAfresh, ATakenUpRunIsLeftForANewOneAndNotOfferedAgain) {
     Game w({kEveryTile});
     ASSERT_TRUE(test::playVolley(*w, kAims[0]));
     reopen(*w);
     settle(*w);
-    Node* note = GameController::instance->runRestoredNote.get();
-    ASSERT_TRUE(note->activeSelf());
-    test::press(*w, note->find("newRun"));
+    ASSERT_TRUE(GameController::instance->runRestoredNote->activeSelf());
+    ASSERT_GT(GameController::instance->totalPoint, 0);
+    GetParam().choose(*w);
     settle(*w);
     EXPECT_EQ(GameController::instance->totalPoint, 0);
     EXPECT_EQ(boxesScript::instance->boxes.size(), 15u) << "the level's own bricks";
-    EXPECT_FALSE(note->activeSelf());
+    EXPECT_FALSE(GameController::instance->runRestoredNote->activeSelf());
     EXPECT_FALSE(RunStore::holdsRun(w->prefs(), key::levelRun));
     reopen(*w);
     settle(*w);
     EXPECT_EQ(GameController::instance->totalPoint, 0) << "nothing of the old run comes back";
 }
+
+INSTANTIATE_TEST_SUITE_P(KeptRun, StartedAfresh,
+                         ::testing::Values(Afresh{"NewRunOnTheNote",
+                                                  [](World& w) {
+                                                      test::press(
+                                                          w, GameController::instance->runRestoredNote->find("newRun"));
+                                                  }},
+                                           Afresh{"RestartOnThePauseScreen",
+                                                  [](World& w) {
+                                                      test::press(w, InGameScript::instance->pauseButton->node());
+                                                      test::press(w, UIElements::instance->PauseMenu->find("restart"));
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptRun, TheEndlessModeTakenUpAtLine37KeepsItsBestLine) {
     Game g({kEveryTile}, true);
