@@ -262,9 +262,10 @@ void buildLevelUnavailablePanel(Node* canvas) {
     canvas->addComponent<LevelUnavailablePanel>()->panel = overlay;
 }
 
-// Over the field's top rows after a kept run was taken up: the note, and the way to start afresh instead.
+// Low over the field, where the launch point leaves room, after a kept run was taken up: the note, and
+// the way to start afresh instead.
 void buildRunRestoredNote(Node* canvas, GameController* gc, audioPlayer* clicks) {
-    Node* note = ui::rect(canvas, "runRestored", {860, 120}, {0, 330});
+    Node* note = ui::rect(canvas, "runRestored", {860, 120}, {0, 760}, kBottom);
     ui::image(note, "pill", palette::kPanel.withAlpha(0.92f));
     ui::image(ui::rect(note, "edge", {860, 120}), "pill", palette::kCyan.withAlpha(0.0f))->raycastTarget = false;
     ui::word(ui::rect(note, "text", {520, 90}, {-150, 0}), "Run restored", 44, palette::kText);
