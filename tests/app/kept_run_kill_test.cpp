@@ -13,12 +13,15 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <sqlite3.h>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/prefs.hpp"
+#include "game/level_data.hpp"
+#include "game/save_data.hpp"
 #include "game/run_record.hpp"
 #include "game/run_store.hpp"
 #include "game_process.hpp"
@@ -77,8 +80,36 @@ void PrintTo(const KillAt& k, std::ostream* os) { *os << k.name; }
 
 class Killed : public ::testing::TestWithParam<KillAt> {};
 
-constexpr int kLevel = 60;  // a level index the bot plays for more volleys than the table asks
+constexpr int kLevel = 1;  // of the test's own level file: index 0 carries the tutorial
 constexpr const char* kSeed = "11";
+
+// A level the bot plays for more volleys than the table asks: every kind of tile, tough bricks, and rows
+// high enough above the loss line.
+std::string levelFile() {
+    constexpr int kRows = 17, kColumns = 9;
+    std::vector<std::pair<int, int>> cells(kRows * kColumns, {0, 0});
+    auto put = [&](int row, int column, int type, int health) {
+        cells[static_cast<size_t>((kRows - 1 - row) * kColumns + column)] = {type, health};
+    };
+    for (int column = 0; column < kColumns; ++column) {
+        put(9, column, 1 + column % 5, 250 + column);
+        put(12, column, column % 2 ? 2 : 4, 400);
+    }
+    put(8, 1, 6, 41);
+    put(8, 3, 9, 0);
+    put(8, 5, 8, 2);
+    put(8, 7, 10, 0);
+    put(10, 4, 7, 0);
+    put(11, 2, 6, 300);
+    put(15, 6, 3, 9);
+    std::string seed;
+    for (const auto& [type, health] : cells) seed += std::to_string(type) + "," + std::to_string(health) + ",";
+    seed += "150";  // volleys long enough for the kill to come in the one after the count asked
+    LevelData data;
+    data.leveldataList.emplace_back("1,1,10");
+    data.leveldataList.emplace_back(seed);
+    return data.toJson();
+}
 
 std::vector<std::string> botArgs(const KillAt& k, const fs::path& data) {
     std::vector<std::string> args{"--headless", "--autoplay", "--quiet", "--seed", kSeed, "--data-dir", data.string()};
@@ -94,10 +125,12 @@ TEST_P(Killed, StartedAgainTheRunStandsWhereAnUninterruptedRunStoodAfterTheSameV
     test::TempDir dir;
     const fs::path killed = dir.path() / "killed", whole = dir.path() / "whole";
     std::string why;
+    dir.write(std::string(SaveData::kResourceName) + ".json", levelFile());
+    const std::vector<std::string> env{"NV_RESOURCES=" + dir.path().string()};
 
     std::vector<std::string> args = botArgs(k, killed);
     args.insert(args.end(), {"--frames", "100000000"});
-    test::GameProcess game(args);
+    test::GameProcess game(args, env);
     ASSERT_TRUE(test::waitForLock(killed, game.pid())) << game.errors();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     for (;;) {
@@ -108,7 +141,7 @@ TEST_P(Killed, StartedAgainTheRunStandsWhereAnUninterruptedRunStoodAfterTheSameV
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     // Into the next volley: the bot aims for 0.75 s of game time, a few milliseconds here.
-    std::this_thread::sleep_for(std::chrono::milliseconds(std::random_device{}() % 25 + 8));
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::random_device{}() % 20 + 10));
     game.kill(SIGKILL);
     ASSERT_EQ(game.wait(), -SIGKILL);
     const auto atKill = keptRun(killed, k.endless, why);
@@ -120,7 +153,7 @@ TEST_P(Killed, StartedAgainTheRunStandsWhereAnUninterruptedRunStoodAfterTheSameV
     // The same run, never interrupted, stopped cleanly after as many volleys as the killed one had kept.
     std::vector<std::string> refArgs = botArgs(k, whole);
     refArgs.insert(refArgs.end(), {"--volleys", std::to_string(atKill->volleys)});
-    test::GameProcess reference(refArgs);
+    test::GameProcess reference(refArgs, env);
     ASSERT_EQ(reference.wait(), 0) << reference.errors();
     const auto uninterrupted = keptRun(whole, k.endless, why);
     ASSERT_TRUE(uninterrupted) << why;
@@ -143,7 +176,7 @@ TEST_P(Killed, StartedAgainTheRunStandsWhereAnUninterruptedRunStoodAfterTheSameV
         again.push_back("--endless");
     else
         again.insert(again.end(), {"--level", std::to_string(kLevel)});
-    test::GameProcess restarted(again);
+    test::GameProcess restarted(again, env);
     ASSERT_EQ(restarted.wait(), 0) << restarted.errors();
     std::ifstream logFile(killed / "neonvolley.log");
     const std::string log((std::istreambuf_iterator<char>(logFile)), {});
