@@ -21,9 +21,9 @@
 
 #include "engine/core/prefs.hpp"
 #include "game/level_data.hpp"
-#include "game/save_data.hpp"
 #include "game/run_record.hpp"
 #include "game/run_store.hpp"
+#include "game/save_data.hpp"
 #include "game_process.hpp"
 #include "services/pref_keys.hpp"
 #include "support/temp_dir.hpp"

@@ -266,24 +266,52 @@ TEST(KeptRun, ArmedPowerUpsAndTheirPaymentAreKeptTogether) {
     EXPECT_EQ(w->prefs().getInt(key::coin), coins);
 }
 
-TEST(KeptRun, ARunKeptOnAnotherLevelFileIsDroppedWithALineAndTheLevelStartsAfresh) {
+struct Unfit {
+    const char* name;
+    void (*spoil)(Game& w);  // what happened to the kept run, or to its level, while the game was closed
+    const char* why;
+};
+
+void PrintTo(const Unfit& u, std::ostream* os) { *os << u.name; }
+
+class Dropped : public ::testing::TestWithParam<Unfit> {};
+
+TEST_P(Dropped, AKeptRunThatDoesNotFitIsDroppedWithALineAndTheLevelStartsAfresh) {
+    const Unfit& c = GetParam();
     Game w({kEveryTile});
     ASSERT_TRUE(test::playVolley(*w, kAims[0]));
     ASSERT_TRUE(RunStore::holdsRun(w->prefs(), key::levelRun));
-    // The level was changed: one brick more.
-    const std::string changed = test::seedOf({{0, 0, 1, 3}, {0, 1, 1, 3}}, 14);
-    w.write({changed});
+    c.spoil(w);
     test::LogCapture log;
     reopen(*w);
     settle(*w);
-    EXPECT_TRUE(log.contains("kept run dropped (the level file has changed since it was kept); level 2 starts afresh"))
-        << log.text();
+    EXPECT_TRUE(log.contains(std::string("kept run dropped (") + c.why)) << log.text();
+    EXPECT_TRUE(log.contains("); level 2 starts afresh")) << log.text();
     EXPECT_FALSE(log.contains("Run restored"));
-    EXPECT_EQ(boxesScript::instance->boxes.size(), 2u);
     EXPECT_EQ(GameController::instance->totalPoint, 0);
+    EXPECT_EQ(GameController::instance->levelState(), LevelState::Aiming);
     EXPECT_FALSE(GameController::instance->runRestoredNote->activeSelf());
     EXPECT_FALSE(RunStore::holdsRun(w->prefs(), key::levelRun)) << "a dropped run is not read again";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    KeptRun, Dropped,
+    ::testing::Values(
+        Unfit{"TheLevelChanged",
+              [](Game& w) {
+                  w.write({test::seedOf({{3, 0, 1, 3}, {3, 1, 1, 3}}, 14)});  // one brick more, the rest gone
+              },
+              "the level file has changed since it was kept"},
+        Unfit{"TheBallCountChanged", [](Game& w) { w.write({kEveryTile.substr(0, kEveryTile.rfind(',')) + ",15"}); },
+              "the level file has changed since it was kept"},
+        Unfit{"AnotherFormat", [](Game& w) { w->prefs().setInt("levelRun_0", RunRecord::kFormat + 1); },
+              "it was written in format 2, not 1"},
+        Unfit{"AWordDamaged",
+              [](Game& w) { w->prefs().setInt("levelRun_30", w->prefs().getInt("levelRun_30") ^ 0x40); },
+              "its checksum does not match its words"},
+        Unfit{"WordsMissing", [](Game& w) { w->prefs().setInt("levelRun_1", w->prefs().getInt("levelRun_1") + 40); },
+              "it says it holds"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(KeptRun, AnotherLevelsRunWaitsForItsOwnLevel) {
     Game w({kEveryTile, test::seedOf({{0, 4, 1, 50}}, 3)});
