@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(run.has_value() == why.empty());
     if (!run) return 0;
     require(!run->cells.empty() && run->cells.size() <= static_cast<size_t>(RunRecord::kMaxCells));
-    for (const SavedCell& c : run->cells) require(c.column >= 0 && c.column < boxesScript::kRowCells);
+    for (const SavedCell& c : run->cells)
+        require(c.column >= 0 && c.column < boxesScript::kRowCells && c.row >= 0 &&
+                c.row < static_cast<int>(run->rows.size()));
     for (const auto* list : {&run->bricks, &run->tiles})
         for (const SavedTile& t : *list) require(t.cell >= 0 && t.cell < static_cast<int>(run->cells.size()));
     for (const SavedTile& t : run->bricks) require(t.code >= 1 && t.code <= 6 && t.health >= 1);

@@ -79,7 +79,10 @@ std::optional<RunRecord> RunCapture::take(uint32_t fingerprint, int volleys) con
 
     for (int i = 0; i < fieldNode->childCount(); ++i) {
         const Node* cell = fieldNode->child(i);
-        r.cells.push_back({columnOf(*cell), field->restingHeight(cell)});
+        const float y = field->restingHeight(cell);
+        auto row = std::find(r.rows.begin(), r.rows.end(), y);
+        if (row == r.rows.end()) row = r.rows.insert(row, y);
+        r.cells.push_back({columnOf(*cell), static_cast<int>(row - r.rows.begin())});
     }
     auto save = [&](const NodeRef& ref, std::vector<SavedTile>& into, bool bricks) {
         Node* n = ref.get();

@@ -10,8 +10,9 @@ namespace nv {
 
 namespace {
 
-constexpr int kHeaderWords = 19;  // up to and including the cell count
+constexpr int kHeaderWords = 19;  // up to and including the row count
 constexpr int kTileWords = 5;
+constexpr int kCellRowFactor = 16;
 constexpr float kMaxCoordinate = 1000;  // far outside the field, yet no float oddity gets through
 constexpr uint32_t kFnvBasis = 2166136261u, kFnvPrime = 16777619u;
 
@@ -84,11 +85,11 @@ public:
         return !failed();
     }
     bool atEnd() const { return at_ == words_.size(); }
-
-private:
     void fail(const char* what, const std::string& how) {
         why_ = std::string(what) + " (word " + std::to_string(at_ == 0 ? 0 : at_ - 1) + ") " + how;
     }
+
+private:
     std::span<const int32_t> words_;
     std::string& why_;
     size_t at_ = 0;
@@ -98,13 +99,16 @@ private:
 
 std::vector<int32_t> RunRecord::encode() const {
     std::vector<int32_t> w;
-    w.reserve(kHeaderWords + 2 * cells.size() + 2 + kTileWords * (bricks.size() + tiles.size()) + 1);
+    w.reserve(kHeaderWords + rows.size() + 1 + cells.size() + 2 + kTileWords * (bricks.size() + tiles.size()) + 1);
     const int32_t flags = (toplarEskihalineDonmeliMi ? 1 : 0) | (bouncingArmed ? 2 : 0) | (moreBallsArmed ? 4 : 0);
     w.insert(w.end(),
              {kFormat, 0, levelIndex, static_cast<int32_t>(fingerprint), volleys, totalPoint, currentRoundPoint, combo,
               textCombo, starcount, totalBoxCount, destroyedBoxCount, currentLine, ballcount, ballshootCount, flags,
-              floatWord(launchX), floatWord(launchY), static_cast<int32_t>(cells.size())});
-    for (const SavedCell& c : cells) w.insert(w.end(), {c.column, floatWord(c.y)});
+              floatWord(launchX), floatWord(launchY), static_cast<int32_t>(rows.size())});
+    for (const float y : rows) w.push_back(floatWord(y));
+    w.push_back(static_cast<int32_t>(cells.size()));
+    // A cell is one word: its row above its column.
+    for (const SavedCell& c : cells) w.push_back(c.row * kCellRowFactor + c.column);
     w.push_back(static_cast<int32_t>(bricks.size()));
     for (const SavedTile& t : bricks) putTile(w, t);
     w.push_back(static_cast<int32_t>(tiles.size()));
@@ -159,11 +163,13 @@ std::optional<RunRecord> RunRecord::decode(std::span<const int32_t> words, std::
     r.moreBallsArmed = (flags & 4) != 0;
     r.launchX = in.takeFloat("the launch point's x");
     r.launchY = in.takeFloat("the launch point's y");
+    const int rows = in.take("the row count", 1, kMaxCells);
+    for (int i = 0; i < rows && !in.failed(); ++i) r.rows.push_back(in.takeFloat("a row's height"));
     const int cells = in.take("the cell count", 1, kMaxCells);
     for (int i = 0; i < cells && !in.failed(); ++i) {
-        SavedCell c;
-        c.column = in.take("a cell's column", 0, boxesScript::kRowCells - 1);
-        c.y = in.takeFloat("a cell's height");
+        const int word = in.take("a cell", 0, (rows - 1) * kCellRowFactor + boxesScript::kRowCells - 1);
+        const SavedCell c{word % kCellRowFactor, word / kCellRowFactor};
+        if (!in.failed() && c.column >= boxesScript::kRowCells) in.fail("a cell's column", "is past the last column");
         r.cells.push_back(c);
     }
     const int bricks = in.take("the brick count", 0, cells);

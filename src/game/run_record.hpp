@@ -27,10 +27,10 @@ struct SavedTile {
     bool operator==(const SavedTile&) const = default;
 };
 
-/// One cell of the field: its column and its height in the field's units.
+/// One cell of the field: its column and its row (an index into RunRecord::rows).
 struct SavedCell {
     int column = 0;
-    float y = 0;
+    int row = 0;
     bool operator==(const SavedCell&) const = default;
 };
 
@@ -58,9 +58,12 @@ struct RunRecord {
     bool bouncingArmed = false;      ///< "sekentop": the next volley's balls bounce off the floor once
     bool moreBallsArmed = false;     ///< extra balls bought for the next volley
     float launchX = 0, launchY = 0;  ///< the launch point, in the field root's units
-    std::vector<SavedCell> cells;    ///< in the field's child order
-    std::vector<SavedTile> bricks;   ///< in the order of the field's brick list
-    std::vector<SavedTile> tiles;    ///< in the order of the field's tile list
+    /// The rows' heights in the field's units, each once. A row's cells move together, so a volley changes
+    /// these few words and leaves the cells' alone.
+    std::vector<float> rows;
+    std::vector<SavedCell> cells;   ///< in the field's child order
+    std::vector<SavedTile> bricks;  ///< in the order of the field's brick list
+    std::vector<SavedTile> tiles;   ///< in the order of the field's tile list
 
     bool operator==(const RunRecord&) const = default;
 
@@ -74,7 +77,7 @@ struct RunRecord {
     static uint32_t endlessFingerprint();
 
     /// How many words a list of this format holds at most, and the index of its word count.
-    static constexpr int kMaxWords = 32 + 2 * kMaxCells + 2 * 5 * kMaxCells;
+    static constexpr int kMaxWords = 32 + 2 * kMaxCells + 2 * 5 * kMaxCells;  // rows, cells, both tile lists
     static constexpr int kCountWord = 1;
 };
 

@@ -37,8 +37,8 @@ std::vector<RunRestore::Started> RunRestore::placeTiles(const RunRecord& run) co
     bs->destroyedBoxes.clear();
     for (const SavedCell& c : run.cells) {
         Node* cell = field->createChild(std::to_string(c.column + 1));
-        cell->setLocalPosition(
-            {static_cast<float>(c.column) * boxesScript::kColumnStep + boxesScript::kColumnOrigin, c.y, 0});
+        const float x = static_cast<float>(c.column) * boxesScript::kColumnStep + boxesScript::kColumnOrigin;
+        cell->setLocalPosition({x, run.rows[static_cast<size_t>(c.row)], 0});
     }
     const RowBuilder rows = game_.rows();
     std::vector<Started> bricks;

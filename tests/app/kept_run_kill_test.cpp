@@ -158,7 +158,8 @@ TEST_P(Killed, StartedAgainTheRunStandsWhereAnUninterruptedRunStoodAfterTheSameV
     const auto uninterrupted = keptRun(whole, k.endless, why);
     ASSERT_TRUE(uninterrupted) << why;
     EXPECT_EQ(uninterrupted->volleys, atKill->volleys);
-    EXPECT_EQ(uninterrupted->cells, atKill->cells) << "the rows stand where they stood";
+    EXPECT_EQ(uninterrupted->rows, atKill->rows) << "the rows stand where they stood";
+    EXPECT_EQ(uninterrupted->cells, atKill->cells);
     EXPECT_EQ(uninterrupted->bricks, atKill->bricks) << "every brick with its health";
     EXPECT_EQ(uninterrupted->tiles, atKill->tiles);
     EXPECT_EQ(uninterrupted->totalPoint, atKill->totalPoint);

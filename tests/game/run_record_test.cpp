@@ -37,7 +37,8 @@ RunRecord sample() {
     r.moreBallsArmed = true;
     r.launchX = -1.8125f;
     r.launchY = -4.3f;
-    r.cells = {{0, 6.498f}, {8, -0.0f}, {4, -3.822f}};
+    r.rows = {6.498f, -0.0f, -3.822f};
+    r.cells = {{0, 0}, {8, 1}, {4, 2}, {5, 2}};
     r.bricks = {{.cell = 0, .code = 6, .health = 77, .lastHealth = 77, .shown = false, .lines = 2},
                 {.cell = 2, .code = 3, .health = 1, .lastHealth = 4, .shown = true, .outline = 7, .glow = 23}};
     r.tiles = {{.cell = 1, .code = 8, .health = 1, .shown = true}, {.cell = 1, .code = 10, .shown = false}};
@@ -50,7 +51,7 @@ TEST(RunRecord, ReadsBackEveryFieldItWrote) {
     const auto back = RunRecord::decode(r.encode(), why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(*back, r);
-    EXPECT_TRUE(std::signbit(back->cells[1].y)) << "heights are kept to the bit";
+    EXPECT_TRUE(std::signbit(back->rows[1])) << "heights are kept to the bit";
 }
 
 struct Damage {
@@ -86,14 +87,16 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"NewerFormat", [](auto& w) { w[0] = 2; }, nullptr, "format 2, not 1"},
         Damage{"OneWordChanged", [](auto& w) { w[20] ^= 4; }, nullptr, "checksum"},
         Damage{"TooLong", [](auto& w) { w.resize(RunRecord::kMaxWords + 1); }, nullptr, "more than a run can"},
-        Damage{"CellOutsideTheField", nullptr, [](RunRecord& r) { r.bricks[1].cell = 3; }, "a tile's cell"},
+        Damage{"CellOutsideTheField", nullptr, [](RunRecord& r) { r.bricks[1].cell = 4; }, "a tile's cell"},
         Damage{"NegativeCell", nullptr, [](RunRecord& r) { r.tiles[0].cell = -1; }, "a tile's cell"},
         Damage{"TileAmongTheBricks", nullptr, [](RunRecord& r) { r.bricks[0].code = 8; }, "a tile's code"},
         Damage{"BrickAmongTheTiles", nullptr, [](RunRecord& r) { r.tiles[1].code = 2; }, "a tile's code"},
         Damage{"BrokenBrick", nullptr, [](RunRecord& r) { r.bricks[1].health = 0; }, "a tile's health"},
         Damage{"LightningOfNoDirection", nullptr, [](RunRecord& r) { r.tiles[0].health = 3; }, "a tile's health"},
         Damage{"NoLines", nullptr, [](RunRecord& r) { r.bricks[0].lines = 3; }, "lines"},
-        Damage{"ColumnTen", nullptr, [](RunRecord& r) { r.cells[2].column = 9; }, "a cell's column"},
+        Damage{"ColumnTen", nullptr, [](RunRecord& r) { r.cells[0].column = 9; }, "a cell's column"},
+        Damage{"RowNotListed", nullptr, [](RunRecord& r) { r.cells[3].row = 3; }, "a cell"},
+        Damage{"NoRows", nullptr, [](RunRecord& r) { r.rows.clear(); }, "the row count"},
         Damage{"NoCells", nullptr,
                [](RunRecord& r) {
                    r.cells.clear();
@@ -103,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                "the cell count"},
         Damage{"TooManyCells", nullptr, [](RunRecord& r) { r.cells.assign(RunRecord::kMaxCells + 1, {}); },
                "the cell count"},
-        Damage{"HeightNotANumber", nullptr, [](RunRecord& r) { r.cells[0].y = kNaN; }, "a cell's height"},
+        Damage{"HeightNotANumber", nullptr, [](RunRecord& r) { r.rows[0] = kNaN; }, "a row's height"},
         Damage{"LaunchFarAway", nullptr, [](RunRecord& r) { r.launchY = 1e9f; }, "the launch point's y"},
         Damage{"FourStars", nullptr, [](RunRecord& r) { r.starcount = 4; }, "the stars"},
         Damage{"NoBalls", nullptr, [](RunRecord& r) { r.ballcount = 0; }, "the ball count"},
