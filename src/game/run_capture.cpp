@@ -77,6 +77,9 @@ std::optional<RunRecord> RunCapture::take(uint32_t fingerprint, int volleys) con
     r.launchX = at.x;
     r.launchY = at.y;
 
+    r.cells.reserve(static_cast<size_t>(fieldNode->childCount()));
+    r.bricks.reserve(field->boxes.size());
+    r.tiles.reserve(field->others.size());
     for (int i = 0; i < fieldNode->childCount(); ++i) {
         const Node* cell = fieldNode->child(i);
         const float y = field->restingHeight(cell);
