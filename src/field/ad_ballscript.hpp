@@ -22,7 +22,7 @@ public:
     bool canMove = true;
 
     adBallscript() = default;
-    adBallscript(const adBallscript& o) : BehaviourOf(o), canMove(o.canMove) {}
+    adBallscript(const adBallscript& o) : BehaviourOf(o) {}  // a copy of a stopped ball moves again
 
     void awake() override;
     /// Follows the launcher's waypoints in order, converted from its local space, one every kStepSeconds.

@@ -18,8 +18,14 @@ StagedShow::StagedShow(const StagedShow& o)
       launchDelay(o.launchDelay), replayDelay(o.replayDelay) {}
 
 void StagedShow::start() {
+    if (camera) designHalfHeight_ = camera->orthographicSize;
     fitView();
     startRoutine(play());
+}
+
+void StagedShow::update() {
+    const Screen& now = world().screen;
+    if (now.width != fittedWidth_ || now.height != fittedHeight_) fitView();
 }
 
 void StagedShow::fitView() {
@@ -29,7 +35,9 @@ void StagedShow::fitView() {
     const Vec3 at = camera->node()->position();
     camera->node()->setPosition({at.x, viewCentreY, at.z});
     const float aspect = world().screen.aspect();
-    if (aspect > 0) camera->orthographicSize = std::max(camera->orthographicSize, fieldHalfWidth / aspect);
+    if (aspect > 0) camera->orthographicSize = std::max(designHalfHeight_, fieldHalfWidth / aspect);
+    fittedWidth_ = world().screen.width;
+    fittedHeight_ = world().screen.height;
 }
 
 void StagedShow::layBrick() {

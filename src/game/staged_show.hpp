@@ -28,6 +28,8 @@ public:
     StagedShow(const StagedShow& o);
 
     void start() override;
+    /// Fits the view again when the window changes shape.
+    void update() override;
     /// The ad brick of the running show, or null between shows.
     Node* adBrick() const { return brick_.get(); }
 
@@ -37,6 +39,8 @@ private:
     Routine play();
 
     NodeRef brick_;
+    float designHalfHeight_ = 0;  // the camera's size as the scene set it
+    int fittedWidth_ = 0, fittedHeight_ = 0;  // the screen the view was fitted to
 };
 
 }  // namespace nv
