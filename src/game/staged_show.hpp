@@ -39,7 +39,7 @@ private:
     Routine play();
 
     NodeRef brick_;
-    float designHalfHeight_ = 0;  // the camera's size as the scene set it
+    float designHalfHeight_ = 0;              // the camera's size as the scene set it
     int fittedWidth_ = 0, fittedHeight_ = 0;  // the screen the view was fitted to
 };
 
