@@ -38,7 +38,14 @@ void RunKeeper::keep() const {
 
 void RunKeeper::forget() const {
     if (GameController::playtest()) return;
-    RunStore::clear(game_.prefs(), RunStore::listFor(game_.unlimitedMode));
+    Prefs& p = game_.prefs();
+    const char* list = RunStore::listFor(game_.unlimitedMode);
+    if (!RunStore::holdsRun(p, list)) return;
+    // Another level's run, not yet replaced by one of this level, still waits for its own level.
+    std::string why;
+    const auto run = RunRecord::decode(RunStore::read(p, list), why);
+    if (run && !game_.unlimitedMode && run->levelIndex != StoredProgress::activeLevel(p)) return;
+    RunStore::clear(p, list);
 }
 
 bool RunKeeper::takeUp(uint32_t fingerprint) const {

@@ -322,6 +322,8 @@ TEST(KeptRun, AnotherLevelsRunWaitsForItsOwnLevel) {
     reopen(*w);
     settle(*w);
     EXPECT_EQ(boxesScript::instance->boxes.size(), 1u) << "the other level starts afresh";
+    GameController::instance->restartLevel();  // and is started afresh again
+    settle(*w);
     w->prefs().setInt(key::activeLevel, 1);
     reopen(*w);
     settle(*w);
