@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "economy/ball_market_functions.hpp"
 #include "economy/ball_skins.hpp"
@@ -134,7 +135,7 @@ marketScript* buildShop(const ScreenKit& kit, Node* coinCounter) {
     return shop;
 }
 
-Node* buildShopScreen(const ScreenKit& kit, marketScript* shop) {
+Node* buildShopScreen(const ScreenKit& kit, marketScript* shop, std::function<void()> closed) {
     constexpr Vec2 kSize{960, 1660};
     Node* screen = ui::screenPanel(kit.canvas, "RubyMarket", kSize, {0, -40});
     centre(screen);
@@ -242,7 +243,7 @@ Node* buildShopScreen(const ScreenKit& kit, marketScript* shop) {
 
     text(screen, "note", "Packs are granted at once in this build; no payment is taken.", 26, {880, 44}, {0, -770},
          palette::kTextDim, HAlign::Center, FontStyle::Regular);
-    closesScreen(screenCloseButton(screen, kSize, kit), screen, kit);
+    closesScreen(screenCloseButton(screen, kSize, kit), screen, kit, std::move(closed));
     screen->setActive(false);
     kit.stack->RubyMarket = screen;
     kit.stack->buyCoinMenu = screen;

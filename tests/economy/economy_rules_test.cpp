@@ -200,6 +200,25 @@ TEST_F(Wheel, TheVideoSpinLeavesTheStarsAndWritesNoCooldown) {
     EXPECT_FALSE(app.find("spinButton")->getComponent<Button>()->interactable()) << "one extra spin per visit";
 }
 
+TEST_F(Wheel, TheBackKeyCannotCloseTheWheelMidSpinAndTheSpinPaysItsPrize) {
+    const auto held = [&] {
+        const Prefs& p = app->prefs();
+        return p.getInt(key::coin) + p.getInt(key::alttanSilStock) + p.getInt(key::patlayanTopStock) +
+               p.getInt(key::sekenTopStock) + p.getInt(key::moreBallsStock);
+    };
+    const int before = held();
+    app.press(app.find("spinButton"));
+    app->step(60);
+    app->input.pushBack();
+    app->step(2);
+    EXPECT_TRUE(app.find("CarkScreen")->activeInHierarchy()) << "the close button is held back, so is the key";
+    ASSERT_TRUE(settle());
+    EXPECT_GT(held(), before) << "the drawn prize was paid";
+    app->input.pushBack();
+    app->step(2);
+    EXPECT_FALSE(app.find("CarkScreen")->activeInHierarchy()) << "after the spin the key closes the wheel";
+}
+
 TEST_F(Wheel, AStarShortOfTheCostCannotSpin) {
     app->prefs().setInt(key::starCoin, 1);
     cark->controllStarCount();
