@@ -19,6 +19,7 @@
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/reward_payers.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -34,6 +35,12 @@ float folded(float a) {
 }  // namespace
 
 const char* carkScript::key_suffix() { return key::cooldownWheel; }
+
+void carkScript::awake() {
+    RewardPayers::add("OneMoreChance", this, [this] { payOneMoreChance(); });
+}
+
+void carkScript::onDestroy() { RewardPayers::forget(this); }
 
 void carkScript::start() {
     // The bars start where the stars are; a win's stars then fill them with a tween.

@@ -54,8 +54,10 @@ public:
     carkScript() = default;
     carkScript(const carkScript& o) = default;
 
+    void awake() override;
     void start() override;
     void update() override;
+    void onDestroy() override;
 
     /// A spin for stars; refused while one runs or while the stars are short of the cost. Starts the cooldown.
     void spintheWheel();

@@ -13,6 +13,7 @@
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/reward_payers.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -21,6 +22,12 @@ GiftScript::GiftScript(const GiftScript& o)
     : SceneInstance(o), giftBox(o.giftBox), buttonsParent(o.buttonsParent), OpenAgainButton(o.OpenAgainButton),
       countText(o.countText), possibleGifts(o.possibleGifts), showScreen(o.showScreen),
       setNextButtonInteractable(o.setNextButtonInteractable) {}
+
+void GiftScript::awake() {
+    RewardPayers::add("ThreeMoreBox", this, [this] { giveThreeMoreChance(); });
+}
+
+void GiftScript::onDestroy() { RewardPayers::forget(this); }
 
 int GiftScript::pendingVisits(const Prefs& p) { return StoredProgress::count(p, key::mysteryGifts); }
 

@@ -44,6 +44,9 @@ public:
     GiftScript() = default;
     GiftScript(const GiftScript& o);
 
+    void awake() override;
+    void onDestroy() override;
+
     /// Gift visits won and not yet begun.
     static int pendingVisits(const Prefs& p);
 

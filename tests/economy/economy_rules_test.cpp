@@ -14,6 +14,8 @@
 #include "economy/wheel_table.hpp"
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/text.hpp"
+#include "sdk/local_ad_mediation.hpp"
+#include "services/ad_manager.hpp"
 #include "services/pref_keys.hpp"
 
 namespace nv {
@@ -262,6 +264,42 @@ TEST(Gift, KeysOpenBoxesAndTheOfferComesAfterTheThirdButNotAfterTheNinth) {
     }
     EXPECT_EQ(gift->openedGiftCount, 9);
     EXPECT_FALSE(offer->activeSelf()) << "no offer with every box open";
+}
+
+// A rewarded video played to its end: the house ad counts down in real time and closes itself.
+void watch(test::AppWorld& app, const std::string& kind) {
+    ASSERT_NE(AdManager::instance, nullptr);
+    AdManager::instance->showRewardedAd(kind);
+    app->step(static_cast<int>(LocalAdMediation::kVideoSeconds * 60) + 10);
+}
+
+TEST_F(Wheel, AVideoPaysTheExtraSpinThroughTheWheel) {
+    app.press(app.find("spinButton"));
+    ASSERT_TRUE(settle());
+    watch(app, "OneMoreChance");
+    EXPECT_FALSE(cark->spinAllowed) << "the extra spin turns";
+    EXPECT_EQ(app->prefs().getInt(key::starCoin), 0) << "the video paid the stars it took";
+    EXPECT_EQ(app->prefs().getInt(key::adcarkAlreadyGet), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(app.find("spinButton")->getComponent<Button>()->interactable());
+}
+
+TEST(Gift, AVideoPaysThreeMoreKeysAndCoinsForAVideoFlyIntoTheCounter) {
+    auto app = menu({{key::startCoin, 1}, {key::coin, 100}});
+    GiftScript* gift = GiftScript::instance;
+    gift->openGiftNow();
+    for (int b = 0; b < 3; ++b) gift->opengift(b);
+    ASSERT_TRUE(app.stepUntil(
+        [&] { return gift->openingsRunning() == 0 && marketScript::instance->animationsRunning() == 0; }, 200));
+    watch(app, "ThreeMoreBox");
+    EXPECT_EQ(gift->keyCount, 3);
+    EXPECT_FALSE(gift->OpenAgainButton->activeSelf());
+
+    const int coins = app->prefs().getInt(key::coin);
+    AdManager::instance->setCoinCount(50);
+    watch(app, "getCoin");
+    EXPECT_EQ(app->prefs().getInt(key::coin), coins + 50);
+    EXPECT_GT(marketScript::instance->animationsRunning(), 0) << "the coins fly in like every grant";
 }
 
 struct Roll : ::testing::Test {
