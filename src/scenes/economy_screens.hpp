@@ -21,8 +21,8 @@ marketScript* buildShop(const ScreenKit& kit, Node* coinCounter);
 Node* buildShopScreen(const ScreenKit& kit, marketScript* shop, std::function<void()> closed = {});
 /// The ball market ("MoreBalls").
 Node* buildBallMarket(const ScreenKit& kit, marketScript* shop);
-/// The wheel of fortune ("CarkScreen").
-Node* buildWheelScreen(const ScreenKit& kit);
+/// The wheel of fortune ("CarkScreen"); `closed` runs after its close button.
+Node* buildWheelScreen(const ScreenKit& kit, std::function<void()> closed = {});
 /// The mystery gift ("GiftScreen"); `closed` runs after its close button.
 Node* buildGiftScreen(const ScreenKit& kit, std::function<void()> closed = {});
 /// The stars towards the next wheel spin, a bar and a count, at `pos` on `parent`; the wheel fills them.

@@ -180,9 +180,15 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
 // The wheel and the mystery gift open by themselves after a win, holding the win screen's buttons meanwhile;
 // the win panel shows the stars towards the next spin.
 void buildWinRewards(const ScreenKit& kit, WinLoseMenuScript* wl) {
-    buildWheelScreen(kit);
-    auto* cark = kit.canvas->getComponent<carkScript>();
     Handle<WinLoseMenuScript> screens(wl);
+    // A win that paid for a spin and earned a gift opens the wheel first and the gift once the wheel is closed.
+    buildWheelScreen(kit, [screens] {
+        WinLoseMenuScript* w = screens.get();
+        Node* panel = w ? w->winMenu.get() : nullptr;
+        if (panel && panel->activeSelf() && w->giftEarned && GiftScript::instance)
+            GiftScript::instance->openPendingGift();
+    });
+    auto* cark = kit.canvas->getComponent<carkScript>();
     cark->setEndButtonsInteractable = [screens](bool on) {
         if (WinLoseMenuScript* w = screens.get())
             for (Button* b : {w->nextButton, w->homeButton, w->retryButton})

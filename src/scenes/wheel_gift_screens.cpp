@@ -97,7 +97,7 @@ Node* buildWheel(Node* parent, carkScript* cark) {
 
 }  // namespace
 
-Node* buildWheelScreen(const ScreenKit& kit) {
+Node* buildWheelScreen(const ScreenKit& kit, std::function<void()> closed) {
     constexpr Vec2 kSize{960, 1480};
     Node* screen = ui::screenPanel(kit.canvas, "CarkScreen", kSize, {0, -40});
     if (auto* edge = screen->find("edge")->getComponent<Image>()) edge->color = palette::kGold;
@@ -125,7 +125,7 @@ Node* buildWheelScreen(const ScreenKit& kit) {
     cark->cooldownText = text(screen, "cooldown", "", 30, {800, 46}, {0, -540}, palette::kTextDim, FontStyle::Regular);
     Button* close = screenCloseButton(screen, kSize, kit);
     cark->closeButton = close;
-    closesScreen(close, screen, kit);
+    closesScreen(close, screen, kit, std::move(closed));
     for (Button* b : {spin, again}) ui::clicks(b, kit.clicks);
     cark->CarkScreen = screen;
     Handle<UIElements> stack(kit.stack);

@@ -140,10 +140,14 @@ TEST(EconomyScreens, TheGamesCoinCounterOpensTheShopWithTheGamePausedUnlessAnoth
         test::makeAppWorld({.firstScene = 2, .prefs = {{key::level, 5}, {key::activeLevel, 3}}, .settleFrames = 60});
     Node* counter = app.find("coins");
     Node* shop = app.find("RubyMarket");
+    const Rect inPlay = RectTransform::of(counter)->worldRect();
     app.press(counter);
     app->step(30);
     ASSERT_TRUE(shop->activeInHierarchy());
     EXPECT_EQ(app->time.timeScale, 0) << "nothing flies under the shop";
+    const Rect above = RectTransform::of(counter)->worldRect();
+    const Rect close = RectTransform::of(shop->find("close"))->worldRect();
+    EXPECT_GT(above.y, close.y + close.h) << "the counter waits above the screen, clear of its close button";
     shoot(app, "game_shop.png");
     app.press(app.find("casualPack")->find("get"));
     EXPECT_EQ(app->prefs().getInt(key::coin), 200 + 750);
@@ -151,6 +155,7 @@ TEST(EconomyScreens, TheGamesCoinCounterOpensTheShopWithTheGamePausedUnlessAnoth
     app->step(10);
     EXPECT_FALSE(shop->activeSelf());
     EXPECT_EQ(app->time.timeScale, 1) << "closing the shop lets the game run again";
+    EXPECT_EQ(RectTransform::of(counter)->worldRect().y, inPlay.y) << "back in its place in play";
 
     app.press(app.find("pauseButton"));
     ASSERT_TRUE(app.find("PauseMenu")->activeInHierarchy());

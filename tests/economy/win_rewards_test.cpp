@@ -115,7 +115,7 @@ TEST(WinRewards, AFirstWinOfATenthLevelOpensTheMysteryGift) {
         {"first win of level 10", 9, 10, 0, true, false, 1},
         {"first win of level 9", 8, 9, 0, false, false, 0},
         {"a replay of level 10", 9, 15, 0, false, false, 0},
-        {"level 20 with a spin due: the wheel opens, the gift waits", 19, 20, 1, false, true, 1},
+        {"level 20 with a spin due: the wheel opens, the gift after it", 19, 20, 1, false, true, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -134,7 +134,14 @@ TEST(WinRewards, AFirstWinOfATenthLevelOpensTheMysteryGift) {
         EXPECT_EQ(giftScreen()->activeInHierarchy(), c.giftShown);
         EXPECT_EQ(wheelScreen()->activeInHierarchy(), c.wheelShown);
         EXPECT_TRUE(endButtonsLive());
-        if (!c.giftShown) continue;
+        if (c.wheelShown && c.waiting > 0) {
+            test::press(*w.game.world, wheelScreen()->find("close"));
+            w->step(30);
+            EXPECT_FALSE(wheelScreen()->activeSelf());
+            EXPECT_TRUE(giftScreen()->activeInHierarchy()) << "the gift follows the closed wheel";
+        } else if (!c.giftShown) {
+            continue;
+        }
         GiftScript* gift = GiftScript::instance;
         EXPECT_EQ(gift->Gifts.size(), 9u);
         EXPECT_EQ(giftScreen()->find("keys")->getComponent<Text>()->text(), "Select 3 Mystery Gift!");
