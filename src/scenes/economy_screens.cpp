@@ -136,8 +136,9 @@ marketScript* buildShop(const ScreenKit& kit, Node* coinCounter) {
 }
 
 Node* buildShopScreen(const ScreenKit& kit, marketScript* shop, std::function<void()> closed) {
-    constexpr Vec2 kSize{960, 1660};
-    Node* screen = ui::screenPanel(kit.canvas, "RubyMarket", kSize, {0, -40});
+    // Clear of the banner below and of the coin counter above.
+    constexpr Vec2 kSize{960, 1620};
+    Node* screen = ui::screenPanel(kit.canvas, "RubyMarket", kSize, {0, 0});
     centre(screen);
     text(screen, "title", "SHOP", 64, {600, 90}, {0, 750}, palette::kCyan);
     Handle<marketScript> market(shop);
