@@ -53,6 +53,8 @@ void InGameScript::rubyButtonFunc() {
     pausedForShop_ = world().time.timeScale != 0;
     if (pausedForShop_ && pauseScript::instance) pauseScript::instance->pauseGame();
     stack->openScreen("RubyMarket");
+    // Dimmed behind, so the pause and help buttons cannot start time under the shop.
+    stack->openScreen("BlackBackground");
 }
 
 void InGameScript::shopClosed() {

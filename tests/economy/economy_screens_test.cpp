@@ -149,6 +149,8 @@ TEST(EconomyScreens, TheGamesCoinCounterOpensTheShopWithTheGamePausedUnlessAnoth
     const Rect close = RectTransform::of(shop->find("close"))->worldRect();
     EXPECT_GT(above.y, close.y + close.h) << "the counter waits above the screen, clear of its close button";
     shoot(app, "game_shop.png");
+    app.press(app.find("pauseButton"));
+    EXPECT_FALSE(app.find("PauseMenu")->activeSelf()) << "the dimming behind the shop covers the pause button";
     app.press(app.find("casualPack")->find("get"));
     EXPECT_EQ(app->prefs().getInt(key::coin), 200 + 750);
     app.press(shop->find("close"));
