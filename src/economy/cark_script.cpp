@@ -42,6 +42,11 @@ void carkScript::awake() {
 
 void carkScript::onDestroy() { RewardPayers::forget(this); }
 
+void carkScript::onFetch() {
+    controllStarCount();
+    controllButtons();
+}
+
 void carkScript::start() {
     // The bars start where the stars are; a win's stars then fill them with a tween.
     const float filled = static_cast<float>(StoredProgress::count(prefs(), key::starCoin)) /

@@ -12,6 +12,7 @@
 #include "engine/core/node_ref.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene_instance.hpp"
+#include "services/remote_fetch_listener.hpp"
 
 namespace nv {
 
@@ -19,7 +20,7 @@ class Button;
 class Slider;
 class Text;
 
-class carkScript : public SceneInstance<carkScript> {
+class carkScript : public SceneInstance<carkScript>, public RemoteFetchListener {
 public:
     static constexpr float kSpinSeconds = 10;
     static constexpr float kFullTurns = 5040;  // 14 turns, so every spin reads as a real spin
@@ -58,6 +59,8 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    /// The remote values were read: the stars and the buttons are drawn again.
+    void onFetch() override;
 
     /// A spin for stars; refused while one runs or while the stars are short of the cost. Starts the cooldown.
     void spintheWheel();

@@ -20,6 +20,7 @@
 #include "game/level_file_world.hpp"
 #include "screens/ui_elements.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/ab_test.hpp"
 #include "services/pref_keys.hpp"
 #include "volley.hpp"
 
@@ -102,6 +103,13 @@ TEST(WinRewards, TheWheelOpensByItselfFourSecondsAfterAWinWhenTheStarsPayForASpi
             << "the bar fills to the stars a spin costs";
         EXPECT_EQ(stars->find("count")->getComponent<Text>()->text(), std::to_string(c.starsBefore + 1) + "x");
         if (!c.opens && !c.coolingDown) shoot(*w.game.world, "win_wheel_stars.png");
+        if (!c.opens) continue;
+        // A remote fetch has the game scene's wheel draw its stars again.
+        w->prefs().setInt(key::starCoin, 5);
+        ASSERT_NE(ABTest::instance, nullptr);
+        ABTest::instance->FetchComplete();
+        EXPECT_EQ(stars->find("count")->getComponent<Text>()->text(), "5x");
+        EXPECT_EQ(carkScript::instance->starText->text(), "5x stars, 2 a spin");
     }
 }
 
