@@ -69,11 +69,17 @@ void playFrames(benchmark::State& state, RealGameScene& scene) {
             if (bot && scene.volleys() >= firstVolley + kMeasuredVolleys && !bot->volleyInFlight()) break;
             const long a0 = gAllocations.load();
             const auto t0 = std::chrono::steady_clock::now();
+            allocationTrace(true);
             w.step(1);
+            allocationTrace(false);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             const long a = gAllocations.load() - a0;
             // The frame the level ends in opens its win or lose screen: a change of screen, not play.
-            if (scene.ended()) break;
+            if (scene.ended()) {
+                allocationTraceNote("the stacks above are of the frame the level ended in: not counted");
+                break;
+            }
+            if (a > 0) allocationTraceNote("the stacks above are of a measured frame");
             ++frames;
             seconds += s;
             worst = std::max(worst, s);
@@ -121,7 +127,7 @@ void BM_PlayFrame_FullestLevel(benchmark::State& state) {
 }
 
 void BM_PlayFrame_AboveTheBricks(benchmark::State& state) {
-    RealGameScene scene(nv::bench::aboveTheBricks(nv::bench::kVolleyBalls));
+    RealGameScene scene(nv::bench::aboveTheBricks(1000));
     playFrames(state, scene);
 }
 
