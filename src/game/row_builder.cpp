@@ -124,7 +124,8 @@ void RowBuilder::settleTiles(bool takenBack) const {
     if (!bs) return;
     std::vector<NodeRef>& lights = game_.lightList;
     // Every tile once, also when earlier ones are removed during the pass.
-    const std::vector<NodeRef> tiles = bs->others;
+    std::vector<NodeRef>& tiles = game_.settlingTiles;
+    tiles.assign(bs->others.begin(), bs->others.end());
     for (const NodeRef& r : tiles) {
         Node* tile = r.get();
         if (!tile) continue;

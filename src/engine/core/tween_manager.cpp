@@ -121,6 +121,18 @@ TweenRef TweenManager::nodeTween(NodeRef node, const char* what, T (*get)(const 
     return valueTween<T>(node, what, std::move(getter), std::move(setter), to, duration);
 }
 
+void TweenManager::reserve(size_t count) {
+    // Made and dropped at once: their blocks go back to the pool's free lists for the tweens to come.
+    std::vector<std::shared_ptr<Tween>> made;
+    made.reserve(3 * count);
+    for (size_t i = 0; i < count; ++i) {
+        made.push_back(pooled<TweenProperty<float>>([] { return 0.0f; }, [](float) {}, 0.0f, 0.0f));
+        made.push_back(pooled<TweenProperty<Vec3>>([] { return Vec3{}; }, [](Vec3) {}, Vec3{}, 0.0f));
+        made.push_back(pooled<TweenProperty<Color>>([] { return Color{}; }, [](Color) {}, Color{}, 0.0f));
+    }
+    active_.reserve(active_.size() + count);
+}
+
 TweenRef TweenManager::move(NodeRef node, Vec3 to, float duration) {
     return nodeTween<Vec3>(
         node, "move", [](const Node& n) { return n.position(); }, [](Node& n, Vec3 v) { n.setPosition(v); }, to,

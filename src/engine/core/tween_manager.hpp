@@ -32,6 +32,9 @@ public:
 
     /// Advances every tween: game-time tweens by dt, real-time ones by unscaledDt.
     void update(float dt, float unscaledDt);
+    /// Readies the pool's blocks for `count` more value tweens of each kind (float, Vec3, Color) than
+    /// are running now, so that starting that many in play asks nothing of the heap.
+    void reserve(size_t count);
 
     /// Moves the node's world position to `to`.
     TweenRef move(NodeRef node, Vec3 to, float duration);
