@@ -31,7 +31,7 @@ constexpr int kHeight = 1920;
 // Play is deterministic: a first run finds the frame with the most balls in flight over two volleys, and the
 // scene drawn is a second run stopped at that frame.
 int busiestFrame() {
-    bench::RealGameScene probe{bench::aboveTheBricks(bench::kVolleyBalls)};
+    bench::RealGameScene probe{bench::aboveTheBricks(bench::kAboveTheBricksBalls)};
     if (!probe.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
     int best = 0, most = -1;
     for (int frame = 1; frame <= 60 * 600 && !probe.ended() && probe.volleys() <= 2; ++frame) {
@@ -47,7 +47,7 @@ int busiestFrame() {
 struct PlayFrame {
     // Made after the first run has gone: a scene's controllers are one per world at a time.
     const int frame = busiestFrame();
-    bench::RealGameScene scene{bench::aboveTheBricks(bench::kVolleyBalls)};
+    bench::RealGameScene scene{bench::aboveTheBricks(bench::kAboveTheBricksBalls)};
     int balls = 0;
     int bricks = 0;
 

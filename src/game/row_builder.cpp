@@ -88,7 +88,10 @@ void RowBuilder::createBox(int type, int health, Node* parent) const {
         }
         tile->name = "box";
     }
-    if (parent->localPosition().y > boxesScript::kHiddenAbove) tile->setActive(false);
+    if (parent->localPosition().y > boxesScript::kHiddenAbove) {
+        tile->setActive(false);
+        if (brick) brick->makeExplosionLines();
+    }
 }
 
 void RowBuilder::feedEndlessRow() const {
