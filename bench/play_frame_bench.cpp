@@ -2,9 +2,9 @@
 // releases volleys of 1000 balls, the launcher speeds the game up to 3.5 times
 // as it does for a long volley, bricks break with their pop-ups, balls land on
 // the floor and slide to the landing point, and the rows slide after each
-// volley. One volley is played first so that pools and lists reach their
-// working size; then every frame of the next volleys is measured (eight on the
-// fullest level, two above the bricks), the
+// volley. Every frame from the bot's first aim on is measured, over nine
+// volleys on the fullest level and three above the bricks (the level's start
+// readies what play will need; play itself may not ask the heap), the
 // frames between them (the rows' slide, the bot's aim) included. The frame a
 // level ends in (it opens the win or lose screen) is not counted.
 //
@@ -12,8 +12,8 @@
 // bombs) played with volleys of 1000 balls: as in most play, a few dozen balls
 // fly at a time, and the frames are full of launches, landings and breaks.
 // "AboveTheBricks" has the balls of volleys of 1500 get above a wall of bricks
-// through a gap, so over a thousand fly at once at the height of its second
-// measured volley (see real_game_scene.hpp).
+// through a gap, so over a thousand fly at once at the height of its third
+// volley (see real_game_scene.hpp).
 // Time: the mean of every measured frame (one benchmark iteration plays them all). Counters:
 //   full_volley_ms      mean frame time while 1000 or more balls fly at time scale 3.5
 //   full_volley_frames  how many frames that was
@@ -40,9 +40,9 @@ using nv::bench::RealGameScene;
 
 constexpr float kFullSpeed = 3.5f;
 // The fullest level is played on for long, so that its frames see every kind of tile at work (pickups
-// taken, bombs going off, rows sliding); the field above the bricks has its thousand balls in two.
-constexpr int kLongRunVolleys = 8;
-constexpr int kMeasuredVolleys = 2;
+// taken, bombs going off, rows sliding); the field above the bricks has its thousand balls in its third.
+constexpr int kLongRunVolleys = 9;
+constexpr int kMeasuredVolleys = 3;
 constexpr int kMaxFrames = 60 * 600;  // ten minutes of play: far more than two volleys take
 
 void playFrames(benchmark::State& state, RealGameScene& scene, int measuredVolleys) {
@@ -51,7 +51,6 @@ void playFrames(benchmark::State& state, RealGameScene& scene, int measuredVolle
         return;
     }
     nv::World& w = scene.world();
-    scene.playVolleys(1);  // warm-up
     const int firstVolley = scene.volleys();
     const int ballsBefore = nv::ShootSc::instance ? nv::ShootSc::instance->ballshootCount : 0;
     const int bricksBefore = scene.liveBricks();

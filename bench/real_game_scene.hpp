@@ -58,7 +58,8 @@ inline std::string fieldOf(F brick, int health, int balls) {
 /// ninth up full, and bricks strong enough to hold. Balls that get through the gap stay between the wall
 /// and the rows above for long and find their way down only through it, so a thousand fly at once, as when
 /// a player opens a hole in a row: each ball stays up more than 50 s of game time, and the launcher fires
-/// 20 a second, so the bot's second volley of kAboveTheBricksBalls has over 1000 in flight at its height.
+/// 20 a second, so the bot's third volley of kAboveTheBricksBalls (the rows have slid twice by then) has
+/// over 1000 in flight at its height.
 inline std::string aboveTheBricks(int balls) {
     constexpr int kHealth = 99999;  // the most a seed may give
     return fieldOf([](int row, int column) { return (row == 0 && column != 0) || row >= 8; }, kHealth, balls);

@@ -52,6 +52,14 @@ Node* ShootSc::makeBall() {
     return ball;
 }
 
+void ShootSc::prepareCountdownBall() {
+    Node* tpl = countdownBall.get();
+    if (!tpl || countdown_.get()) return;
+    Node* fake = world().instantiate(*tpl, node()->parent(), node()->position());
+    fake->setActive(false);
+    countdown_ = fake;
+}
+
 void ShootSc::keepSpareBalls(int total) {
     const int skin = currentSkin();
     if (spareSkin_ != skin) {

@@ -60,6 +60,8 @@ public:
     /// Builds balls ahead, hidden in the pool's container but not yet in ballList, until the pool and
     /// its spares hold `total` balls: a volley end that adds balls then takes them without building any.
     void keepSpareBalls(int total);
+    /// Builds the countdown ball ahead, hidden, so that the first launch of a level shows it without building.
+    void prepareCountdownBall();
     /// Balls built ahead and not yet taken into ballList.
     int spareBalls() const { return static_cast<int>(spares_.size() - spareTaken_); }
     /// Starts the volley along `shootDirection`.

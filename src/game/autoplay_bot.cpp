@@ -49,6 +49,7 @@ AutoplayBot* AutoplayBot::attach(World& world) {
     auto* bot = n->addComponent<AutoplayBot>();
     // A path meets at most one brick a bounce: room for all of them, so aiming in play asks nothing of the heap.
     bot->shotContacts_.reserve(kMaxBounces);
+    bot->runs_.reserve(kExpectedRuns);
     return bot;
 }
 

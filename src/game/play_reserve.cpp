@@ -1,6 +1,7 @@
 #include "game/play_reserve.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/block_pool.hpp"
 #include "engine/core/node.hpp"
@@ -12,6 +13,7 @@
 #include "field/boxes_script.hpp"
 #include "field/plus_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/ball_gathering.hpp"
 #include "game/game_controller.hpp"
 
 namespace nv {
@@ -31,7 +33,9 @@ void PlayReserve::forField() const {
     if (ShootSc* shoot = ShootSc::instance) {
         balls = std::max(shoot->ballcount, shoot->ballshootCount) + pickupBalls;
         shoot->keepSpareBalls(balls);
+        shoot->prepareCountdownBall();
     }
+    field->prepareSlides();
     // Every ball in flight at once beside everything already in the field.
     if (PhysicsSystem* physics = PhysicsSystem::of(game_.world())) {
         PhysicsWorld& solver = physics->solver();
@@ -43,6 +47,13 @@ void PlayReserve::forField() const {
     field->destroyedBoxes.reserve(field->boxes.size());
     game_.lightList.reserve(field->others.size());
     game_.settlingTiles.reserve(field->others.size());
+    game_.openParticles.reserve(game_.openParticles.size() + game_.closeParticles.size());
+    {
+        // Made and dropped unstarted: the frames of the routine each landing ball runs wait on the pool.
+        std::vector<Routine> landings;
+        landings.reserve(static_cast<size_t>(balls));
+        for (int i = 0; i < balls; ++i) landings.push_back(BallGathering::gatherLanded(game_, nullptr, {}));
+    }
     // Last: the blocks everything above took count towards what the pool keeps ready.
     BlockPool::keepHeadroom();
 }
