@@ -41,8 +41,12 @@ void PlayReserve::forField() const {
         PhysicsWorld& solver = physics->solver();
         solver.reserve(std::max(solver.bodyCount(), solver.colliderCount()) + static_cast<size_t>(balls));
     }
-    // A landing ball slides along the floor and home: a few tweens each, all balls landing at once at most.
-    game_.tweens().reserve(2 * static_cast<size_t>(balls));
+    // The pool's headroom first, from what play has used so far; the exact needs below come on top.
+    BlockPool::keepHeadroom();
+    // A landing ball slides along the floor (moveX) and home (move, and the launcher's moveX at the last):
+    // every ball landing at once at most.
+    const auto n = static_cast<size_t>(balls);
+    game_.tweens().reserve(2 * n, n, 0);
     game_.prefs().keepRoomForKeys(kKeysNewInPlay);
     field->destroyedBoxes.reserve(field->boxes.size());
     game_.lightList.reserve(field->others.size());
@@ -54,8 +58,6 @@ void PlayReserve::forField() const {
         landings.reserve(static_cast<size_t>(balls));
         for (int i = 0; i < balls; ++i) landings.push_back(BallGathering::gatherLanded(game_, nullptr, {}));
     }
-    // Last: the blocks everything above took count towards what the pool keeps ready.
-    BlockPool::keepHeadroom();
 }
 
 }  // namespace nv

@@ -694,7 +694,7 @@ TEST_F(Tweens, AReserveReadiesTheBlocksOfThatManyTweensOfEachKind) {
     std::vector<Node*> nodes;
     for (int i = 0; i < kEach; ++i) nodes.push_back(world->createNode("n"));
     const size_t inUse = BlockPool::stats().inUse;
-    tweens().reserve(kEach);
+    tweens().reserve(kEach, kEach, kEach);
     EXPECT_EQ(BlockPool::stats().inUse, inUse) << "the tweens made for the reserve are gone";
     const size_t chunks = BlockPool::stats().chunks;
     for (Node* n : nodes) {
