@@ -46,7 +46,11 @@ AutoplayBot::AutoplayBot(const AutoplayBot& o)
 
 AutoplayBot* AutoplayBot::attach(World& world) {
     Node* n = world.createNode("autoplayBot");
-    return n->addComponent<AutoplayBot>();
+    auto* bot = n->addComponent<AutoplayBot>();
+    // A path meets at most one brick a bounce: room for all of them, so aiming in play asks nothing of the heap.
+    bot->shotContacts_.reserve(kMaxBounces);
+    bot->runs_.reserve(kExpectedRuns);
+    return bot;
 }
 
 BotRun AutoplayBot::playToEnd(World& world, uint64_t maxFrames) {

@@ -23,10 +23,11 @@ class boxScript;
 
 class AutoplayBot : public SceneInstance<AutoplayBot> {
 public:
-    static constexpr int kFinger = 0;          // the first touch: the one aiming reads
-    static constexpr float kMaxAimAngle = 84;  // inside the aim's clamp of 85 degrees
-    static constexpr int kAimSteps = 169;      // one degree apart across the spread
-    static constexpr int kMaxBounces = 14;     // enough for a path to wander among the bricks and come back
+    static constexpr int kFinger = 0;            // the first touch: the one aiming reads
+    static constexpr float kMaxAimAngle = 84;    // inside the aim's clamp of 85 degrees
+    static constexpr int kAimSteps = 169;        // one degree apart across the spread
+    static constexpr int kMaxBounces = 14;       // enough for a path to wander among the bricks and come back
+    static constexpr size_t kExpectedRuns = 16;  // levels one program plays, most often one
 
     int volleyLimit = 0;          ///< quit the app after this many volleys in all (0: no limit)
     bool restartAfterEnd = true;  ///< press next level after a win and retry after a loss

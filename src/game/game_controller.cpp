@@ -26,6 +26,7 @@
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
+#include "game/play_reserve.hpp"
 #include "game/playtest_return.hpp"
 #include "game/playtest_seed.hpp"
 #include "game/power_up_actions.hpp"
@@ -116,6 +117,7 @@ void GameController::startLevel(bool takeUpKeptRun) {
             createBoxes(types, 0);
             if (!unlimitedMode && boxesScript::instance) boxesScript::instance->clearEmptyChilds();
             totalBoxCount = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
+            PlayReserve(*this).forField();
             controllProgress();
         } else if (!ok) {
             // A level that could not be read stays blocked: there is nothing to aim at. Nothing of the
@@ -250,6 +252,7 @@ void GameController::checkEveryRound() {
         }
         view().showCurrentLine(currentLine + 1);
         feedEndlessRow();
+        PlayReserve(*this).forField();
     }
     if (bs) {
         bs->setBoxesLastRoundHealths();
