@@ -116,8 +116,8 @@ private:
     NodeRef countdown_;                  // the countdown ball, shown for each launch and hidden between
     TweenRef homing_;                    // the main ball's move to the landing point
     Vec3 homingTo_{};
-    std::vector<NodeRef> spares_;        // balls built ahead of skin spareSkin_, taken from the front
-    size_t spareTaken_ = 0;              // how many of spares_ ballList took
+    std::vector<NodeRef> spares_;  // balls built ahead of skin spareSkin_, taken from the front
+    size_t spareTaken_ = 0;        // how many of spares_ ballList took
     int spareSkin_ = -1;
 };
 
