@@ -86,6 +86,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
     bodies_.reserve(kExpectedBodies);
     colliders_.reserve(kExpectedBodies);
+    probes_.reserve(kExpectedBodies);
     stamps_.reserve(kExpectedBodies);
     contacts_.reserve(kExpectedBodies);
     pairs_.reserve(kExpectedPairs);
@@ -193,6 +194,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     } else {
         i = static_cast<uint32_t>(colliders_.size());
         colliders_.emplace_back();
+        probes_.emplace_back();
         stamps_.push_back(0);
     }
     Collider& c = colliders_[i];
@@ -257,7 +259,13 @@ void PhysicsWorld::refreshShape(uint32_t i) {
         const auto cells = grid_.rangeOf(c.shape.bounds);
         grid_.move(i, c.cells, cells);
         c.cells = cells;
+        syncProbe(i);
     }
+}
+
+void PhysicsWorld::syncProbe(uint32_t i) {
+    const Collider& c = colliders_[i];
+    probes_[i] = {c.shape.bounds, c.layer, static_cast<int16_t>(c.cells.x0), static_cast<int16_t>(c.cells.y0)};
 }
 
 void PhysicsWorld::gridAdd(uint32_t i) {
@@ -266,6 +274,7 @@ void PhysicsWorld::gridAdd(uint32_t i) {
     c.cells = grid_.rangeOf(c.shape.bounds);
     grid_.insert(i, c.cells);
     c.inGrid = true;
+    syncProbe(i);
 }
 
 void PhysicsWorld::gridRemove(uint32_t i) {
@@ -343,6 +352,7 @@ void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
         return;
     }
     c->layer = static_cast<uint8_t>(layer);
+    if (c->inGrid) syncProbe(id.index);
 }
 
 int PhysicsWorld::colliderLayer(ColliderId id) const {
@@ -565,23 +575,13 @@ void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask) const {
     // over by each of them anyway, so leaving it out changes nothing but the time.
     candidates_.clear();
     const PhysicsGrid::CellRange range = grid_.rangeOf(box);
-    const auto take = [&](uint32_t i) {
-        const Collider& c = colliders_[i];
-        if ((layerMask >> c.layer & 1u) && c.shape.bounds.overlaps(box)) candidates_.push_back(i);
-    };
-    if (range.x0 == range.x1 && range.y0 == range.y1) {
-        // One cell lists each collider once: nothing to tell apart.
-        grid_.forEach(range, take);
-        return;
-    }
-    if (++stamp_ == 0) {
-        std::fill(stamps_.begin(), stamps_.end(), 0);
-        stamp_ = 1;
-    }
-    grid_.forEach(range, [&](uint32_t i) {
-        if (stamps_[i] == stamp_) return;
-        stamps_[i] = stamp_;
-        take(i);
+    // A collider listed in several cells of the range is taken in the first of them that the row-major walk
+    // meets, the corner where its block of cells and the range begin: the order a visited-mark would give.
+    grid_.forEachCell(range, [&](int x, int y, uint32_t i) {
+        const Probe& p = probes_[i];
+        if (!(layerMask >> p.layer & 1u) || !p.bounds.overlaps(box)) return;
+        if (x != std::max<int>(p.cellX0, range.x0) || y != std::max<int>(p.cellY0, range.y0)) return;
+        candidates_.push_back(i);
     });
 }
 

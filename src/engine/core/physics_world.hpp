@@ -135,8 +135,11 @@ private:
         ColliderId a, b;
         bool operator==(const TriggerPair&) const = default;
     };
-    struct Candidate {
-        uint32_t index;
+    // What a flying ball's gather reads of a listed collider, packed apart from the rest of its record.
+    struct Probe {
+        Aabb bounds{};
+        uint32_t layer = 0;
+        int16_t cellX0 = 0, cellY0 = 0;  // the first cell it is listed in
     };
 
     Body* body(BodyId id);
@@ -149,6 +152,7 @@ private:
     void refreshShape(uint32_t colliderIndex);
     void gridAdd(uint32_t colliderIndex);
     void gridRemove(uint32_t colliderIndex);
+    void syncProbe(uint32_t colliderIndex);
     bool placed(const Collider& c) const;
     float inertia(const Body& b) const;
 
@@ -173,6 +177,7 @@ private:
     uint32_t layerMasks_[kPhysicsLayerCount];
     std::vector<Body> bodies_;
     std::vector<Collider> colliders_;
+    std::vector<Probe> probes_;  // per collider; current while it is in the grid
     std::vector<uint32_t> freeBodies_, freeColliders_;
     size_t bodyCount_ = 0, colliderCount_ = 0;
     PhysicsGrid grid_;
