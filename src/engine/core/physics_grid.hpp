@@ -49,6 +49,7 @@ public:
                 for (const uint32_t id : cells_[static_cast<size_t>(y) * nx_ + x]) f(x, y, id);
     }
 
+    Vec2 origin() const { return origin_; }
     int columns() const { return nx_; }
     int rows() const { return ny_; }
     float cellSize() const { return cell_; }

@@ -87,6 +87,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     bodies_.reserve(kExpectedBodies);
     colliders_.reserve(kExpectedBodies);
     probes_.reserve(kExpectedBodies);
+    candidates_.reserve(kExpectedBodies + 1);
     stamps_.reserve(kExpectedBodies);
     contacts_.reserve(kExpectedBodies);
     pairs_.reserve(kExpectedPairs);
@@ -573,20 +574,30 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask) const {
     // Only what a flying ball's tests could take: a collider on another layer or clear of the box is passed
     // over by each of them anyway, so leaving it out changes nothing but the time.
-    candidates_.clear();
+    // Each collider is taken once at most, so the list never outgrows the colliders (plus the one slot a
+    // listing passed over is written to); only the taken ones are counted, which spares a guessed branch
+    // per listing.
+    if (candidates_.size() <= colliders_.size()) candidates_.resize(colliders_.size() + 1);
+    uint32_t* out = candidates_.data();
+    size_t n = 0;
     const PhysicsGrid::CellRange range = grid_.rangeOf(box);
     // A collider listed in several cells of the range is taken in the first of them that the row-major walk
     // meets, the corner where its block of cells and the range begin: the order a visited-mark would give.
     grid_.forEachCell(range, [&](int x, int y, uint32_t i) {
         const Probe& p = probes_[i];
-        if (!(layerMask >> p.layer & 1u) || !p.bounds.overlaps(box)) return;
-        if (x != std::max<int>(p.cellX0, range.x0) || y != std::max<int>(p.cellY0, range.y0)) return;
-        candidates_.push_back(i);
+        const bool overlaps = (p.bounds.min.x <= box.max.x) & (box.min.x <= p.bounds.max.x) &
+                              (p.bounds.min.y <= box.max.y) & (box.min.y <= p.bounds.max.y);
+        const bool take = (layerMask >> p.layer & 1u) & overlaps & (x == std::max<int>(p.cellX0, range.x0)) &
+                          (y == std::max<int>(p.cellY0, range.y0));
+        out[n] = i;
+        n += take;
     });
+    candidateCount_ = n;
 }
 
 void PhysicsWorld::gather(const Aabb& box) const {
-    candidates_.clear();
+    if (candidates_.size() <= colliders_.size()) candidates_.resize(colliders_.size() + 1);
+    candidateCount_ = 0;
     if (++stamp_ == 0) {
         std::fill(stamps_.begin(), stamps_.end(), 0);
         stamp_ = 1;
@@ -594,7 +605,7 @@ void PhysicsWorld::gather(const Aabb& box) const {
     grid_.forEach(grid_.rangeOf(box), [this](uint32_t i) {
         if (stamps_[i] == stamp_) return;
         stamps_[i] = stamp_;
-        candidates_.push_back(i);
+        candidates_[candidateCount_++] = i;
     });
 }
 
@@ -602,7 +613,7 @@ std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const
                                                   uint32_t triggerMask, uint32_t& hitIndex) const {
     std::optional<SweepHit> best;
     hitIndex = kNone;
-    for (const uint32_t i : candidates_) {
+    for (const uint32_t i : candidates()) {
         const Collider& c = colliders_[i];
         if (!((c.trigger ? triggerMask : layerMask) >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
         const auto hit = sweepCircle(c.shape, p, r, d);
@@ -704,7 +715,7 @@ bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
     for (int pass = 0; pass < kPushPasses; ++pass) {
         if (pass > 0) gatherNear(pathBox(pos, pos, r), mask);
         bool moved = false;
-        for (const uint32_t ci : candidates_) {
+        for (const uint32_t ci : candidates()) {
             const Collider& c = colliders_[ci];
             if (c.trigger || !(mask >> c.layer & 1u) || (pass == 0 && !c.shape.bounds.overlaps(start))) continue;
             const auto sep = separateCircle(c.shape, pos, r, kPushTolerance);
@@ -730,9 +741,10 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     vel += gravity_ * dt + b.pendingForce * (dt / b.mass);
     b.pendingForce = {};
     if (forced) b.speed = vel.length();
-    b.angularVelocityDeg += b.pendingTorque * dt / inertia(b) * kRad2Deg;
+    // Without a push, or a spin, the sums below would only add zero or divide zero.
+    if (b.pendingTorque != 0) b.angularVelocityDeg += b.pendingTorque * dt / inertia(b) * kRad2Deg;
     b.pendingTorque = 0;
-    b.angularVelocityDeg /= 1 + dt * b.angularDamping;
+    if (b.angularVelocityDeg != 0) b.angularVelocityDeg /= 1 + dt * b.angularDamping;
     b.rotationDeg += b.angularVelocityDeg * dt;
 
     if (b.circle == kNone || !colliders_[b.circle].enabled) {
@@ -751,7 +763,7 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
 
     Vec2 d = vel * dt;
     gatherNear(pathBox(pos, pos + d, r), mask);
-    if (candidates_.empty()) {
+    if (candidateCount_ == 0) {
         // Nothing within reach: no push-out, no contact, no trigger; the ball flies the whole step.
         pos = pos + d;
     } else {
@@ -792,7 +804,7 @@ void PhysicsWorld::fly(uint32_t bi, Vec2& pos, Vec2& vel, Vec2 d, float dt) {
         const auto hit = solid ? earliestHit(pos, r, d, reach, mask, 0, hitIndex) : std::nullopt;
         const float tEnd = hit ? hit->t : 1.0f;
         // Every trigger touched on the way to the contact (or the end) counts for this step.
-        for (const uint32_t ci : candidates_) {
+        for (const uint32_t ci : candidates()) {
             const Collider& c = colliders_[ci];
             if (!(c.trigger || !solid) || !(mask >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
             const ColliderId cid = idOf(ci);
@@ -840,7 +852,7 @@ void PhysicsWorld::placedTriggerPairs() {
         const Collider& a = colliders_[i];
         if (!a.alive || !a.enabled || !a.trigger || !a.inGrid) continue;
         gather(a.shape.bounds);
-        for (const uint32_t j : candidates_) {
+        for (const uint32_t j : candidates()) {
             if (j == i) continue;
             const Collider& o = colliders_[j];
             if (o.trigger && j < i) continue;  // a pair of triggers is found from its lower index

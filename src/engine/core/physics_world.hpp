@@ -10,6 +10,7 @@
 // between steps, never during one.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/core/physics_grid.hpp"
@@ -185,7 +186,10 @@ private:
     std::vector<TriggerPair> pairs_, pairsNext_;
 
     // Scratch of the queries, kept to spare allocations; casts are const but share it.
+    std::span<const uint32_t> candidates() const { return {candidates_.data(), candidateCount_}; }
+    // The last gather's colliders are the first candidateCount_ entries; the rest is room.
     mutable std::vector<uint32_t> candidates_;
+    mutable size_t candidateCount_ = 0;
     mutable std::vector<uint32_t> stamps_;  // per collider: the query that last listed it
     mutable uint32_t stamp_ = 0;
     std::vector<uint32_t> pushed_;
