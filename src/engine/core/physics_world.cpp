@@ -527,6 +527,14 @@ bool PhysicsWorld::simulated(BodyId id) const {
     return b && b->simulated;
 }
 
+bool PhysicsWorld::flight(BodyId id, Vec2& position, float& rotationDeg) const {
+    const Body* b = body(id);
+    if (!b || !b->simulated) return false;
+    position = b->position;
+    rotationDeg = b->rotationDeg;
+    return true;
+}
+
 float PhysicsWorld::mass(BodyId id) const {
     const Body* b = body(id);
     return b ? b->mass : 0;

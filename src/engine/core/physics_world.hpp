@@ -99,6 +99,8 @@ public:
     /// A body that is not simulated neither moves, touches nor takes forces; its trigger overlaps start afresh.
     void setSimulated(BodyId id, bool simulated);
     bool simulated(BodyId id) const;
+    /// A simulated body's position and rotation in one look-up; false (both untouched) for any other.
+    bool flight(BodyId id, Vec2& position, float& rotationDeg) const;
     /// The mass; 0 for an id that is not valid.
     float mass(BodyId id) const;
     /// Sets the mass; values that are not positive are refused with a log line.
