@@ -261,6 +261,20 @@ INSTANTIATE_TEST_SUITE_P(Physics, ListedInManyCells,
                                            BarCase{"CrossingIntoTheNextCell", {14, 4}, {kSpeed, kSpeed}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PhysicsWorld, ColliderMadeInFrontOfAFlyingBallIsMet) {
+    // The ball has flown through open space for a while before the brick appears in its way.
+    PhysicsWorld world;
+    test::makeBox(world, {0, -100}, {10, 10});
+    const BodyId ball = test::makeBall(world, {0, 0}, {0, kSpeed}, 1);
+    for (int i = 0; i < 5; ++i) world.step(kStep);
+    const float y = world.position(ball).y;
+    const ColliderId brick = test::makeBox(world, {0, y + 6}, {10, 4});  // within this step's reach
+    world.step(kStep);
+    ASSERT_EQ(world.contacts().size(), 1u);
+    EXPECT_EQ(world.contacts()[0].colliderB, brick);
+    EXPECT_LT(world.velocity(ball).y, 0.0f);
+}
+
 TEST(PhysicsKinematic, ColliderMovedOntoABallPushesItOut) {
     PhysicsWorld world;
     const ColliderId brick = test::makeBox(world, {0, 20}, {10, 10});

@@ -27,6 +27,15 @@ constexpr size_t kTriggersAtOnce = 4;
 constexpr size_t kExpectedBodies = 2048;
 // Trigger overlaps of placed colliders (tiles, explosion lines over bricks), and push-outs of one ball.
 constexpr size_t kExpectedPairs = 256;
+// The clearance's squares per grid cell along an axis: a ball's path spans a few of them.
+constexpr int kClearanceSquares = 8;
+// Steps between recounts of a clearance that holds colliders gone or shrunk since.
+constexpr int kStepsBetweenRecounts = 16;
+
+bool contains(const Aabb& outer, const Aabb& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -82,7 +91,9 @@ struct PhysicsWorld::Collider {
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
-    : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize) {
+    : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize),
+      clearance_(grid_.origin(), grid_.cellSize() / kClearanceSquares, grid_.columns() * kClearanceSquares,
+                 grid_.rows() * kClearanceSquares) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
     bodies_.reserve(kExpectedBodies);
     colliders_.reserve(kExpectedBodies);
@@ -260,13 +271,18 @@ void PhysicsWorld::refreshShape(uint32_t i) {
         const auto cells = grid_.rangeOf(c.shape.bounds);
         grid_.move(i, c.cells, cells);
         c.cells = cells;
-        syncProbe(i);
+        syncProbe(i, false);
     }
 }
 
-void PhysicsWorld::syncProbe(uint32_t i) {
+void PhysicsWorld::syncProbe(uint32_t i, bool added) {
     const Collider& c = colliders_[i];
+    const Aabb before = probes_[i].bounds;
     probes_[i] = {c.shape.bounds, c.layer, static_cast<int16_t>(c.cells.x0), static_cast<int16_t>(c.cells.y0)};
+    if (added || !contains(before, c.shape.bounds))
+        clearanceStale_ = true;
+    else if (!(before.min == c.shape.bounds.min && before.max == c.shape.bounds.max))
+        clearanceLoose_ = true;
 }
 
 void PhysicsWorld::gridAdd(uint32_t i) {
@@ -275,7 +291,7 @@ void PhysicsWorld::gridAdd(uint32_t i) {
     c.cells = grid_.rangeOf(c.shape.bounds);
     grid_.insert(i, c.cells);
     c.inGrid = true;
-    syncProbe(i);
+    syncProbe(i, true);
 }
 
 void PhysicsWorld::gridRemove(uint32_t i) {
@@ -283,6 +299,7 @@ void PhysicsWorld::gridRemove(uint32_t i) {
     if (!c.inGrid) return;
     grid_.remove(i, c.cells);
     c.inGrid = false;
+    clearanceLoose_ = true;
 }
 
 void PhysicsWorld::setColliderTransform(ColliderId id, Vec2 position, float rotationDeg, Vec2 scale) {
@@ -353,7 +370,7 @@ void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
         return;
     }
     c->layer = static_cast<uint8_t>(layer);
-    if (c->inGrid) syncProbe(id.index);
+    if (c->inGrid) syncProbe(id.index, false);
 }
 
 int PhysicsWorld::colliderLayer(ColliderId id) const {
@@ -672,6 +689,14 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
 void PhysicsWorld::step(float dt) {
     contacts_.clear();
     if (!(dt > 0) || !std::isfinite(dt)) return;
+    if (clearanceStale_ || (clearanceLoose_ && ++stepsLoose_ >= kStepsBetweenRecounts)) {
+        clearance_.begin();
+        for (uint32_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i].inGrid) clearance_.add(probes_[i].bounds);
+        clearance_.finish();
+        clearanceStale_ = clearanceLoose_ = false;
+        stepsLoose_ = 0;
+    }
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (b.alive && b.simulated && b.type == BodyType::Dynamic) flyBody(i, dt);
@@ -770,7 +795,12 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     b.touchingNext.clear();
 
     Vec2 d = vel * dt;
-    gatherNear(pathBox(pos, pos + d, r), mask);
+    const Aabb path = pathBox(pos, pos + d, r);
+    // Clear squares all round: the gather would find nothing.
+    if (!clearanceStale_ && clearance_.clearOf(path))
+        candidateCount_ = 0;
+    else
+        gatherNear(path, mask);
     if (candidateCount_ == 0) {
         // Nothing within reach: no push-out, no contact, no trigger; the ball flies the whole step.
         pos = pos + d;

@@ -13,6 +13,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/physics_clearance.hpp"
 #include "engine/core/physics_grid.hpp"
 #include "engine/core/physics_shape.hpp"
 #include "engine/core/physics_types.hpp"
@@ -155,7 +156,7 @@ private:
     void refreshShape(uint32_t colliderIndex);
     void gridAdd(uint32_t colliderIndex);
     void gridRemove(uint32_t colliderIndex);
-    void syncProbe(uint32_t colliderIndex);
+    void syncProbe(uint32_t colliderIndex, bool added);
     bool placed(const Collider& c) const;
     float inertia(const Body& b) const;
 
@@ -184,6 +185,11 @@ private:
     std::vector<uint32_t> freeBodies_, freeColliders_;
     size_t bodyCount_ = 0, colliderCount_ = 0;
     PhysicsGrid grid_;
+    // The squares the grid's colliders touch, counted again at a step's start after one came, grew or moved
+    // (stale), and now and then after some went or shrank (loose: the counts hold more than is there).
+    PhysicsClearance clearance_;
+    bool clearanceStale_ = true, clearanceLoose_ = false;
+    int stepsLoose_ = 0;
     std::vector<ContactEvent> contacts_;
     std::vector<TriggerPair> pairs_, pairsNext_;
 
