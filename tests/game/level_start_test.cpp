@@ -222,6 +222,21 @@ TEST(LevelStart, TheBestLineIsShownWhenTheSceneIsCreated) {
     EXPECT_EQ(w.prefs().getInt("sekentop"), 0) << "a new scene never starts with the bouncing ball armed";
 }
 
+TEST(LevelStart, TheGameScenesBrickFieldIsHeardOnHitsAndBlasts) {
+    test::TempDir data;
+    World w;
+    w.dataFolder = data.path().string();
+    AudioClips::load();
+    registerScenes(w, SceneOptions{.headless = true});
+    w.scenes().loadScene(2);
+    Node* fieldTemplate = GameController::instance->BoxesTemplate.get();
+    ASSERT_NE(fieldTemplate, nullptr);
+    const auto* bs = fieldTemplate->getComponent<boxesScript>();
+    ASSERT_NE(bs, nullptr);
+    EXPECT_TRUE(bs->pop && bs->blast) << "a brick hit or blast with no clip is silent";
+    EXPECT_TRUE(bs->As && bs->As2);
+}
+
 TEST(LevelStart, WithoutTheRemoteConfigurationClientTheFieldStartsEmptyWithAHundredBalls) {
     auto g = test::makeGameWorld({.settleFrames = 2});
     ASSERT_NE(ABTest::instance, nullptr);
