@@ -282,7 +282,12 @@ void AutoplayBot::moveOnAfterEnd() {
     phase_ = Phase::Restarting;
     phaseSince_ = realNow();
     if (pressButtonOf(target)) return;
-    logWarning("autoplay: no {} button to press; starting the next run directly", won ? "next-level" : "retry");
+    // After a win the wheel or the gift holds the next button while it opens by itself; the bot passes them by.
+    const Button* held = target && target->activeInHierarchy() ? target->getComponent<Button>() : nullptr;
+    if (won && held)
+        logInfo("autoplay: the next-level button waits for the wheel or the gift; starting the next run directly");
+    else
+        logWarning("autoplay: no {} button to press; starting the next run directly", won ? "next-level" : "retry");
     if (!gc) return;
     if (won)
         gc->nextLevel();

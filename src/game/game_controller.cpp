@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/cark_script.hpp"
+#include "economy/gift_script.hpp"
 #include "economy/market_script.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
@@ -161,6 +163,9 @@ void GameController::resetAllGame() {
     startRoutine(GameView::writeLevelText(*this));
     prefs().setInt(key::sekentop, 0);
     if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) view().showTutorial();
+    // Nothing opens by itself over the new level; a gift still waiting stays in the store for later.
+    if (carkScript::instance) carkScript::instance->cancelAutoOpen();
+    if (GiftScript::instance) GiftScript::instance->cancelAutoOpen();
     if (winloseScript) winloseScript->closeMenus();
     view().showLevelUnavailable(false);
     time().timeScale = 1;
@@ -276,6 +281,12 @@ void GameController::controllWin() {
             winloseScript->win(starcount);
         }
         view().showWinLevelLabel(level);
+        // The wheel opens itself when a spin is due; otherwise a gift this win earned does.
+        if (!playtest()) {
+            const bool wheel = carkScript::instance && carkScript::instance->opencarkAutoSc();
+            if (!wheel && winloseScript && winloseScript->giftEarned && GiftScript::instance)
+                GiftScript::instance->openGiftAuto();
+        }
         setLevelState(LevelState::Won);
     }
     if (ShootSc::instance) ShootSc::instance->launchedBall = 0;
