@@ -11,6 +11,9 @@ PhysicsClearance::PhysicsClearance(Vec2 origin, float squareSize, int columns, i
     : origin_(origin), invSquare_(1.0f / squareSize), columns_(std::max(columns, 1)), rows_(std::max(rows, 1)) {
     // A volley's field has a few hundred colliders: room for them, so a recount in play asks nothing of the heap.
     spans_.reserve(kExpectedBoxes);
+    // The counts never span more than every square: reserved whole, the block may grow as rows slide in
+    // without a reallocation, and pages never written are never touched.
+    sums_.reserve(static_cast<size_t>(columns_ + 1) * static_cast<size_t>(rows_ + 1));
 }
 
 void PhysicsClearance::begin() {
