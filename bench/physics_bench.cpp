@@ -6,8 +6,9 @@
 //   Lattice:    45 bricks on every other cell of every other row, balls among them
 //   RandomFill: 60 % of the cells, drawn at random, balls among them
 // Ours runs as the game runs it (nodes under a field root scaled 20x, stepped
-// through the components, so syncing and writing back count) and as the bare
-// solver. Counters: balls that left the field (escaped), heap allocations per
+// through the components, so syncing, writing back and the balls' own contact
+// handler, which spins them, count) and as the bare solver; both keep the
+// game's least bounce angle. Counters: balls that left the field (escaped), heap allocations per
 // step, and the ball count (the time per ball stays flat when the cost is linear in balls).
 // Without Box2D the comparison is skipped, and the program says so.
 #include <benchmark/benchmark.h>
@@ -26,14 +27,11 @@
 #include "engine/core/physics_world.hpp"
 #include "engine/core/rigidbody_2d.hpp"
 #include "engine/core/world.hpp"
-
-#include "allocation_counter.hpp"
+#include "field/ball_script.hpp"
 
 #ifdef NV_HAVE_BOX2D
 #include <box2d/box2d.h>
 #endif
-
-namespace {}  // namespace
 
 namespace {
 
@@ -133,6 +131,7 @@ void BM_PhysicsWorldStep(benchmark::State& state, Field kind) {
         nv::BodyDef def;
         def.position = b.position;
         def.velocity = b.velocity;
+        def.minBounceAngleDeg = nv::ballScript::kMinBounceDegrees;
         const nv::BodyId id = world.createBody(def);
         nv::ColliderDef circle;
         circle.body = id;
@@ -181,6 +180,7 @@ void BM_PhysicsNodesStep(benchmark::State& state, Field kind) {
         n->setLocalPosition(b.position / kRootScale);
         n->addComponent<nv::Rigidbody2D>()->setVelocity(b.velocity);
         n->addComponent<nv::CircleCollider2D>(kRadius / kRootScale);
+        n->addComponent<nv::ballScript>();  // the game's ball: the least bounce angle, a spin at every contact
         balls.push_back(n);
     }
     physics->fixedStep(kStep);

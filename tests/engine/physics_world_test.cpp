@@ -252,6 +252,53 @@ INSTANTIATE_TEST_SUITE_P(Physics, PushOut,
                                            PushCase{"Circle", true, {1.5f, 1.5f}, {}, Vec2{1, 1}.normalized()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A long bar is listed in a row of the grid's cells (16 units, edges at multiples of 16); a ball meets it
+// exactly once wherever its path starts among those cells, also when the path straddles two of them.
+struct BarCase {
+    const char* name;
+    Vec2 start, velocity;
+};
+void PrintTo(const BarCase& c, std::ostream* os) { *os << c.name; }
+
+class ListedInManyCells : public ::testing::TestWithParam<BarCase> {};
+
+TEST_P(ListedInManyCells, BarIsMetOnce) {
+    const BarCase& c = GetParam();
+    PhysicsWorld world;
+    const ColliderId bar = test::makeBox(world, {0, 10}, {100, 4});
+    const BodyId ball = test::makeBall(world, c.start, c.velocity, 1);
+    int hits = 0;
+    for (int i = 0; i < 10; ++i) {
+        world.step(kStep);
+        for (const ContactEvent& e : world.contacts()) hits += e.colliderB == bar;
+    }
+    EXPECT_EQ(hits, 1);
+    EXPECT_LT(world.position(ball).y, 7.0f) << "passed through the bar";
+    EXPECT_LT(world.velocity(ball).y, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ListedInManyCells,
+                         ::testing::Values(BarCase{"FirstCell", {-49, 4}, {0, kSpeed}},
+                                           BarCase{"MiddleCell", {20, 4}, {0, kSpeed}},
+                                           BarCase{"LastCell", {49, 4}, {0, kSpeed}},
+                                           BarCase{"StraddlingTwoCells", {0.5f, 4}, {0, kSpeed}},
+                                           BarCase{"CrossingIntoTheNextCell", {14, 4}, {kSpeed, kSpeed}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PhysicsWorld, ColliderMadeInFrontOfAFlyingBallIsMet) {
+    // The ball has flown through open space for a while before the brick appears in its way.
+    PhysicsWorld world;
+    test::makeBox(world, {0, -100}, {10, 10});
+    const BodyId ball = test::makeBall(world, {0, 0}, {0, kSpeed}, 1);
+    for (int i = 0; i < 5; ++i) world.step(kStep);
+    const float y = world.position(ball).y;
+    const ColliderId brick = test::makeBox(world, {0, y + 6}, {10, 4});  // within this step's reach
+    world.step(kStep);
+    ASSERT_EQ(world.contacts().size(), 1u);
+    EXPECT_EQ(world.contacts()[0].colliderB, brick);
+    EXPECT_LT(world.velocity(ball).y, 0.0f);
+}
+
 TEST(PhysicsKinematic, ColliderMovedOntoABallPushesItOut) {
     PhysicsWorld world;
     const ColliderId brick = test::makeBox(world, {0, 20}, {10, 10});

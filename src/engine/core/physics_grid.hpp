@@ -41,6 +41,15 @@ public:
                 for (const uint32_t id : cells_[static_cast<size_t>(y) * nx_ + x]) f(id);
     }
 
+    /// forEach() that also names the cell: f(x, y, id).
+    template <class F>
+    void forEachCell(CellRange range, F&& f) const {
+        for (int y = range.y0; y <= range.y1; ++y)
+            for (int x = range.x0; x <= range.x1; ++x)
+                for (const uint32_t id : cells_[static_cast<size_t>(y) * nx_ + x]) f(x, y, id);
+    }
+
+    Vec2 origin() const { return origin_; }
     int columns() const { return nx_; }
     int rows() const { return ny_; }
     float cellSize() const { return cell_; }

@@ -248,11 +248,11 @@ void PhysicsSystem::syncBeforeStep(float dt) {
 void PhysicsSystem::writeBack() {
     ParentFrame frame;
     for (Rigidbody2D* rb : bodies_) {
-        if (rb->type_ != BodyType::Dynamic || !solver_.simulated(rb->body_)) continue;
+        Vec2 p;
+        float rot = 0;
+        if (rb->type_ != BodyType::Dynamic || !solver_.flight(rb->body_, p, rot)) continue;
         Node* n = rb->node();
         frame.use(n->parent());
-        const Vec2 p = solver_.position(rb->body_);
-        const float rot = solver_.rotation(rb->body_);
         const Vec3 local = n->localPosition();
         const Vec3 moved = frame.toLocal.apply({p.x, p.y, 0});
         n->setLocalPosition({moved.x, moved.y, local.z});
@@ -285,7 +285,6 @@ void PhysicsSystem::dispatch() {
 }
 
 void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent& e, bool sideA) {
-    const NodeRef ref(node);
     const ColliderId otherId = other->id_;
     // One record for every behaviour of the node: they see it as const.
     Collision col;
@@ -301,13 +300,23 @@ void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent& 
     callees_.clear();
     for (const auto& b : node->behaviours()) callees_.emplace_back(b.get(), b->serial());
     const uint32_t version = node->behavioursVersion();
+    // Until the first callback runs, the node, the other side and the list are as dispatch found them.
+    NodeRef ref;
+    bool called = false;
     for (size_t i = 0; i < callees_.size(); ++i) {
         Behaviour* b = callees_[i].first;
-        Node* n = ref.get();
-        if (!n || component(otherId) != other) return;
-        // A behaviour made at a removed one's address is not the one listed.
-        if (n->behavioursVersion() != version && (!n->hasBehaviour(b) || b->serial() != callees_[i].second)) continue;
+        if (called) {
+            Node* n = ref.get();
+            if (!n || component(otherId) != other) return;
+            // A behaviour made at a removed one's address is not the one listed.
+            if (n->behavioursVersion() != version && (!n->hasBehaviour(b) || b->serial() != callees_[i].second))
+                continue;
+        }
         if (!b->isActiveAndEnabled()) continue;
+        if (!called) {
+            ref = NodeRef(node);
+            called = true;
+        }
         switch (e.kind) {
             case ContactKind::CollisionEnter:
                 b->onCollisionEnter(col);

@@ -27,6 +27,15 @@ constexpr size_t kTriggersAtOnce = 4;
 constexpr size_t kExpectedBodies = 2048;
 // Trigger overlaps of placed colliders (tiles, explosion lines over bricks), and push-outs of one ball.
 constexpr size_t kExpectedPairs = 256;
+// The clearance's squares per grid cell along an axis: a ball's path spans a few of them.
+constexpr int kClearanceSquares = 8;
+// Steps between recounts of a clearance that holds colliders gone or shrunk since.
+constexpr int kStepsBetweenRecounts = 16;
+
+bool contains(const Aabb& outer, const Aabb& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -82,10 +91,14 @@ struct PhysicsWorld::Collider {
 };
 
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
-    : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize) {
+    : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize),
+      clearance_(grid_.origin(), grid_.cellSize() / kClearanceSquares, grid_.columns() * kClearanceSquares,
+                 grid_.rows() * kClearanceSquares) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
     bodies_.reserve(kExpectedBodies);
     colliders_.reserve(kExpectedBodies);
+    probes_.reserve(kExpectedBodies);
+    candidates_.reserve(kExpectedBodies + 1);
     stamps_.reserve(kExpectedBodies);
     contacts_.reserve(kExpectedBodies);
     pairs_.reserve(kExpectedPairs);
@@ -209,6 +222,7 @@ ColliderId PhysicsWorld::createCollider(const ColliderDef& def) {
     } else {
         i = static_cast<uint32_t>(colliders_.size());
         colliders_.emplace_back();
+        probes_.emplace_back();
         stamps_.push_back(0);
     }
     Collider& c = colliders_[i];
@@ -273,7 +287,18 @@ void PhysicsWorld::refreshShape(uint32_t i) {
         const auto cells = grid_.rangeOf(c.shape.bounds);
         grid_.move(i, c.cells, cells);
         c.cells = cells;
+        syncProbe(i, false);
     }
+}
+
+void PhysicsWorld::syncProbe(uint32_t i, bool added) {
+    const Collider& c = colliders_[i];
+    const Aabb before = probes_[i].bounds;
+    probes_[i] = {c.shape.bounds, c.layer, static_cast<int16_t>(c.cells.x0), static_cast<int16_t>(c.cells.y0)};
+    if (added || !contains(before, c.shape.bounds))
+        clearanceStale_ = true;
+    else if (!(before.min == c.shape.bounds.min && before.max == c.shape.bounds.max))
+        clearanceLoose_ = true;
 }
 
 void PhysicsWorld::gridAdd(uint32_t i) {
@@ -282,6 +307,7 @@ void PhysicsWorld::gridAdd(uint32_t i) {
     c.cells = grid_.rangeOf(c.shape.bounds);
     grid_.insert(i, c.cells);
     c.inGrid = true;
+    syncProbe(i, true);
 }
 
 void PhysicsWorld::gridRemove(uint32_t i) {
@@ -289,6 +315,7 @@ void PhysicsWorld::gridRemove(uint32_t i) {
     if (!c.inGrid) return;
     grid_.remove(i, c.cells);
     c.inGrid = false;
+    clearanceLoose_ = true;
 }
 
 void PhysicsWorld::setColliderTransform(ColliderId id, Vec2 position, float rotationDeg, Vec2 scale) {
@@ -359,6 +386,7 @@ void PhysicsWorld::setColliderLayer(ColliderId id, int layer) {
         return;
     }
     c->layer = static_cast<uint8_t>(layer);
+    if (c->inGrid) syncProbe(id.index, false);
 }
 
 int PhysicsWorld::colliderLayer(ColliderId id) const {
@@ -532,6 +560,14 @@ bool PhysicsWorld::simulated(BodyId id) const {
     return b && b->simulated;
 }
 
+bool PhysicsWorld::flight(BodyId id, Vec2& position, float& rotationDeg) const {
+    const Body* b = body(id);
+    if (!b || !b->simulated) return false;
+    position = b->position;
+    rotationDeg = b->rotationDeg;
+    return true;
+}
+
 float PhysicsWorld::mass(BodyId id) const {
     const Body* b = body(id);
     return b ? b->mass : 0;
@@ -579,30 +615,30 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
 void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask) const {
     // Only what a flying ball's tests could take: a collider on another layer or clear of the box is passed
     // over by each of them anyway, so leaving it out changes nothing but the time.
-    candidates_.clear();
+    // Each collider is taken once at most, so the list never outgrows the colliders (plus the one slot a
+    // listing passed over is written to); only the taken ones are counted, which spares a guessed branch
+    // per listing.
+    if (candidates_.size() <= colliders_.size()) candidates_.resize(colliders_.size() + 1);
+    uint32_t* out = candidates_.data();
+    size_t n = 0;
     const PhysicsGrid::CellRange range = grid_.rangeOf(box);
-    const auto take = [&](uint32_t i) {
-        const Collider& c = colliders_[i];
-        if ((layerMask >> c.layer & 1u) && c.shape.bounds.overlaps(box)) candidates_.push_back(i);
-    };
-    if (range.x0 == range.x1 && range.y0 == range.y1) {
-        // One cell lists each collider once: nothing to tell apart.
-        grid_.forEach(range, take);
-        return;
-    }
-    if (++stamp_ == 0) {
-        std::fill(stamps_.begin(), stamps_.end(), 0);
-        stamp_ = 1;
-    }
-    grid_.forEach(range, [&](uint32_t i) {
-        if (stamps_[i] == stamp_) return;
-        stamps_[i] = stamp_;
-        take(i);
+    // A collider listed in several cells of the range is taken in the first of them that the row-major walk
+    // meets, the corner where its block of cells and the range begin: the order a visited-mark would give.
+    grid_.forEachCell(range, [&](int x, int y, uint32_t i) {
+        const Probe& p = probes_[i];
+        const bool overlaps = (p.bounds.min.x <= box.max.x) & (box.min.x <= p.bounds.max.x) &
+                              (p.bounds.min.y <= box.max.y) & (box.min.y <= p.bounds.max.y);
+        const bool take = (layerMask >> p.layer & 1u) & overlaps & (x == std::max<int>(p.cellX0, range.x0)) &
+                          (y == std::max<int>(p.cellY0, range.y0));
+        out[n] = i;
+        n += take;
     });
+    candidateCount_ = n;
 }
 
 void PhysicsWorld::gather(const Aabb& box) const {
-    candidates_.clear();
+    if (candidates_.size() <= colliders_.size()) candidates_.resize(colliders_.size() + 1);
+    candidateCount_ = 0;
     if (++stamp_ == 0) {
         std::fill(stamps_.begin(), stamps_.end(), 0);
         stamp_ = 1;
@@ -610,7 +646,7 @@ void PhysicsWorld::gather(const Aabb& box) const {
     grid_.forEach(grid_.rangeOf(box), [this](uint32_t i) {
         if (stamps_[i] == stamp_) return;
         stamps_[i] = stamp_;
-        candidates_.push_back(i);
+        candidates_[candidateCount_++] = i;
     });
 }
 
@@ -618,7 +654,7 @@ std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const
                                                   uint32_t triggerMask, uint32_t& hitIndex) const {
     std::optional<SweepHit> best;
     hitIndex = kNone;
-    for (const uint32_t i : candidates_) {
+    for (const uint32_t i : candidates()) {
         const Collider& c = colliders_[i];
         if (!((c.trigger ? triggerMask : layerMask) >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
         const auto hit = sweepCircle(c.shape, p, r, d);
@@ -669,6 +705,14 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
 void PhysicsWorld::step(float dt) {
     contacts_.clear();
     if (!(dt > 0) || !std::isfinite(dt)) return;
+    if (clearanceStale_ || (clearanceLoose_ && ++stepsLoose_ >= kStepsBetweenRecounts)) {
+        clearance_.begin();
+        for (uint32_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i].inGrid) clearance_.add(probes_[i].bounds);
+        clearance_.finish();
+        clearanceStale_ = clearanceLoose_ = false;
+        stepsLoose_ = 0;
+    }
     for (uint32_t i = 0; i < bodies_.size(); ++i) {
         const Body& b = bodies_[i];
         if (b.alive && b.simulated && b.type == BodyType::Dynamic) flyBody(i, dt);
@@ -720,7 +764,7 @@ bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
     for (int pass = 0; pass < kPushPasses; ++pass) {
         if (pass > 0) gatherNear(pathBox(pos, pos, r), mask);
         bool moved = false;
-        for (const uint32_t ci : candidates_) {
+        for (const uint32_t ci : candidates()) {
             const Collider& c = colliders_[ci];
             if (c.trigger || !(mask >> c.layer & 1u) || (pass == 0 && !c.shape.bounds.overlaps(start))) continue;
             const auto sep = separateCircle(c.shape, pos, r, kPushTolerance);
@@ -746,9 +790,10 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     vel += gravity_ * dt + b.pendingForce * (dt / b.mass);
     b.pendingForce = {};
     if (forced) b.speed = vel.length();
-    b.angularVelocityDeg += b.pendingTorque * dt / inertia(b) * kRad2Deg;
+    // Without a push, or a spin, the sums below would only add zero or divide zero.
+    if (b.pendingTorque != 0) b.angularVelocityDeg += b.pendingTorque * dt / inertia(b) * kRad2Deg;
     b.pendingTorque = 0;
-    b.angularVelocityDeg /= 1 + dt * b.angularDamping;
+    if (b.angularVelocityDeg != 0) b.angularVelocityDeg /= 1 + dt * b.angularDamping;
     b.rotationDeg += b.angularVelocityDeg * dt;
 
     if (b.circle == kNone || !colliders_[b.circle].enabled) {
@@ -766,8 +811,13 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     b.touchingNext.clear();
 
     Vec2 d = vel * dt;
-    gatherNear(pathBox(pos, pos + d, r), mask);
-    if (candidates_.empty()) {
+    const Aabb path = pathBox(pos, pos + d, r);
+    // Clear squares all round: the gather would find nothing.
+    if (!clearanceStale_ && clearance_.clearOf(path))
+        candidateCount_ = 0;
+    else
+        gatherNear(path, mask);
+    if (candidateCount_ == 0) {
         // Nothing within reach: no push-out, no contact, no trigger; the ball flies the whole step.
         pos = pos + d;
     } else {
@@ -808,7 +858,7 @@ void PhysicsWorld::fly(uint32_t bi, Vec2& pos, Vec2& vel, Vec2 d, float dt) {
         const auto hit = solid ? earliestHit(pos, r, d, reach, mask, 0, hitIndex) : std::nullopt;
         const float tEnd = hit ? hit->t : 1.0f;
         // Every trigger touched on the way to the contact (or the end) counts for this step.
-        for (const uint32_t ci : candidates_) {
+        for (const uint32_t ci : candidates()) {
             const Collider& c = colliders_[ci];
             if (!(c.trigger || !solid) || !(mask >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
             const ColliderId cid = idOf(ci);
@@ -856,7 +906,7 @@ void PhysicsWorld::placedTriggerPairs() {
         const Collider& a = colliders_[i];
         if (!a.alive || !a.enabled || !a.trigger || !a.inGrid) continue;
         gather(a.shape.bounds);
-        for (const uint32_t j : candidates_) {
+        for (const uint32_t j : candidates()) {
             if (j == i) continue;
             const Collider& o = colliders_[j];
             if (o.trigger && j < i) continue;  // a pair of triggers is found from its lower index

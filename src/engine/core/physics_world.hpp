@@ -10,8 +10,10 @@
 // between steps, never during one.
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "engine/core/physics_clearance.hpp"
 #include "engine/core/physics_grid.hpp"
 #include "engine/core/physics_shape.hpp"
 #include "engine/core/physics_types.hpp"
@@ -98,6 +100,8 @@ public:
     /// A body that is not simulated neither moves, touches nor takes forces; its trigger overlaps start afresh.
     void setSimulated(BodyId id, bool simulated);
     bool simulated(BodyId id) const;
+    /// A simulated body's position and rotation in one look-up; false (both untouched) for any other.
+    bool flight(BodyId id, Vec2& position, float& rotationDeg) const;
     /// The mass; 0 for an id that is not valid.
     float mass(BodyId id) const;
     /// Sets the mass; values that are not positive are refused with a log line.
@@ -139,8 +143,11 @@ private:
         ColliderId a, b;
         bool operator==(const TriggerPair&) const = default;
     };
-    struct Candidate {
-        uint32_t index;
+    // What a flying ball's gather reads of a listed collider, packed apart from the rest of its record.
+    struct Probe {
+        Aabb bounds{};
+        uint32_t layer = 0;
+        int16_t cellX0 = 0, cellY0 = 0;  // the first cell it is listed in
     };
 
     Body* body(BodyId id);
@@ -153,6 +160,7 @@ private:
     void refreshShape(uint32_t colliderIndex);
     void gridAdd(uint32_t colliderIndex);
     void gridRemove(uint32_t colliderIndex);
+    void syncProbe(uint32_t colliderIndex, bool added);
     bool placed(const Collider& c) const;
     float inertia(const Body& b) const;
 
@@ -177,14 +185,23 @@ private:
     uint32_t layerMasks_[kPhysicsLayerCount];
     std::vector<Body> bodies_;
     std::vector<Collider> colliders_;
+    std::vector<Probe> probes_;  // per collider; current while it is in the grid
     std::vector<uint32_t> freeBodies_, freeColliders_;
     size_t bodyCount_ = 0, colliderCount_ = 0;
     PhysicsGrid grid_;
+    // The squares the grid's colliders touch, counted again at a step's start after one came, grew or moved
+    // (stale), and now and then after some went or shrank (loose: the counts hold more than is there).
+    PhysicsClearance clearance_;
+    bool clearanceStale_ = true, clearanceLoose_ = false;
+    int stepsLoose_ = 0;
     std::vector<ContactEvent> contacts_;
     std::vector<TriggerPair> pairs_, pairsNext_;
 
     // Scratch of the queries, kept to spare allocations; casts are const but share it.
+    std::span<const uint32_t> candidates() const { return {candidates_.data(), candidateCount_}; }
+    // The last gather's colliders are the first candidateCount_ entries; the rest is room.
     mutable std::vector<uint32_t> candidates_;
+    mutable size_t candidateCount_ = 0;
     mutable std::vector<uint32_t> stamps_;  // per collider: the query that last listed it
     mutable uint32_t stamp_ = 0;
     std::vector<uint32_t> pushed_;
