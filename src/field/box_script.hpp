@@ -31,6 +31,7 @@ public:
     NodeRef explosiveTemplate;  ///< one explosion line, vertical; outside the brick's subtree
     int health = 0;
     int healthOnLastRound = 0;
+    int tileCode = 0;  ///< the tile code it was made from (1 to 6); 0 when not made from a code
     Animation* anim = nullptr;
 
     boxScript() = default;

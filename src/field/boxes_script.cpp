@@ -50,7 +50,10 @@ void boxesScript::boxlariResetle() {
     }
 }
 
-void boxesScript::resetBoxesScript() { stopAllRoutines(); }
+void boxesScript::resetBoxesScript() {
+    stopAllRoutines();
+    stepsToCome_ = 0;
+}
 
 LevelStatus boxesScript::levelStatus() {
     LevelStatus status;
@@ -85,12 +88,23 @@ void boxesScript::boxlariKaydir(int loopDir) {
 
 Routine boxesScript::boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi, float carpan) {
     const float stepHeight = carpan * kSlideStep;
+    stepsToCome_ += carpan * static_cast<float>(donguSayisi);
+    // However the slide ends (a level reset stops it half-way), its steps are no longer to come.
+    struct Begun {
+        Handle<boxesScript> field;
+        float left;
+        ~Begun() {
+            if (boxesScript* f = field.get()) f->stepsToCome_ -= left;
+        }
+    } begun{this, carpan * static_cast<float>(donguSayisi)};
     co_await endOfFrame();
     Slide* moving = nullptr;
     for (int step = 0; step < donguSayisi; ++step) {
         // The wait can end a frame before the last step's tween does; finishing it first keeps
         // every step exactly one slide step long, so the rows stay on their grid.
         if (moving) moving->tween.kill(true);
+        stepsToCome_ -= carpan;
+        begun.left -= carpan;
         gorunmezBoxlariKontrolEt();
         moving = &startSlide(stepHeight, inmeSuresi);
         if (donguSayisi >= 2) co_await wait(inmeSuresi);
@@ -156,6 +170,57 @@ void boxesScript::gorunmezBoxlariKontrolEt() {
     reveal(others);
 }
 
+float boxesScript::afterStepUnderWay(const Node* cell) const {
+    if (!cell) return 0;
+    for (const auto& s : slides_) {
+        if (!s->tween.isActive()) continue;
+        for (size_t i = 0; i < s->cells.size(); ++i)
+            if (s->cells[i].get() == cell) return s->to[i];
+    }
+    return cell->localPosition().y;
+}
+
+float boxesScript::restingHeight(const Node* cell) const {
+    if (!cell) return 0;
+    // Where the step under way lands, then each step to come from there, as the slide will move it.
+    float y = afterStepUnderWay(cell);
+    const float step = stepsToCome_ > 0 ? kSlideStep : -kSlideStep;
+    for (float k = std::fabs(stepsToCome_); k > 0; k -= 1) y -= step;
+    return y;
+}
+
+bool boxesScript::shownAtRest(const NodeRef& tile) {
+    Node* n = tile.get();
+    if (!n) return false;
+    if (n->activeSelf()) return true;
+    if (stepsToCome_ == 0 || !levelStatus().isgamerunning) return false;
+    // Each step to come reveals what lies in the window where that step begins.
+    float h = afterStepUnderWay(n->parent());
+    const float step = stepsToCome_ > 0 ? kSlideStep : -kSlideStep;
+    for (float k = std::fabs(stepsToCome_); k > 0; k -= 1) {
+        if (h > kRevealLow && h < kRevealHigh) return true;
+        h -= step;
+    }
+    return false;
+}
+
+namespace {
+int paletteIndex(const SpriteRenderer* sprite, const std::vector<Color>& palette) {
+    if (!sprite) return -1;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const Color& c = palette[i];
+        if (c.r == sprite->color.r && c.g == sprite->color.g && c.b == sprite->color.b) return static_cast<int>(i);
+    }
+    return -1;
+}
+}  // namespace
+
+std::pair<int, int> boxesScript::shownColours(const boxScript& brick) const {
+    const auto& s = brick.sprites;
+    return {paletteIndex(s.size() > 0 ? s[0] : nullptr, startColor),
+            paletteIndex(s.size() > 2 ? s[2] : nullptr, glowColor)};
+}
+
 void boxesScript::setBoxesLastRoundHealths() {
     for (const NodeRef& r : boxes)
         if (Node* n = r.get())
@@ -216,6 +281,12 @@ void paint(SpriteRenderer* sprite, const std::vector<Color>& palette, int index)
     sprite->color = palette[static_cast<size_t>(index)].withAlpha(alpha);
 }
 }  // namespace
+
+void boxesScript::paintColours(boxScript& brick, int outline, int glow) const {
+    const auto& s = brick.sprites;
+    paint(s.size() > 0 ? s[0] : nullptr, startColor, outline);
+    paint(s.size() > 2 ? s[2] : nullptr, glowColor, glow);
+}
 
 void boxesScript::controllColors(int health, SpriteRenderer* neonCizgiSprite, SpriteRenderer* glowSprite) const {
     if (startColor.empty()) return;

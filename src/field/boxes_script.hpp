@@ -4,6 +4,7 @@
 // rules and the brick sounds. It and its bricks tell the level what happens
 // through its signals.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math_types.hpp"
@@ -15,6 +16,7 @@
 namespace nv {
 
 class SpriteRenderer;
+class boxScript;
 class AudioSource;
 class AudioClip;
 
@@ -75,6 +77,15 @@ public:
     /// Switches on the bricks and tiles whose cells are inside the reveal window.
     void gorunmezBoxlariKontrolEt();
 
+    /// The height `cell` comes to rest at once the slide under way (also one asked for this frame) has ended.
+    float restingHeight(const Node* cell) const;
+    /// Whether `tile` is switched on once that slide has ended: it is, or a step still to come reveals it.
+    bool shownAtRest(const NodeRef& tile);
+    /// The palette indices of the outline and glow `brick` shows; -1 for a colour that is none of the palette's.
+    std::pair<int, int> shownColours(const boxScript& brick) const;
+    /// Paints `brick`'s outline and glow with those palette entries (-1 leaves one as it is).
+    void paintColours(boxScript& brick, int outline, int glow) const;
+
     /// The cell holding `tile` (its parent), for the height tests.
     static float cellHeight(const NodeRef& tile);
     /// Indices into the colour arrays for a health under each rule; -1 when the rule leaves colours as they are.
@@ -97,8 +108,11 @@ private:
     Routine boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi, float carpan);
     /// Moves every cell down by `stepHeight` over `seconds`; the record is kept for later slides.
     Slide& startSlide(float stepHeight, float seconds);
+    /// The height `cell` reaches when the slide step now moving it ends; where it is when none does.
+    float afterStepUnderWay(const Node* cell) const;
 
     std::vector<std::unique_ptr<Slide>> slides_;  // reused once their tween has ended
+    float stepsToCome_ = 0;                       // steps of the running slide not begun yet, down positive
 };
 
 }  // namespace nv

@@ -264,9 +264,14 @@ Routine ShootSc::controllCanShootRoutine() {
     if (destroyedcount != ballcount || level.isgameend) co_return;
     const Vec2 hit = bottomwallsc ? bottomwallsc->ballsHitPosition : Vec2{};
     if (hit == Vec2{0, 0} || level.geriAlindi) {
-        if (Node* c = balls.get()) tweens().moveX(node(), c->position().x, 0.6f);
+        if (Node* c = balls.get()) {
+            homingTo_ = node()->position();
+            homingTo_.x = c->position().x;
+            homing_ = tweens().moveX(node(), c->position().x, 0.6f);
+        }
     } else {
-        tweens().move(node(), {hit.x, hit.y, 0}, 0.6f);
+        homingTo_ = {hit.x, hit.y, 0};
+        homing_ = tweens().move(node(), homingTo_, 0.6f);
         if (Node* c = balls.get()) tweens().move(c, {hit.x, hit.y, 0}, 0.6f);
     }
     yenitoplarEkle();
@@ -363,6 +368,22 @@ Vec2 ShootSc::pushAlong(Vec2 direction) const {
     const Node* field = node()->parent();
     const float scale = field ? field->lossyScale().x / kDesignFieldScale : 1.0f;
     return direction.normalized() * (kPush * scale);
+}
+
+Vec3 ShootSc::launchPoint() const {
+    if (!homing_.isActive()) return node()->localPosition();
+    const Node* parent = node()->parent();
+    return parent ? parent->inverseTransformPoint(homingTo_) : homingTo_;
+}
+
+void ShootSc::placeAt(Vec3 local) {
+    homing_.kill(false);
+    tweens().killAll(node());
+    node()->setLocalPosition(local);
+    if (Node* c = balls.get()) {
+        tweens().killAll(c);
+        c->setLocalPosition(local);
+    }
 }
 
 LevelStatus ShootSc::levelStatus() {

@@ -8,6 +8,7 @@
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
 #include "engine/core/scene_instance.hpp"
+#include "engine/core/tween_ref.hpp"
 #include "field/launcher_signals.hpp"
 
 namespace nv {
@@ -87,6 +88,10 @@ public:
     /// units for the 16:9 field; a field fitted smaller or larger gets it in proportion, so a ball
     /// crosses the field in the same time on every screen.
     Vec2 pushAlong(Vec2 direction) const;
+    /// Where the main ball stands once its move to the landing point has ended, in its parent's units.
+    Vec3 launchPoint() const;
+    /// Puts the main ball and the balls' holder at `local` (its parent's units) at once: a kept run taken up.
+    void placeAt(Vec3 local);
 
 private:
     Node* makeBall();
@@ -109,8 +114,10 @@ private:
     bool volleyInFlight_ = false;
     std::vector<ballScript*> recalled_;  // the recall's list, kept so a recall asks nothing of the heap
     NodeRef countdown_;                  // the countdown ball, shown for each launch and hidden between
-    std::vector<NodeRef> spares_;        // balls built ahead of skin spareSkin_, taken from the front
-    size_t spareTaken_ = 0;              // how many of spares_ ballList took
+    TweenRef homing_;                    // the main ball's move to the landing point
+    Vec3 homingTo_{};
+    std::vector<NodeRef> spares_;  // balls built ahead of skin spareSkin_, taken from the front
+    size_t spareTaken_ = 0;        // how many of spares_ ballList took
     int spareSkin_ = -1;
 };
 

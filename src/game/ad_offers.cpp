@@ -7,6 +7,7 @@
 #include "engine/gfx/text.hpp"
 #include "field/aiming.hpp"
 #include "game/game_controller.hpp"
+#include "game/run_keeper.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ad_manager.hpp"
 #include "services/analytics_events.hpp"
@@ -23,7 +24,10 @@ constexpr Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
 void AdOffers::registerPayers() const {
     GameController* g = &game_;
     RewardPayers::add("alttanSil", g, [g] { g->alttanUcSil(); });
-    RewardPayers::add("addBalls", g, [g] { g->addBallsDirectly(GameController::kAdBalls); });
+    RewardPayers::add("addBalls", g, [g] {
+        g->addBallsDirectly(GameController::kAdBalls);
+        g->runs().keep();  // the balls a video paid for are kept with the run, for its next volley
+    });
     RewardPayers::setGame(
         g,
         [g] {

@@ -6,6 +6,7 @@
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 #include "game/game_controller.hpp"
+#include "game/run_keeper.hpp"
 #include "screens/win_lose_menu_script.hpp"
 
 namespace nv {
@@ -58,6 +59,8 @@ Routine ContinueRows::ucSatirSil(GameController& game) {
     game.resumeAfterContinue();
     co_await wait(1.0f);
     game.controllWin();
+    // The run goes on after the continue: it is kept again.
+    game.runs().keep();
 }
 
 }  // namespace nv

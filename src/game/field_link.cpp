@@ -10,6 +10,7 @@
 #include "game/game_controller.hpp"
 #include "game/game_view.hpp"
 #include "game/power_up_actions.hpp"
+#include "game/run_keeper.hpp"
 #include "screens/in_game_script.hpp"
 
 namespace nv {
@@ -37,6 +38,9 @@ void volleyOver(GameController& g) {
     g.checkEveryRound();
     // A volley taken back is played again with what was armed for it.
     if (!takenBack && powerUpScript::instance) powerUpScript::instance->closeGlows();
+    // Kept in this frame, so the round's other writes and the run reach the file together.
+    ++g.keptRun().volleys;
+    g.runs().keep();
 }
 
 }  // namespace

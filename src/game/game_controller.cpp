@@ -32,6 +32,7 @@
 #include "game/power_up_actions.hpp"
 #include "game/row_builder.hpp"
 #include "game/row_generator.hpp"
+#include "game/run_keeper.hpp"
 #include "screens/in_game_script.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ab_test.hpp"
@@ -46,6 +47,7 @@ GameView GameController::view() { return GameView(*this); }
 BreakEffects GameController::effects() { return BreakEffects(*this); }
 RowBuilder GameController::rows() { return RowBuilder(*this); }
 PowerUpActions GameController::powerUps() { return PowerUpActions(*this); }
+RunKeeper GameController::runs() { return RunKeeper(*this); }
 
 void GameController::awake() {
     Prefs& p = prefs();
@@ -71,10 +73,14 @@ void GameController::start() {
     if (marketScript::instance) marketScript::instance->stockGranted.connect(this, [this] { showPowerUpStock(); });
     if (analyticsEvents::instance && !playtest())
         analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
-    startLevel();
+    // Opening the level (or the endless mode) goes on with its kept run; every later start is afresh.
+    startLevel(true);
 }
 
-void GameController::setLevelState(LevelState s) { state_ = s; }
+void GameController::setLevelState(LevelState s) {
+    state_ = s;
+    if (levelEnded(s)) runs().forget();
+}
 
 LevelStatus GameController::status() const {
     return {.isgameend = isgameend(),
@@ -83,7 +89,7 @@ LevelStatus GameController::status() const {
             .unlimitedMode = unlimitedMode};
 }
 
-void GameController::startLevel() {
+void GameController::startLevel(bool takeUpKeptRun) {
     if (Node* old = BoxesGO.get()) world().destroyImmediate(old);
     BoxesGO = {};
     if (Node* tpl = BoxesTemplate.get()) {
@@ -106,13 +112,14 @@ void GameController::startLevel() {
             ok = getTypesFromSeed(types);
         }
         resetAllGame();
-        if (ok) {
+        keptRun_ = {runs().fingerprintFor(types), 0};
+        if (ok && !(takeUpKeptRun && runs().takeUp(keptRun_.fingerprint))) {
             createBoxes(types, 0);
             if (!unlimitedMode && boxesScript::instance) boxesScript::instance->clearEmptyChilds();
             totalBoxCount = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
             PlayReserve(*this).forField();
             controllProgress();
-        } else {
+        } else if (!ok) {
             // A level that could not be read stays blocked: there is nothing to aim at. Nothing of the
             // level before may stay either: an empty bar, and the message with the ways on.
             totalBoxCount = 0;
@@ -170,6 +177,7 @@ void GameController::resetAllGame() {
     if (GiftScript::instance) GiftScript::instance->cancelAutoOpen();
     if (winloseScript) winloseScript->closeMenus();
     view().showLevelUnavailable(false);
+    view().showRunRestored(false);
     time().timeScale = 1;
     startRoutine(GameView::controllWarningObject(*this));
 }
@@ -187,6 +195,7 @@ void GameController::setisgameendFalse() {
 }
 
 void GameController::restartLevel() {
+    runs().forget();
     startLevel();
     if (playtest()) return;
     if (unlimitedMode)

@@ -8,6 +8,7 @@
 // the power-ups (PowerUpActions), and the link that hears the field's signals
 // (FieldLink).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class GameView;
 class BreakEffects;
 class RowBuilder;
 class PowerUpActions;
+class RunKeeper;
 
 class GameController : public SceneInstance<GameController> {
 public:
@@ -85,6 +87,13 @@ public:
     NodeRef getBallsWithAd;
     NodeRef mainBall;          ///< the main ball at the launch point (the launcher's node)
     Text* coinText = nullptr;  ///< the top bar's coin balance
+    NodeRef runRestoredNote;   ///< the short note that a kept run was taken up again, with its NEW RUN button
+
+    /// What the kept run of the level in play is known by: its level's fingerprint and its settled volleys.
+    struct KeptRun {
+        uint32_t fingerprint = 0;
+        int volleys = 0;
+    };
 
     GameController() = default;
     GameController(const GameController&) = default;
@@ -106,11 +115,12 @@ public:
     LevelStatus status() const;
 
     // Level start and modes.
-    /// Builds the field of the current level (or a new endless run) and starts it.
-    void startLevel();
+    /// Builds the field of the current level (or a new endless run) and starts it; with `takeUpKeptRun`
+    /// the mode's kept run of that level continues instead, when there is a sound one.
+    void startLevel(bool takeUpKeptRun = false);
     /// Resets every part of the scene for a fresh level.
     void resetAllGame();
-    /// Plays the current level, or a new endless run, again.
+    /// Plays the current level, or a new endless run, again, from its start.
     void restartLevel();
     /// Moves on to the next level index.
     void nextLevel();
@@ -226,6 +236,8 @@ public:
     BreakEffects effects();
     RowBuilder rows();
     PowerUpActions powerUps();
+    RunKeeper runs();
+    KeptRun& keptRun() { return keptRun_; }
 
 private:
     void createPoint(Node* gelenBox);
@@ -234,6 +246,7 @@ private:
     LevelState state_ = LevelState::Starting;
     RoutineId lock_ = 0;
     bool testState_ = false;  // started without the remote configuration: no rows, nothing to win
+    KeptRun keptRun_;
 };
 
 }  // namespace nv

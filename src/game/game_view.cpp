@@ -171,6 +171,18 @@ void GameView::showTutorial() const {
     }
 }
 
+void GameView::showRunRestored(bool shown) const {
+    Node* note = game_.runRestoredNote.get();
+    if (!note) return;
+    note->setActive(shown);
+    if (shown) game_.startRoutine(hideAfter(note, kNoteSeconds));
+}
+
+Routine GameView::hideAfter(NodeRef note, float seconds) {
+    co_await waitRealtime(seconds);
+    if (Node* n = note.get()) n->setActive(false);
+}
+
 void GameView::showLevelUnavailable(bool shown) const {
     LevelUnavailablePanel* panel = LevelUnavailablePanel::instance;
     if (!panel) return;

@@ -42,6 +42,9 @@ public:
     void showTutorial() const;
     /// The message of a level that could not be loaded, with its ways on, over the emptied field.
     void showLevelUnavailable(bool shown) const;
+    /// The note that a kept run was taken up again; shown, it goes by itself after kNoteSeconds.
+    void showRunRestored(bool shown) const;
+    static constexpr float kNoteSeconds = 4.0f;  // real time
 
     /// Writes the level label at the end of the frame (after the scene's texts are set).
     static Routine writeLevelText(GameController& game);
@@ -51,6 +54,7 @@ public:
 private:
     static Routine starAnimation(GameController& game, NodeRef star);
     static Routine doAnimations(GameController& game, NodeRef text);
+    static Routine hideAfter(NodeRef note, float seconds);
 
     GameController& game_;
 };

@@ -14,6 +14,7 @@
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
 #include "game/power_up_payment.hpp"
+#include "game/run_keeper.hpp"
 #include "screens/in_game_script.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
@@ -118,9 +119,11 @@ PowerUpRefusal PowerUpActions::use(PowerUp kind, int plus) {
             break;
         case PowerUp::sekenTop:
             armBouncingBall();
+            game_.runs().keep();  // kept with its payment: the next volley is played with it
             break;
         case PowerUp::moreBalls:
             addBalls(plus);
+            game_.runs().keep();
             break;
         case PowerUp::geriAl:
             takeBack();
@@ -222,6 +225,8 @@ Routine PowerUpActions::alttanSilnum(GameController& game) {
     co_await wait(kSettleSeconds);
     game.controllWin();
     game.controllProgress();
+    // The row is gone: the run is kept without it, as it was paid for.
+    game.runs().keep();
 }
 
 Routine PowerUpActions::boxlariKontrolEt(GameController& game) {
@@ -241,6 +246,7 @@ Routine PowerUpActions::boxlariKontrolEt(GameController& game) {
     } else if (!field->boxes.front()->activeSelf()) {
         field->boxlariKaydir(0);
     }
+    game.runs().keep();
 }
 
 Routine PowerUpActions::changeBoxes(GameController& game) {
@@ -268,6 +274,7 @@ Routine PowerUpActions::changeBoxes(GameController& game) {
         }
     }
     game.controllProgress();
+    game.runs().keep();
 }
 
 void PowerUpActions::convert(GameController& game, Node* brick, int direction) {
@@ -281,6 +288,7 @@ void PowerUpActions::convert(GameController& game, Node* brick, int direction) {
     fresh->setLocalPosition(brick->localPosition());
     fresh->name = "box";
     if (auto* b = fresh->getComponent<boxScript>()) {
+        b->tileCode = 6;
         if (direction == 1) {
             b->directionUp = false;
         } else if (direction == 3) {

@@ -60,16 +60,17 @@ void RowBuilder::createBoxes(const std::vector<TilePair>& types, int startLine) 
         game_.controllBoxTypes(t->tile.type, t->tile.health, field->child(t->cell));
 }
 
-void RowBuilder::createBox(int type, int health, Node* parent) const {
-    if (!parent || type < 1 || type > static_cast<int>(game_.boxTypes.size())) return;
+Node* RowBuilder::createBox(int type, int health, Node* parent) const {
+    if (!parent || type < 1 || type > static_cast<int>(game_.boxTypes.size())) return nullptr;
     Node* tpl = game_.boxTypes[static_cast<size_t>(type - 1)].get();
-    if (!tpl) return;
+    if (!tpl) return nullptr;
     Node* tile = game_.world().instantiate(*tpl, parent);
     tile->setLocalPosition({0, 0, 0});
     tile->setActive(true);
     boxesScript* field = boxesScript::instance;
     if (field) (type <= 6 ? field->boxes : field->others).emplace_back(tile);
     auto* brick = tile->getComponent<boxScript>();
+    if (brick) brick->tileCode = type;
     if (brick && type != 6) {
         brick->health = health;
         tile->name = "box";
@@ -92,6 +93,7 @@ void RowBuilder::createBox(int type, int health, Node* parent) const {
         tile->setActive(false);
         if (brick) brick->makeExplosionLines();
     }
+    return tile;
 }
 
 void RowBuilder::feedEndlessRow() const {

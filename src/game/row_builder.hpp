@@ -21,8 +21,9 @@ public:
     bool readLevel(std::vector<TilePair>& out) const;
     /// Places `types` into the field's cells, `startLine` rows above the bottom row.
     void createBoxes(const std::vector<TilePair>& types, int startLine) const;
-    /// Creates the tile of code `type` (1 to 10) with its health code in `parent`; other codes do nothing.
-    void createBox(int type, int health, Node* parent) const;
+    /// Creates the tile of code `type` (1 to 10) with its health code in `parent` and returns it; other
+    /// codes do nothing.
+    Node* createBox(int type, int health, Node* parent) const;
     /// Endless mode: recycles the bottom row into the top when the field is full, then adds a new row.
     void feedEndlessRow() const;
     /// The round's end: every tile once, in list order. Lightning tiles recompute their lines; a used

@@ -315,6 +315,22 @@ void buildLevelUnavailablePanel(Node* canvas) {
     canvas->addComponent<LevelUnavailablePanel>()->panel = overlay;
 }
 
+// Low over the field, where the launch point leaves room, after a kept run was taken up: the note, and
+// the way to start afresh instead (its button's click sound comes with the screens).
+Button* buildRunRestoredNote(Node* canvas, GameController* gc) {
+    Node* note = ui::rect(canvas, "runRestored", {860, 120}, {0, 760}, kBottom);
+    ui::image(note, "pill", palette::kPanel.withAlpha(0.92f));
+    ui::image(ui::rect(note, "edge", {860, 120}), "pill", palette::kCyan.withAlpha(0.0f))->raycastTarget = false;
+    ui::word(ui::rect(note, "text", {520, 90}, {-150, 0}), "Run restored", 44, palette::kText);
+    Button* fresh = ui::wordButton(note, "newRun", "NEW RUN", {280, 88}, {270, 0}, palette::kOrange);
+    fresh->onClick.add([] {
+        if (GameController::instance) GameController::instance->restartLevel();
+    });
+    note->setActive(false);
+    gc->runRestoredNote = note;
+    return fresh;
+}
+
 }  // namespace
 
 void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
@@ -450,7 +466,10 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     buildWinScreen(canvasNode, gc, wl);
     buildLoseScreen(canvasNode, wl);
     gc->winloseScript = wl;
+    // Under the screens, so a pause or a shop opened while it shows covers it.
+    Button* newRun = buildRunRestoredNote(canvasNode, gc);
     buildGameScreens(scene, canvasNode, igs, pause->getComponent<Button>(), help->getComponent<Button>(), coins, wl);
+    ui::clicks(newRun, canvasNode->getComponent<audioPlayer>());
     buildLevelUnavailablePanel(canvasNode);
     // The counter stays above the screens: the coins of a grant fly into it in sight.
     coins->setAsLastSibling();

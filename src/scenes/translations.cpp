@@ -25,6 +25,8 @@ const std::map<std::string, std::vector<std::string>>& table() {
         {"PAUSED", {"DURAKLATILDI"}},
         {"RESUME", {"DEVAM ET"}},
         {"RESTART LEVEL", {"YENİDEN BAŞLAT"}},
+        {"Run restored", {"Oyun kaldığı yerden sürüyor"}},
+        {"NEW RUN", {"YENİ OYUN"}},
         {"HOME", {"ANA MENÜ"}},
         {"SOUND", {"SES"}},
         {"VIBRATION", {"TİTREŞİM"}},

@@ -48,11 +48,20 @@ inline constexpr const char* noVibration = "no_vibration";
 inline constexpr const char* sekentop = "sekentop";  // the bouncing ball is armed; not "sekenTop_Count"
 inline constexpr const char* dealDamage = "dealDamage";
 
+// The run in progress, kept after every settled volley so it survives the app closing: a list of
+// integers, one key per word ("levelRun_0", "levelRun_1", ...). One list for the level mode and one
+// for the endless mode.
+inline constexpr const char* levelRun = "levelRun_";
+inline constexpr const char* endlessRun = "endlessRun_";
+
 // Keys built at run time.
 /// "buyBall_" + the skin number: 1 when the skin is owned.
 inline std::string buyBall(int skin) { return "buyBall_" + std::to_string(skin); }
 /// The level index + "_star": the best star count of that level (index -1 too).
 inline std::string levelStars(int levelIndex) { return std::to_string(levelIndex) + "_star"; }
+
+/// Word `index` of a kept run: `list` (levelRun or endlessRun) + the index, e.g. "endlessRun_12".
+inline std::string runWord(const char* list, int index) { return list + std::to_string(index); }
 
 /// The suffixes of the three cooldowns.
 inline constexpr const char* cooldownAdCoins = "";

@@ -45,6 +45,8 @@ TEST(StoredStrings, PreferenceKeysNeverChange) {
         {"no_vibration", key::noVibration},
         {"sekentop", key::sekentop},
         {"dealDamage", key::dealDamage},
+        {"levelRun_", key::levelRun},
+        {"endlessRun_", key::endlessRun},
         {"", key::cooldownAdCoins},
         {"_free", key::cooldownFreeCoins},
         {"_wheel", key::cooldownWheel},
@@ -60,6 +62,8 @@ TEST(StoredStrings, BuiltKeysKeepTheirForm) {
     EXPECT_EQ("year", key::cooldown(key::cooldownFields[0], key::cooldownAdCoins));
     EXPECT_EQ("second_free", key::cooldown(key::cooldownFields[5], key::cooldownFreeCoins));
     EXPECT_EQ("hour_wheel", key::cooldown(key::cooldownFields[3], key::cooldownWheel));
+    EXPECT_EQ("levelRun_0", key::runWord(key::levelRun, 0));
+    EXPECT_EQ("endlessRun_731", key::runWord(key::endlessRun, 731));
     const std::vector<std::string> fields = {"year", "month", "day", "hour", "minute", "second"};
     for (size_t i = 0; i < fields.size(); ++i) EXPECT_EQ(fields[i], key::cooldownFields[i]);
 }

@@ -51,6 +51,8 @@ public:
     /// Enables or disables updates; routines keep running (only deactivating the node stops them).
     void setEnabled(bool e);
     bool isActiveAndEnabled() const;
+    /// True once start() has run.
+    bool started() const { return started_; }
 
     virtual void awake() {}
     virtual void onEnable() {}
