@@ -44,6 +44,10 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--dump", o.dumpFile, "At exit, write the scene tree as JSON to this file");
     cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG to this file");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_option("--bot", o.bot,
+                   "Which bot plays: player (sees what a player sees and aims a little off; the default) or planner "
+                   "(traces every shot far ahead); implies --autoplay")
+        ->check(CLI::IsMember({"player", "planner"}));
     cli.add_option("--volleys", o.volleys, "With --autoplay: stop after N volleys")->check(CLI::PositiveNumber);
     cli.add_flag("--quiet", o.quiet, "Log warnings and errors only on the console");
     try {
@@ -58,6 +62,7 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
             return 2;
         }
     }
+    if (cli.count("--bot")) o.autoplay = true;
     if (o.level && o.endless) {
         std::fprintf(stderr, "--level and --endless exclude each other\n");
         return 2;

@@ -20,6 +20,7 @@ struct AppOptions {
     std::string dumpFile;
     std::string screenshotFile;
     bool autoplay = false;
+    std::string bot = "player";  ///< which bot --autoplay uses
     std::optional<int> volleys;
     bool quiet = false;
 };

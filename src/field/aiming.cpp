@@ -93,19 +93,33 @@ void Aiming::update() {
         if (Node* n = r->get()) n->setActive(show);
 }
 
-void Aiming::drawLaser() {
+std::optional<CircleCastHit2D> Aiming::castAlong(Vec2 direction) const {
     PhysicsSystem* physics = PhysicsSystem::of(world());
-    if (!physics) return;
-    const Vec3 launch = node()->position();
-    hit = physics->circleCast(launch.xy(), castRadius(), {directLaser.x, directLaser.y}, laserDistance, 1u);
+    if (!physics) return std::nullopt;
+    return physics->circleCast(node()->position().xy(), castRadius(), direction, laserDistance, 1u);
+}
+
+Vec2 Aiming::bounceOf(Vec2 incoming, Vec2 normal) {
+    return (incoming - normal * (2.0f * incoming.dot(normal))).normalized();
+}
+
+std::optional<AimPreview> Aiming::previewAlong(Vec2 direction) const {
+    const std::optional<CircleCastHit2D> h = castAlong(direction);
+    if (!h) return std::nullopt;
+    return AimPreview{h->centroid, bounceOf(direction.normalized(), h->normal), h->normal, h->collider};
+}
+
+void Aiming::drawLaser() {
+    if (!PhysicsSystem::of(world())) return;
+    hit = castAlong({directLaser.x, directLaser.y});
     if (!hit) return;
+    const Vec3 launch = node()->position();
     if (Node* m = newParent.get()) m->setPosition(hitposition);
     if (Node* g = maxBall.get()) g->setPosition(hitposition);
     hitposition = {hit->centroid.x, hit->centroid.y, 0};
     distance = (hit->centroid - launch.xy()).length();
     const Vec2 v = aimParent ? aimParent->up() : Vec2{0, 1};
-    const Vec2 n = hit->normal;
-    reflectVector = (v - n * (2.0f * v.dot(n))).normalized();
+    reflectVector = bounceOf(v, hit->normal);
 }
 
 void Aiming::temas_noktasindan_kir() {

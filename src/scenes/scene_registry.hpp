@@ -1,7 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "game/autoplay_bot.hpp"
 
 namespace nv {
 
@@ -12,7 +15,9 @@ struct SceneOptions {
     std::optional<int> level;
     bool endless = false;
     bool autoplay = false;
+    BotKind bot = BotKind::Player;
     std::optional<int> volleys;
+    std::optional<uint64_t> seed;  ///< the bot's seed as well as the world's
 };
 
 /// A scene of the build.
