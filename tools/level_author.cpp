@@ -418,8 +418,8 @@ std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::
     if (!tools::writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
     std::printf("%s: levels %s\n", label.c_str(), which.c_str());
     std::fflush(stdout);
-    const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run",
-                               std::to_string(firstRun), "--runs", std::to_string(o.runs), "--jobs",
+    const int rc = runProgram({o.check.string(), "--bot", "planner", "--levels-file", file.string(), "--levels", which,
+                               "--first-run", std::to_string(firstRun), "--runs", std::to_string(o.runs), "--jobs",
                                std::to_string(o.jobs), "--out", "-", "--results", results.string()});
     if (rc != 0) {
         std::fprintf(stderr, "the level check failed (status %d)\n", rc);
