@@ -18,9 +18,10 @@
 #include "engine/core/rigidbody_2d.hpp"
 #include "engine/core/world.hpp"
 
+#include "allocation_counter.hpp"
+
 #ifdef NV_HAVE_BOX2D
 #include <box2d/box2d.h>
-#include "allocation_counter.hpp"
 #endif
 
 namespace {}  // namespace

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
+#include "app/data_folder.hpp"
 #include "app/scene_dump.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
@@ -15,7 +17,6 @@
 #include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/audio_device.hpp"
 #include "engine/gfx/offscreen.hpp"
-#include "engine/gfx/platform_paths.hpp"
 #include "engine/gfx/platform_window.hpp"
 #include "engine/gfx/renderer.hpp"
 #include "game/autoplay_bot.hpp"
@@ -58,50 +59,70 @@ App::~App() = default;
 int App::run() {
     if (!setUp()) return 1;
     const int code = loop();
-    finish();
-    return code;
+    const bool written = finish();
+    return code != 0 ? code : written ? 0 : 1;
 }
 
 bool App::setUp() {
+    std::string demo;
     if (!options_.headless && !displayAvailable()) {
-        std::printf("No display found: running the self-playing demo headless.\n");
-        std::fflush(stdout);
-        options_.headless = true;
-        options_.autoplay = true;
+        demo = "No display found: running the self-playing demo headless.";
+        options_.headless = options_.autoplay = true;
     }
-    if (options_.dataDir.empty()) options_.dataDir = dataFolder();
-    if (options_.dataDir.empty()) options_.dataDir = ".";
-    std::error_code ec;
-    std::filesystem::create_directories(options_.dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "cannot create the data folder '%s': %s\n", options_.dataDir.c_str(),
-                     ec.message().c_str());
+    // The folder is locked before any window opens: a second copy for a player stops without one.
+    const std::string given = options_.dataDir;
+    std::string error;
+    const auto prepareFolder = [&] {
+        dataFolder_.reset();
+        dataFolder_ = DataFolder::prepare({given, options_.autoplay, !options_.headless && !options_.autoplay}, error);
+        return dataFolder_ != nullptr;
+    };
+    if (!prepareFolder()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         return false;
     }
+    std::optional<Screen> windowSize;
+    if (!options_.headless) {
+        WindowOptions wo;
+        wo.width = options_.screenWidth > 0 ? options_.screenWidth : kWindowWidth;
+        wo.height = options_.screenHeight > 0 ? options_.screenHeight : kWindowHeight;
+        platform_->window = PlatformWindow::create(wo);
+        if (platform_->window) {
+            windowSize = platform_->window->drawableSize();
+        } else {
+            demo = "No window could be opened: running the self-playing demo headless.";
+            const bool wasBot = options_.autoplay;
+            options_.headless = options_.autoplay = true;
+            if (!wasBot && !prepareFolder()) {  // the demo's bot never plays in the player's folder
+                std::fprintf(stderr, "%s\n", error.c_str());
+                return false;
+            }
+        }
+    }
+    options_.dataDir = dataFolder_->path();
+    // The first line says where this run plays when it is not the player's folder.
+    std::string firstLine = demo;
+    if (!dataFolder_->note().empty()) firstLine += (firstLine.empty() ? "" : " ") + dataFolder_->note();
+    if (!firstLine.empty()) {
+        std::printf("%s\n", firstLine.c_str());
+        std::fflush(stdout);
+    }
     initLog((std::filesystem::path(options_.dataDir) / "neonvolley.log").string(), options_.quiet);
+    if (!dataFolder_->unlocked().empty())
+        logWarning("data folder {} is not locked ({}); a second copy of the game could write over this one's progress",
+                   options_.dataDir, dataFolder_->unlocked());
 
     world_ = std::make_unique<World>();
     world_->dataFolder = options_.dataDir;
     if (options_.seed) world_->random.setSeed(*options_.seed);
     world_->screen.width = options_.screenWidth > 0 ? options_.screenWidth : kHeadlessWidth;
     world_->screen.height = options_.screenHeight > 0 ? options_.screenHeight : kHeadlessHeight;
-    if (!options_.headless) {
-        WindowOptions wo;
-        wo.width = options_.screenWidth > 0 ? options_.screenWidth : kWindowWidth;
-        wo.height = options_.screenHeight > 0 ? options_.screenHeight : kWindowHeight;
-        platform_->window = PlatformWindow::create(wo);
-        if (!platform_->window) {
-            std::printf("No window could be opened: running the self-playing demo headless.\n");
-            std::fflush(stdout);
-            options_.headless = true;
-            options_.autoplay = true;
-        } else {
-            world_->screen = platform_->window->drawableSize();
-            platform_->renderer = std::make_unique<Renderer>(platform_->window->renderer());
-            Renderer* r = platform_->renderer.get();
-            World* w = world_.get();
-            world_->onRender = [r, w] { r->draw(*w); };
-        }
+    if (windowSize) {
+        world_->screen = *windowSize;
+        platform_->renderer = std::make_unique<Renderer>(platform_->window->renderer());
+        Renderer* r = platform_->renderer.get();
+        World* w = world_.get();
+        world_->onRender = [r, w] { r->draw(*w); };
     }
     AudioOptions audio;
     audio.useDevice = !options_.headless;
@@ -167,15 +188,21 @@ int App::loop() {
     return 0;
 }
 
-void App::finish() {
+bool App::finish() {
+    bool written = true;
     if (!options_.screenshotFile.empty()) {
         Offscreen shot(world_->screen.width, world_->screen.height);
-        if (shot.ok()) {
+        if (!shot.ok()) {
+            logError("screenshot {} not written: no {}x{} picture could be made", options_.screenshotFile,
+                     world_->screen.width, world_->screen.height);
+            written = false;
+        } else {
             shot.draw(*world_);
-            if (shot.savePng(options_.screenshotFile)) logInfo("screenshot written to {}", options_.screenshotFile);
+            written = shot.savePng(options_.screenshotFile);
+            if (written) logInfo("screenshot written to {}", options_.screenshotFile);
         }
     }
-    if (!options_.dumpFile.empty()) writeSceneDump(*world_, options_.dumpFile);
+    if (!options_.dumpFile.empty() && !writeSceneDump(*world_, options_.dumpFile)) written = false;
     if (const AutoplayBot* bot = AutoplayBot::instance) {
         for (const std::string& line : bot->summary()) std::printf("%s\n", line.c_str());
         std::fflush(stdout);
@@ -187,6 +214,7 @@ void App::finish() {
     world_.reset();
     platform_->window.reset();
     Audio::close();
+    return written;
 }
 
 }  // namespace nv

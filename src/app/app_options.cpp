@@ -1,17 +1,27 @@
 #include "app/app_options.hpp"
 
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
+#include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
 #include "scenes/scene_registry.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
 namespace {
 constexpr int kMinSide = 16, kMaxSide = 16384;  // below this nothing can be laid out; above, no surface fits
+
+// CLI11 reads 64-bit numbers through strtoull, which wraps "-1" and saturates "2^64": read them here.
+bool parseWhole(std::string_view s, uint64_t& out) {
+    if (s.empty() || s.front() < '0' || s.front() > '9') return false;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc{} && end == s.data() + s.size();
+}
 
 bool parseSide(std::string_view s, int& out) {
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -29,15 +39,19 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
 std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Neon Volley: aim, release a volley of balls, break the numbered bricks."};
     cli.add_flag("--headless", o.headless, "Run without a window or sound card (tests, bots, screenshots)");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::PositiveNumber);
+    std::string frames, seed;
+    auto* framesOption = cli.add_option("--frames", frames, "Stop after N frames");
     cli.add_option("--data-dir", o.dataDir, "Folder for progress, log and analytics (default: the user's data folder)");
-    cli.add_option("--seed", o.seed, "Seed for every random draw, so a run can be repeated");
+    auto* seedOption = cli.add_option("--seed", seed, "Seed for every random draw, so a run can be repeated");
     std::string screen;
     cli.add_option("--screen", screen, "Screen size in pixels, WxH (headless default 1080x1920)");
     cli.add_option("--scene", o.scene, "Open this scene by build index instead of the boot scene: " + sceneListText())
         ->check(CLI::Range(0, 99));
-    cli.add_option("--level", o.level, "Open the game on this level index (0 is the first level)")
-        ->check(CLI::NonNegativeNumber);
+    cli.add_option("--level", o.level,
+                   fmt::format("Open the game on this level index (0 is the first level; indices past 99 "
+                               "replay 65 to 99 in turn, up to {})",
+                               StoredProgress::kLastLevelIndex))
+        ->check(CLI::Range(0, StoredProgress::kLastLevelIndex));
     cli.add_flag("--endless", o.endless, "Open the game in the endless mode");
     cli.add_option("--input", o.inputFile,
                    "Touch script: lines of 'frame x y phase [finger]', x and y from the top-left");
@@ -54,6 +68,24 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         return cli.exit(e);
+    }
+    if (framesOption->count() > 0) {
+        uint64_t n = 0;
+        if (!parseWhole(frames, n) || n == 0) {
+            std::fprintf(stderr, "--frames: expected a whole number from 1 to %llu, got '%s'\n",
+                         static_cast<unsigned long long>(UINT64_MAX), frames.c_str());
+            return 2;
+        }
+        o.frames = n;
+    }
+    if (seedOption->count() > 0) {
+        uint64_t n = 0;
+        if (!parseWhole(seed, n)) {
+            std::fprintf(stderr, "--seed: expected a whole number from 0 to %llu, got '%s'\n",
+                         static_cast<unsigned long long>(UINT64_MAX), seed.c_str());
+            return 2;
+        }
+        o.seed = n;
     }
     if (!screen.empty()) {
         if (!parseScreenSize(screen, o.screenWidth, o.screenHeight)) {

@@ -1,9 +1,8 @@
 #include "app/scene_dump.hpp"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/world.hpp"
 
@@ -44,13 +43,15 @@ bool writeSceneDump(const World& world, const std::string& path) {
         for (const auto& c : p->root()->children()) roots.push_back(dumpNode(*c));
         scenes.push_back({{"scene", p->name()}, {"buildIndex", -1}, {"nodes", roots}});
     }
-    std::ofstream out(path);
-    if (!out) {
-        logError("scene dump not written: cannot open '{}'", path);
+    // Replaced, not escaped-or-thrown: a label holding bad UTF-8 must not lose the whole dump.
+    const std::string text = nlohmann::json{{"frame", world.time.frameCount}, {"scenes", scenes}}.dump(
+                                 1, ' ', false, nlohmann::json::error_handler_t::replace) +
+                             "\n";
+    if (const std::string error = writeWholeFile(path, text); !error.empty()) {
+        logError("scene dump {} not written: it {}", path, error);
         return false;
     }
-    out << nlohmann::json{{"frame", world.time.frameCount}, {"scenes", scenes}}.dump(1) << '\n';
-    return static_cast<bool>(out);
+    return true;
 }
 
 }  // namespace nv

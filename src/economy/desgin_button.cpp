@@ -21,17 +21,19 @@ void desginButton::awake() {
     Node* field = node()->child(1);
     thissprite = picture ? picture->getComponent<Image>() : nullptr;
     inputfield = field;
-    Node* label = field ? field->child(1) : nullptr;
-    healthText = label ? label->getComponent<Text>() : nullptr;
+    // The label the field itself shows its text in, wherever the scene puts it.
+    healthText = field ? field->getComponentInChildren<Text>(true) : nullptr;
     showPicture();
 }
 
 void desginButton::update() {
     Selectable::update();
-    if (!healthText) return;
-    // The field's label shows a caret while editing; only the digits count.
-    std::string s = healthText->text();
-    if (!s.empty() && s.back() == '|') s.pop_back();
+    Node* field = inputfield.get();
+    auto* in = field ? field->getComponent<InputField>() : nullptr;
+    if (!in && !healthText) return;
+    // The field's own text has no caret; a bare label shows one while editing.
+    std::string s = in ? in->text() : healthText->text();
+    if (!in && !s.empty() && s.back() == '|') s.pop_back();
     int v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     if (ec == std::errc{} && end == s.data() + s.size() && !s.empty()) health = v;
@@ -53,8 +55,10 @@ void desginButton::decreaseIndex() { step(-1); }
 
 void desginButton::step(int delta) {
     if (Node* f = inputfield.get()) f->setActive(true);
+    // Back from 0 goes round to the last entry, so one step forward undoes it and the picture always
+    // shows what the cell writes.
     realindex += delta;
-    currentIndex = realindex % kPaletteSize;  // truncates toward zero: below 0 gives -1 to -13
+    currentIndex = (realindex % kPaletteSize + kPaletteSize) % kPaletteSize;
     if (currentIndex >= 7 && currentIndex <= 9) {
         health = currentIndex - 7;
         if (Node* f = inputfield.get())
@@ -65,17 +69,18 @@ void desginButton::step(int delta) {
 
 void desginButton::setCell(int paletteIndex, int cellHealth) {
     realindex = paletteIndex;
-    currentIndex = paletteIndex;
+    currentIndex = (paletteIndex % kPaletteSize + kPaletteSize) % kPaletteSize;
     health = cellHealth;
     if (Node* f = inputfield.get()) {
-        f->setActive(true);
+        // A loaded grid shows fields only where a tile is, so the level reads at a glance.
+        f->setActive(currentIndex != 0);
         if (auto* in = f->getComponent<InputField>()) in->setText(std::to_string(cellHealth));
     }
     showPicture();
 }
 
 void desginButton::showPicture() {
-    if (!thissprite || sprites.empty() || currentIndex < 0) return;
+    if (!thissprite || sprites.empty()) return;
     const size_t i = static_cast<size_t>(currentIndex) % sprites.size();
     thissprite->sprite = sprites[i];
     if (i < colors.size()) thissprite->color = colors[i];

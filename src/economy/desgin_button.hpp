@@ -1,6 +1,7 @@
 #pragma once
 // A cell of the level designer's grid: the primary button steps its palette
-// index up, the secondary button steps it back; its field holds the health.
+// index up, the secondary button steps it back (from 0 to the last entry);
+// its field holds the health.
 #include <vector>
 
 #include "engine/core/math_types.hpp"
@@ -10,19 +11,20 @@ namespace nv {
 
 class Image;
 class Text;
-class Sprite;
+struct Sprite;
 
 class desginButton : public BehaviourOf<desginButton, Selectable> {
 public:
-    static constexpr int kPaletteSize = 14;
+    /// Empty, five bricks, +1, three lightnings, launcher, three exploding bricks, +2.
+    static constexpr int kPaletteSize = 15;
 
     Image* thissprite = nullptr;
-    Text* healthText = nullptr;
+    Text* healthText = nullptr;  ///< the label of the health field
     int health = 0;
     std::vector<const Sprite*> sprites;  ///< one picture per palette index
     std::vector<Color> colors;           ///< the picture's colour per palette index (same length as sprites)
     int realindex = 0;
-    int currentIndex = 0;
+    int currentIndex = 0;  ///< 0 to kPaletteSize - 1
     NodeRef inputfield;
 
     desginButton() = default;

@@ -11,6 +11,7 @@
 #include "engine/gfx/scroll_view.hpp"
 #include "engine/gfx/text.hpp"
 #include "services/pref_keys.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -28,11 +29,12 @@ void LevelManager::awake() {
     Prefs& p = prefs();
     // The level before the first counts as won, so the first level shows its empty star slots.
     p.setInt(starKey(-1), 1);
-    if (p.getInt(key::level) == 0) p.setInt(key::level, 1);
+    // An unusable count reads as absent, so it is replaced the same way.
+    if (StoredProgress::unlockedLevels(p) == 0) p.setInt(key::level, 1);
 }
 
 void LevelManager::onEnable() {
-    if (maxLineText) maxLineText->setText(std::to_string(prefs().getInt(key::maxLineCount)));
+    if (maxLineText) maxLineText->setText(std::to_string(StoredProgress::count(prefs(), key::maxLineCount)));
 }
 
 void LevelManager::start() {
@@ -59,7 +61,7 @@ void LevelManager::fitScrollRange() {
 
 void LevelManager::setLevelScene() {
     fitScrollRange();
-    const int level = prefs().getInt(key::level);
+    const int level = StoredProgress::unlockedLevels(prefs());
     donguSayisi = level;
     setNormalizedPosition();
     activePage = currentLevelsPage = LevelPaging::pageOf(level);
@@ -68,7 +70,7 @@ void LevelManager::setLevelScene() {
 }
 
 void LevelManager::setNormalizedPosition() {
-    levelPosition = LevelPaging::rowOf(prefs().getInt(key::level));
+    levelPosition = LevelPaging::rowOf(StoredProgress::unlockedLevels(prefs()));
     if (scroll) scroll->setNormalizedPosition(LevelPaging::positionOfRow(levelPosition));
 }
 
@@ -83,7 +85,7 @@ Node* LevelManager::glowOf(int button) const {
 }
 
 void LevelManager::setLevelButtons() {
-    const int level = prefs().getInt(key::level);
+    const int level = StoredProgress::unlockedLevels(prefs());
     const int first = LevelPaging::firstIndexOf(activePage);
     const size_t all = LevelPaging::kButtons;
     int index = first;
@@ -154,11 +156,11 @@ void LevelManager::setLevelButtons() {
 void LevelManager::drawStars(Node* group, int index) {
     if (!group) return;
     for (int k = 0; k < 3; ++k) show(group, k, true);
-    const int stars = prefs().getInt(starKey(index));
+    const int stars = StoredProgress::levelStars(prefs(), index);
     if (stars <= 0) {
         for (int k = 3; k < 6; ++k) show(group, k, false);
         // Empty slots only where the level before has stars: the newest unlocked level shows them.
-        const bool reachable = prefs().getInt(starKey(index - 1)) != 0;
+        const bool reachable = StoredProgress::levelStars(prefs(), index - 1) != 0;
         for (int k = 0; k < 3; ++k) show(group, k, reachable);
         return;
     }

@@ -9,6 +9,7 @@
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/boxes_script.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -97,8 +98,7 @@ void boxScript::hitFunc() {
 }
 
 void boxScript::getExplosiveHit() {
-    Prefs& p = prefs();
-    p.setInt("dealDamage", p.getInt("dealDamage") + health - 1);
+    StoredProgress::addToCount(prefs(), key::dealDamage, health - 1);
     health = 1;
     hitFunc();
 }

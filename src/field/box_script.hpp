@@ -11,7 +11,7 @@ namespace nv {
 
 class SpriteRenderer;
 class Text;
-class Sprite;
+struct Sprite;
 class Animation;
 class boxesScript;
 

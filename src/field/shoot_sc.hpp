@@ -13,7 +13,7 @@
 namespace nv {
 
 class Text;
-class Sprite;
+struct Sprite;
 class bottomwallSc;
 
 class ShootSc : public SceneInstance<ShootSc> {

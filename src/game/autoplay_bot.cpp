@@ -18,6 +18,7 @@
 #include "game/player_aim.hpp"
 #include "game/table_view.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -111,7 +112,7 @@ void AutoplayBot::update() {
                 // The level could not be read: nothing will ever become playable.
                 if (!runOpen_) {
                     BotRun r;
-                    r.levelIndex = prefs().getInt("activeLevel");
+                    r.levelIndex = StoredProgress::activeLevel(prefs());
                     r.endless = gc->unlimitedMode;
                     runs_.push_back(r);
                     runOpen_ = true;
@@ -206,7 +207,7 @@ void AutoplayBot::trackRun() {
     if (!runOpen_ && !levelEnded(gc->levelState()) && gc->levelStarted()) {
         BotRun r;
         r.endless = gc->unlimitedMode;
-        r.levelIndex = r.endless ? -1 : prefs().getInt("activeLevel");
+        r.levelIndex = r.endless ? -1 : StoredProgress::activeLevel(prefs());
         runs_.push_back(r);
         runOpen_ = true;
     }
@@ -214,7 +215,7 @@ void AutoplayBot::trackRun() {
     BotRun& r = runs_.back();
     r.stars = gc->starcount;
     r.score = gc->totalPoint + gc->currentRoundPoint;
-    r.bestLine = prefs().getInt("maxLineCount");
+    r.bestLine = StoredProgress::count(prefs(), key::maxLineCount);
 }
 
 void AutoplayBot::closeRun(BotOutcome outcome) {

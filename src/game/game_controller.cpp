@@ -18,6 +18,8 @@
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
+#include "game/playtest_return.hpp"
+#include "game/playtest_seed.hpp"
 #include "game/row_builder.hpp"
 #include "game/row_generator.hpp"
 #include "screens/in_game_script.hpp"
@@ -25,6 +27,7 @@
 #include "services/ab_test.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -35,16 +38,19 @@ RowBuilder GameController::rows() { return RowBuilder(*this); }
 void GameController::awake() {
     Prefs& p = prefs();
     p.setInt("sekentop", 0);
-    view().showBestLine(p.getInt("maxLineCount"));
-    unlimitedMode = p.getInt("activeLevel") == -1;
+    view().showBestLine(StoredProgress::count(p, key::maxLineCount));
+    unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
 }
+
+bool GameController::playtest() { return PlaytestSeed::get().has_value(); }
 
 void GameController::start() {
     if (levelText[0]) levelString = levelText[0]->text();
     if (Node* mb = mainBall.get()) mainBallGlowAnimation = mb->getComponent<Animation>();
     effects().buildPools();
     if (ShootSc::instance) FieldLink(*this).listenTo(*ShootSc::instance);
-    if (analyticsEvents::instance) analyticsEvents::instance->logLevelStart(prefs().getInt("activeLevel"));
+    if (analyticsEvents::instance && !playtest())
+        analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
     startLevel();
 }
 
@@ -86,9 +92,12 @@ void GameController::startLevel() {
             totalBoxCount = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
             controllProgress();
         } else {
+            // A level that could not be read stays blocked: there is nothing to aim at. Nothing of the
+            // level before may stay either: an empty bar, and the message with the ways on.
             totalBoxCount = 0;
-            // A level that could not be read stays blocked: there is nothing to aim at.
+            controllProgress();
             setLevelState(LevelState::NotStarted);
+            view().showLevelUnavailable(true);
         }
     } else {
         setLevelState(LevelState::Aiming);
@@ -128,8 +137,9 @@ void GameController::resetAllGame() {
     showScore();
     startRoutine(GameView::writeLevelText(*this));
     prefs().setInt("sekentop", 0);
-    if (prefs().getInt("activeLevel") == 0) view().showTutorial();
+    if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) view().showTutorial();
     if (winloseScript) winloseScript->closeMenus();
+    view().showLevelUnavailable(false);
     time().timeScale = 1;
     startRoutine(GameView::controllWarningObject(*this));
 }
@@ -144,6 +154,7 @@ void GameController::setisgameendFalse() {
 
 void GameController::restartLevel() {
     startLevel();
+    if (playtest()) return;
     if (unlimitedMode)
         InterstitialPacing(*this).afterEndlessRestart();
     else
@@ -151,7 +162,13 @@ void GameController::restartLevel() {
 }
 
 void GameController::nextLevel() {
-    prefs().setInt("activeLevel", prefs().getInt("activeLevel") + 1);
+    if (playtest()) {
+        PlaytestReturn::toDesigner(world());
+        return;
+    }
+    // The last level is played again rather than stepping past what the game can number.
+    prefs().setInt(key::activeLevel,
+                   std::min(StoredProgress::activeLevel(prefs()) + 1, StoredProgress::kLastLevelIndex));
     startLevel();
     reklamCikar();
 }
@@ -186,7 +203,7 @@ void GameController::checkEveryRound() {
     if (bs) bs->destroyedBoxes.clear();
     if (unlimitedMode) {
         Prefs& p = prefs();
-        if (p.getInt("maxLineCount") < currentLine + 1) {
+        if (StoredProgress::count(p, key::maxLineCount) < currentLine + 1) {
             p.setInt("maxLineCount", currentLine + 1);
             view().showBestLine(currentLine + 1);
         }
@@ -223,8 +240,8 @@ void GameController::controllWin() {
     if (unlimitedMode) return;
     boxesScript* bs = boxesScript::instance;
     if (!isgameend() && bs && bs->boxes.empty() && levelStarted()) {
-        const int level = prefs().getInt("activeLevel");
-        if (analyticsEvents::instance) analyticsEvents::instance->logLevelComplete(level);
+        const int level = StoredProgress::activeLevel(prefs());
+        if (analyticsEvents::instance && !playtest()) analyticsEvents::instance->logLevelComplete(level);
         logInfo("win level {}", level);
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
         if (winloseScript) {

@@ -172,6 +172,9 @@ public:
     void showCurrentLine();
     /// The level's rows were laid out: false in the test state and for a level that could not be read.
     bool levelStarted() const { return !testState_ && state_ != LevelState::NotStarted; }
+    /// True while the level designer's grid is played: the player's progress, analytics and ads are
+    /// left alone, and moving on returns to the designer.
+    static bool playtest();
 
     // The small classes the work is handed to; they keep no state, so each call makes one.
     GameView view();

@@ -11,6 +11,8 @@
 #include "engine/gfx/text.hpp"
 #include "field/boxes_script.hpp"
 #include "game/game_controller.hpp"
+#include "screens/level_unavailable_panel.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -38,7 +40,8 @@ void GameView::showWinLevelLabel(int levelIndex) const {
 Routine GameView::writeLevelText(GameController& game) {
     co_await endOfFrame();
     if (game.levelText[0])
-        game.levelText[0]->setText(game.levelString + " " + std::to_string(game.prefs().getInt("activeLevel") + 1));
+        game.levelText[0]->setText(game.levelString + " " +
+                                   std::to_string(StoredProgress::activeLevel(game.prefs()) + 1));
 }
 
 int GameView::showProgress(float progress, int stars) const {
@@ -157,6 +160,15 @@ void GameView::showTutorial() const {
         tut->setActive(true);
         game_.tempTut = tut;
     }
+}
+
+void GameView::showLevelUnavailable(bool shown) const {
+    LevelUnavailablePanel* panel = LevelUnavailablePanel::instance;
+    if (!panel) return;
+    if (shown)
+        panel->show();
+    else
+        panel->hide();
 }
 
 }  // namespace nv

@@ -38,6 +38,8 @@ public:
     void showBallOffer(bool shown) const;
     /// The tutorial overlay of the first level, chosen by the screen's shape; replaces one left over.
     void showTutorial() const;
+    /// The message of a level that could not be loaded, with its ways on, over the emptied field.
+    void showLevelUnavailable(bool shown) const;
 
     /// Writes the level label at the end of the frame (after the scene's texts are set).
     static Routine writeLevelText(GameController& game);

@@ -6,6 +6,7 @@
 #include "engine/core/prefs.hpp"
 #include "game/game_controller.hpp"
 #include "services/ads_hooks.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -20,7 +21,7 @@ void InterstitialPacing::afterLevelChange() const {
     try {
         Prefs& p = game_.prefs();
         if (p.getInt("RemoveAds") != 0) return;
-        const int level = p.getInt("level");
+        const int level = StoredProgress::unlockedLevels(p);
         if (level <= 5) return;
         if (level >= 25) {
             showUnlessRewarded();

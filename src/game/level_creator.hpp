@@ -17,17 +17,21 @@ public:
     std::string pendingSeed;
 
     void start() override;
-    /// The cell part of the grid's seed (no ball count), logged and put on the clipboard.
+    /// The cell part of the grid's seed (no ball count), logged and put on the clipboard: the whole
+    /// grid, or after a load the loaded seed's cells and any rows filled above them, so a loaded
+    /// level is written back exactly as read.
     std::string writeLevelSeed();
     /// Names "0" every cell whose palette index is 0 or 9 to 13.
     void deleteUnnecessaryBoxes();
-    /// Shows `seed` in the grid (its last 153 pairs fill the grid from the bottom-right); false when it does not read.
+    /// Shows `seed` in the grid (its pairs fill the grid from the bottom-right), as written even when
+    /// it could not be played; false when it does not read.
     bool loadSeed(const std::string& seed);
     /// The palette index and health a seed pair is drawn with in the grid.
     static std::pair<int, int> paletteFor(int type, int healthCode);
 
 private:
     std::vector<desginButton*> cells() const;
+    int loadedPairs_ = 0;  // pairs of the seed shown last; 0 when none was loaded
 };
 
 }  // namespace nv

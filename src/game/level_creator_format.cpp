@@ -32,6 +32,8 @@ TilePair LevelCreatorFormat::pairFor(int paletteIndex, int health) {
             return {TileCode::kExploding, TileCode::explodingCode(health, true, false)};
         case 13:
             return {TileCode::kExploding, TileCode::explodingCode(health, false, true)};
+        case 14:
+            return {TileCode::kPlusTwo, health};
         default:
             return {TileCode::kEmpty, 0};
     }

@@ -10,15 +10,15 @@ namespace nv {
 
 /// One cell of the designer grid.
 struct DesignerCell {
-    int currentIndex = 0;  // palette index 0 to 13; negative after stepping below 0
+    int currentIndex = 0;  // palette index 0 to 14; anything else writes an empty cell
     int health = 0;
 };
 
 class LevelCreatorFormat {
 public:
-    static constexpr int kPaletteSize = 14;
+    static constexpr int kPaletteSize = 15;  // the last entry, +2 balls, follows the 14 of the first palette
 
-    /// The seed pair a designer cell writes; negative palette indices write an empty cell.
+    /// The seed pair a designer cell writes; indices outside the palette write an empty cell.
     static TilePair pairFor(int paletteIndex, int health);
     /// The cell part of a seed: each cell's "type,health" in order, joined by "," (no ball count).
     static std::string writeLevelSeed(std::span<const DesignerCell> cells);

@@ -14,7 +14,8 @@ LevelResult<LevelData> LevelData::fromJson(std::string_view text) {
     nlohmann::json doc;
     try {
         doc = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
+        // Not only syntax: a number too large for a double (1e999) throws out_of_range.
         return LevelError{LevelProblem::BadJson, fmt::format("level data is not valid JSON: {}", e.what())};
     }
     if (!doc.is_object() || !doc.contains(kList) || !doc[kList].is_array())

@@ -8,11 +8,16 @@ namespace nv {
 
 enum class LevelProblem {
     MissingFile,      // the level data resource could not be read
+    NotAFile,         // the resource is a folder, a device or anything but a regular file
+    TooLarge,         // the resource is far larger than any level data
     BadJson,          // the resource is not valid JSON
     NotLevelData,     // valid JSON, but not a list of level seeds
     IndexOutOfRange,  // no seed for that level index
     NotAnInteger,     // a seed element is not a decimal integer
     TooManyPairs,     // a seed holds more cells than the field
+    BadBallCount,     // the ball count is not one the level can be played with
+    BadHealth,        // a brick's health is larger than the game can play
+    NoBricks,         // a seed with nothing to break can be neither won nor lost
 };
 
 struct LevelError {

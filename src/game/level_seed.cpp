@@ -5,6 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "game/tile_code.hpp"
+
 namespace nv {
 
 namespace {
@@ -37,9 +39,24 @@ std::string shown(std::string_view s) {
     return s.size() <= kShown ? std::string(s) : std::string(s.substr(0, kShown)) + "...";
 }
 
+// Pairs are named as an author counts them: from 1, in reading order.
+std::string pairList(const std::vector<size_t>& pairs) {
+    constexpr size_t kListed = 12;
+    std::string out;
+    for (size_t i = 0; i < pairs.size() && i < kListed; ++i) out += (i ? ", " : "") + std::to_string(pairs[i] + 1);
+    if (pairs.size() > kListed) out += fmt::format(" and {} more", pairs.size() - kListed);
+    return out;
+}
+
+// The exploding code of health 1 with the same lines as `code` (its last digit as written).
+int explodingCodeOfHealthOne(int code) {
+    const TileSpec s = TileCode::describe(TileCode::kExploding, code);
+    return TileCode::explodingCode(1, s.directionUp, s.explosiveDouble);
+}
+
 }  // namespace
 
-LevelResult<ParsedSeed> LevelSeed::parse(std::string_view seed) {
+LevelResult<ParsedSeed> LevelSeed::read(std::string_view seed) {
     const std::vector<std::string_view> parts = splitAtCommas(seed);
     std::vector<int> values;
     values.reserve(parts.size() + 1);
@@ -55,6 +72,7 @@ LevelResult<ParsedSeed> LevelSeed::parse(std::string_view seed) {
     if (values.size() % 2 == 0) {
         values.insert(values.end() - 1, 0);
         out.repaired = true;
+        out.repairs.push_back("the last pair has no health code: 0 put in before the ball count");
     }
     const size_t pairCount = (values.size() - 1) / 2;
     if (pairCount > static_cast<size_t>(TileLayout::kLevelCells))
@@ -64,6 +82,39 @@ LevelResult<ParsedSeed> LevelSeed::parse(std::string_view seed) {
     for (size_t p = 0; p < pairCount; ++p) out.pairs.push_back({values[2 * p], values[2 * p + 1]});
     out.ballCount = values.back();
     return out;
+}
+
+LevelResult<ParsedSeed> LevelSeed::parse(std::string_view seed) {
+    LevelResult<ParsedSeed> r = read(seed);
+    if (!r) return r;
+    ParsedSeed& out = r.value();
+    // Below 1 no volley ever ends (it waits for balls that never leave); far above, the level takes
+    // seconds and hundreds of megabytes to start.
+    if (out.ballCount < 1 || out.ballCount > kMaxBallCount)
+        return LevelError{LevelProblem::BadBallCount,
+                          fmt::format("ball count {} is outside 1 to {}", out.ballCount, kMaxBallCount)};
+    std::vector<size_t> lifted;
+    int bricks = 0;
+    for (size_t p = 0; p < out.pairs.size(); ++p) {
+        TilePair& pair = out.pairs[p];
+        const TileSpec spec = TileCode::describe(pair.type, pair.health);
+        if (!spec.countsAsBrick) continue;
+        ++bricks;
+        if (spec.health > kMaxBrickHealth)
+            return LevelError{LevelProblem::BadHealth, fmt::format("pair {} gives a brick health {}, above {}", p + 1,
+                                                                   spec.health, kMaxBrickHealth)};
+        // Only a hit from 1 to 0 breaks a brick: one at 0 or below would stay for good.
+        if (spec.health >= 1) continue;
+        pair.health = spec.kind == TileKind::ExplodingBrick ? explodingCodeOfHealthOne(pair.health) : 1;
+        lifted.push_back(p);
+    }
+    if (bricks == 0) return LevelError{LevelProblem::NoBricks, "seed places no brick: the level could never end"};
+    if (!lifted.empty()) {
+        out.repaired = true;
+        out.repairs.push_back(fmt::format("brick health below 1 raised to 1 at pair{} {}", lifted.size() > 1 ? "s" : "",
+                                          pairList(lifted)));
+    }
+    return r;
 }
 
 }  // namespace nv

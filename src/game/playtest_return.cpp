@@ -7,8 +7,10 @@ namespace nv {
 
 void PlaytestReturn::update() {
     if (!PlaytestSeed::get() || !input().backPressed()) return;
-    world().scenes().loadSceneAsync(kDesignerScene, LoadMode::Single);
+    toDesigner(world());
     setEnabled(false);
 }
+
+void PlaytestReturn::toDesigner(World& w) { w.scenes().loadSceneAsync(kDesignerScene, LoadMode::Single); }
 
 }  // namespace nv

@@ -4,10 +4,14 @@
 
 namespace nv {
 
+class World;
+
 class PlaytestReturn : public BehaviourOf<PlaytestReturn> {
 public:
     static constexpr int kDesignerScene = 4;
     void update() override;
+    /// Leaves the play-test for the designer, which shows the grid that was played.
+    static void toDesigner(World& w);
 };
 
 }  // namespace nv

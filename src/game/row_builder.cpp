@@ -18,6 +18,7 @@
 #include "game/row_generator.hpp"
 #include "game/save_data.hpp"
 #include "game/tile_layout.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -26,13 +27,14 @@ constexpr float kRecycledRowHeight = 1.324f;  // the recycled row waits above th
 }  // namespace
 
 bool RowBuilder::readLevel(std::vector<TilePair>& out) const {
-    const int index = game_.prefs().getInt("activeLevel");
+    const int index = StoredProgress::activeLevel(game_.prefs());
     if (const auto& playtest = PlaytestSeed::get()) {
         auto parsed = LevelSeed::parse(*playtest);
         if (!parsed.ok()) {
             logError("play-test seed not started: {}", parsed.error().message);
             return false;
         }
+        for (const std::string& r : parsed.value().repairs) logWarning("play-test seed: {}", r);
         out = parsed.value().pairs;
         if (ShootSc::instance) ShootSc::instance->ballshootCount = parsed.value().ballCount;
         return true;

@@ -31,6 +31,8 @@ public:
     /// The resource folder: $NV_RESOURCES, else the one shipped beside the program, else the build's.
     static std::filesystem::path defaultResourceDir();
     const std::filesystem::path& resourceDir() const { return resourceDir_; }
+    /// The resource's file name, as the log lines name it.
+    static std::string fileName();
 
 private:
     LevelResult<LevelData> readResource() const;

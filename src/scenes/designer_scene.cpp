@@ -55,12 +55,13 @@ void buildDesignerScene(Scene& scene, World& world) {
     auto* creator = services->addComponent<LevelCreator>();
     services->addComponent<SaveData>();
 
-    // Palette pictures: empty, the five brick kinds, +1, lightning three ways, launcher, exploding three ways.
+    // Palette pictures: empty, the five brick kinds, +1, lightning three ways, launcher, exploding three ways, +2.
+    static_assert(desginButton::kPaletteSize == LevelCreatorFormat::kPaletteSize);
     const std::vector<const Sprite*> sprites = {
         Sprites::named("outline"), Sprites::named("outline"), Sprites::named("outline"), Sprites::named("outline"),
         Sprites::named("outline"), Sprites::named("outline"), Sprites::named("ring"),    Sprites::named("bolt"),
         Sprites::named("bolt"),    Sprites::named("bolt"),    Sprites::named("arrow"),   Sprites::named("bomb"),
-        Sprites::named("bomb"),    Sprites::named("bomb")};
+        Sprites::named("bomb"),    Sprites::named("bomb"),    Sprites::named("plus")};
     const std::vector<Color> colors = {palette::kPanelEdge.withAlpha(0.5f),
                                        palette::kCyan,
                                        palette::kLime,
@@ -74,7 +75,8 @@ void buildDesignerScene(Scene& scene, World& world) {
                                        palette::kViolet,
                                        palette::kOrange,
                                        palette::kRed,
-                                       palette::kPink};
+                                       palette::kPink,
+                                       palette::kGreen};
 
     Node* boxes =
         ui::rect(canvas, "Boxes", {kColumns * kCellW, kRows * kCellH}, {0, 60 + kRows * kCellH * 0.5f}, {0.5f, 0});
@@ -89,7 +91,7 @@ void buildDesignerScene(Scene& scene, World& world) {
             ui::label(ui::rect(field, "text", {kCellW - 30, 34}), "0", 24, palette::kText);
             auto* in = field->addComponent<InputField>();
             in->contentType = InputField::ContentType::IntegerNumber;
-            in->characterLimit = 4;
+            in->characterLimit = 5;  // the highest brick health a level may have
             in->setText("0");
             field->setActive(false);
             auto* b = cell->addComponent<desginButton>();

@@ -15,6 +15,7 @@
 #include "engine/gfx/text.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
+#include "game/playtest_return.hpp"
 #include "game/set_camera.hpp"
 #include "game/set_camera_common.hpp"
 #include "scenes/game_scene_parts.hpp"
@@ -25,6 +26,7 @@
 #include "screens/audio_player.hpp"
 #include "screens/common_script.hpp"
 #include "screens/in_game_script.hpp"
+#include "screens/level_unavailable_panel.hpp"
 #include "screens/options_script.hpp"
 #include "screens/pause_script.hpp"
 #include "screens/scene_loader.hpp"
@@ -133,10 +135,19 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
     }
     wl->scoreText =
         ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim, FontStyle::Regular);
+    // A play-test of the designer's grid has no next level and no menu: the way on is back to the grid.
+    const bool playtest = GameController::playtest();
+    wl->booksProgress = !playtest;
     wl->homeButton = ui::wordButton(panel, "home", "HOME", {240, 100}, {-265, -300}, palette::kBlue);
     wl->retryButton = ui::wordButton(panel, "retry", "RETRY", {240, 100}, {0, -300}, palette::kOrange);
-    wl->nextButton = ui::wordButton(panel, "next", "NEXT", {240, 100}, {265, -300}, palette::kGreen);
-    onPress(wl->homeButton, &CommonScript::goMainMenu);
+    wl->nextButton =
+        ui::wordButton(panel, "next", playtest ? "EDIT" : "NEXT", {240, 100}, {265, -300}, palette::kGreen);
+    if (playtest)
+        wl->homeButton->onClick.add([win] {
+            if (win->world()) PlaytestReturn::toDesigner(*win->world());
+        });
+    else
+        onPress(wl->homeButton, &CommonScript::goMainMenu);
     onPress(wl->retryButton, &CommonScript::restartGame);
     wl->nextButton->onClick.add([] {
         if (GameController::instance) GameController::instance->nextLevel();
@@ -228,6 +239,38 @@ void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button*
     ui::clicks(help, kit.clicks);
     igs->pauseButton = pause;
     kit.stack->backWhenNothingOpen = pause;
+}
+
+// Over the empty field of a level that could not be read: the message and the ways on.
+void buildLevelUnavailablePanel(Node* canvas) {
+    Node* overlay = ui::rect(canvas, "LevelUnavailable", {1080, 1920});
+    RectTransform::of(overlay)->stretchToParent();
+    createDimBackground(overlay, Color{0.01f, 0.02f, 0.08f, 0.72f});
+    Node* panel = ui::rect(overlay, "panel", {860, 620}, {0, kPanelY});
+    ui::image(panel, "panel", palette::kPanel);
+    ui::word(ui::rect(panel, "message", {800, 200}, {0, 150}), LevelUnavailablePanel::kMessage, 46, palette::kText);
+    ui::word(ui::rect(panel, "hint", {800, 70}, {0, 20}), "Try again, or go on to the next level", 38,
+             palette::kTextDim, FontStyle::Regular);
+    const bool playtest = GameController::playtest();
+    // A failed read shows no interstitial: RETRY reads the file again and starts the same level.
+    Button* retry = ui::wordButton(panel, "retry", "RETRY", {240, 100}, {0, -170}, palette::kOrange);
+    retry->onClick.add([] {
+        if (GameController::instance) GameController::instance->startLevel();
+    });
+    // In a play-test the next level and the menu are the designer's grid again.
+    Button* next = ui::wordButton(panel, "next", playtest ? "EDIT" : "NEXT", {240, 100}, {265, -170}, palette::kGreen);
+    next->onClick.add([] {
+        if (GameController::instance) GameController::instance->nextLevel();
+    });
+    Button* home = ui::wordButton(panel, "home", "HOME", {240, 100}, {-265, -170}, palette::kBlue);
+    if (playtest)
+        home->onClick.add([overlay] {
+            if (overlay->world()) PlaytestReturn::toDesigner(*overlay->world());
+        });
+    else
+        onPress(home, &CommonScript::goMainMenu);
+    overlay->setActive(false);
+    canvas->addComponent<LevelUnavailablePanel>()->panel = overlay;
 }
 
 }  // namespace
@@ -359,6 +402,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     buildLoseScreen(canvasNode, wl);
     gc->winloseScript = wl;
     buildGameScreens(scene, canvasNode, igs, pause->getComponent<Button>(), help->getComponent<Button>(), coins);
+    buildLevelUnavailablePanel(canvasNode);
 }
 
 }  // namespace nv

@@ -10,6 +10,7 @@
 #include "scenes/game_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/showcase_scene.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -56,10 +57,11 @@ void registerScenes(World& world, const SceneOptions& options) {
     sm.registerScene(kDesignerScene, "designer", [](Scene& s, World& w) { buildDesignerScene(s, w); });
     sm.registerScene(kShowcaseScene, "showcase", [](Scene& s, World& w) { buildShowcaseScene(s, w); });
     // As at every start-up, a fresh install has the first level unlocked, so winning it unlocks the next.
-    if (world.prefs().getInt("level") == 0) world.prefs().setInt("level", 1);
+    // An unusable count reads as absent, so it is replaced the same way.
+    if (StoredProgress::unlockedLevels(world.prefs()) == 0) world.prefs().setInt(key::level, 1);
     // The command line picks the level the way the level select does: by writing "activeLevel" first.
-    if (options.level) world.prefs().setInt("activeLevel", *options.level);
-    if (options.endless) world.prefs().setInt("activeLevel", -1);
+    if (options.level) world.prefs().setInt(key::activeLevel, *options.level);
+    if (options.endless) world.prefs().setInt(key::activeLevel, -1);
 }
 
 int firstScene(const SceneOptions& options) {

@@ -15,6 +15,7 @@
 #include "field/aiming.hpp"
 #include "field/shoot_sc.hpp"
 #include "services/pref_keys.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -77,7 +78,7 @@ void interactiveGuide::update() {
     if (closed_) return;
     followLaunchPoint();
     const Aiming* aiming = Aiming::instance;
-    if (aiming && aiming->touching && prefs().getInt(key::activeLevel) == 0) aimiSabitle();
+    if (aiming && aiming->touching && StoredProgress::activeLevel(prefs()) == 0) aimiSabitle();
 }
 
 void interactiveGuide::aimiSabitle() {

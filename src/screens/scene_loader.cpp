@@ -9,6 +9,7 @@
 #include "screens/scene_change.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -27,11 +28,12 @@ void sceneLoader::start() {
     // The time scale belongs to the whole run: a scene left while paused must not leave this one frozen.
     if (time().timeScale == 0) time().timeScale = 1;
     Prefs& p = prefs();
-    if (p.getInt(key::level) == 0) p.setInt(key::level, 1);
+    // An unusable count reads as absent, so it is replaced the same way.
+    if (StoredProgress::unlockedLevels(p) == 0) p.setInt(key::level, 1);
     if (!firstLoadingScreen) return;
     const Scene* active = world().scenes().activeScene();
     if (!active || active->buildIndex() != kBootScene) return;
-    if (firstSceneFor(p.getInt(key::level)) == kMenuScene)
+    if (firstSceneFor(StoredProgress::unlockedLevels(p)) == kMenuScene)
         LoadAsynchronouslyInstant(kMenuScene, kBootScene);
     else
         firstLoginLevelLoader(kGameScene);
@@ -44,7 +46,7 @@ void sceneLoader::firstLoginLevelLoader(int index) {
 
 void sceneLoader::openInGame() {
     if (analyticsEvents* a = analyticsEvents::instance) {
-        if (prefs().getInt(key::activeLevel) == -1)
+        if (StoredProgress::activeLevel(prefs()) == -1)
             a->logEvent_UnlimitedMode();
         else
             a->logEvent_LevelMode();

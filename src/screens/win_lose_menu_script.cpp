@@ -11,6 +11,7 @@
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/text.hpp"
 #include "services/ads_hooks.hpp"
+#include "services/stored_progress.hpp"
 
 namespace nv {
 
@@ -43,20 +44,20 @@ void WinLoseMenuScript::closeStars() {
 void WinLoseMenuScript::win(int starcount) {
     closeStars();
     startRoutine(openMenu(winMenu));
-    Prefs& p = prefs();
-    p.setInt("winLevel", p.getInt("winLevel") + 1);
     playOnce(winSound);
     startRoutine(setActiveStars(starcount));
-    const int active = p.getInt("activeLevel");
-    const int level = p.getInt("level");
-    if (active >= level - 1) p.setInt("starCoin", p.getInt("starCoin") + 1);
-    if (level == active + 1) p.setInt("level", level + 1);
-    const std::string key = std::to_string(active) + "_star";
-    if (p.getInt(key) < starcount) {
-        p.setInt(key, starcount);
+    reviewRequested = false;
+    if (!booksProgress) return;
+    Prefs& p = prefs();
+    StoredProgress::addToCount(p, key::winLevel, 1);
+    const int active = StoredProgress::activeLevel(p);
+    const int level = StoredProgress::unlockedLevels(p);
+    if (active >= level - 1) StoredProgress::addToCount(p, key::starCoin, 1);
+    if (level == active + 1 && active < StoredProgress::kLastLevelIndex) p.setInt(key::level, level + 1);
+    if (StoredProgress::levelStars(p, active) < starcount) {
+        p.setInt(key::levelStars(active), starcount);
         logInfo("star verildi");
     }
-    reviewRequested = false;
     if (active + 1 >= 3 && active % 5 == 0) {
         reviewRequested = true;
         startRoutine(RequestRewievs());

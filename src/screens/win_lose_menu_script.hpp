@@ -32,10 +32,11 @@ public:
     const AudioClip* glassSound = nullptr;
     Text* scoreText = nullptr;     ///< the win panel's score line
     bool reviewRequested = false;  ///< a review flow was asked for by the last win (tests, logs)
+    bool booksProgress = true;     ///< false in a play-test: a win then changes nothing the player keeps
 
     void onEnable() override;
 
-    /// Opens the win screen and books the level's result.
+    /// Opens the win screen and books the level's result (unless booksProgress is false).
     void win(int starcount);
     /// Opens the lose screen.
     void lose();

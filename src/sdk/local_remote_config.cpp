@@ -1,10 +1,8 @@
 #include "sdk/local_remote_config.hpp"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
 
+#include "engine/core/file_io.hpp"
 #include "engine/core/log.hpp"
 
 namespace nv {
@@ -31,22 +29,28 @@ FetchStatus LocalRemoteConfig::fetch(std::chrono::seconds cacheExpiration) {
 }
 
 std::optional<std::map<std::string, std::string>> LocalRemoteConfig::readFile() const {
-    std::error_code ec;
-    if (!std::filesystem::exists(file_, ec)) {
+    const FileText file = readRegularFile(file_.string(), kMaxFileBytes);
+    if (file.missing) {
         logInfo("Remote configuration fetch failed: {} not found; keeping the active values", kFileName);
         return std::nullopt;
     }
-    std::ifstream in(file_, std::ios::binary);
-    if (!in.is_open()) {
-        logWarning("Remote configuration fetch failed: {} cannot be read; keeping the active values", kFileName);
+    if (!file.ok()) {
+        logWarning("Remote configuration fetch failed: {} {}; keeping the active values", kFileName, file.error);
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
+    return parse(file.text);
+}
+
+std::optional<std::map<std::string, std::string>> LocalRemoteConfig::parse(std::string_view text) {
+    // The configuration is flat: whatever sits inside a nested value is dropped as it is read, so
+    // deep nesting costs neither memory nor stack.
+    const nlohmann::json::parser_callback_t flat = [](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+        return depth <= 1;
+    };
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(text.str());
-    } catch (const nlohmann::json::parse_error& e) {
+        doc = nlohmann::json::parse(text, flat);
+    } catch (const nlohmann::json::exception& e) {
         logWarning("Remote configuration fetch failed: {} is not valid JSON ({}); keeping the active values", kFileName,
                    e.what());
         return std::nullopt;
@@ -62,7 +66,8 @@ std::optional<std::map<std::string, std::string>> LocalRemoteConfig::readFile() 
         else if (value.is_number() || value.is_boolean())
             values[key] = value.dump();
         else
-            logWarning("Remote configuration key \"{}\" skipped: its value is not a string, number or boolean", key);
+            logWarning("Remote configuration key {} skipped: its value is not a string, number or boolean",
+                       nlohmann::json(key).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
     }
     return values;
 }

@@ -9,7 +9,8 @@ LocalUsageAnalytics::LocalUsageAnalytics(const std::filesystem::path& dataDir)
 
 void LocalUsageAnalytics::customEvent(const std::string& name, const UsageParams& params) {
     nlohmann::json p = nlohmann::json::object();
-    for (const auto& [key, value] : params) std::visit([&p, &key](const auto& v) { p[key] = v; }, value);
+    // A pair, not a structured binding: clang 14 cannot capture a binding in the lambda.
+    for (const auto& param : params) std::visit([&p, &param](const auto& v) { p[param.first] = v; }, param.second);
     file_.append({{"time", JsonLineFile::utcTimestamp()}, {"service", "usage"}, {"event", name}, {"params", p}});
 }
 

@@ -1,5 +1,8 @@
 #include "services/analytics_events.hpp"
 
+#include <algorithm>
+#include <limits>
+
 #include <fmt/format.h>
 
 #include "engine/core/log.hpp"
@@ -20,7 +23,9 @@ void analyticsEvents::logEvent_LevelMode() {
 
 void analyticsEvents::sendLevelEvent(const char* name, int activeLevel) {
     guardedSdkCall(fmt::format("Usage analytics event \"{}\"", name), [&] {
-        usage_->customEvent(name, {{"level_index", activeLevel + 1}});
+        // Widened first: the number shown must not overflow at the integer's end.
+        const int shown = static_cast<int>(std::min<long long>(activeLevel + 1LL, std::numeric_limits<int>::max()));
+        usage_->customEvent(name, {{"level_index", shown}});
     });
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -74,7 +75,9 @@ TEST(LevelMap, OpensOnThePageAndRowOfTheHighestUnlockedLevel) {
         EXPECT_EQ(glowing(), newest) << "the newest unlocked level glows";
         EXPECT_TRUE(slotsShown(newest));
         EXPECT_EQ(earnedStars(newest), 0);
-        if (newest > 0) EXPECT_EQ(earnedStars(newest - 1), 2);
+        if (newest > 0) {
+            EXPECT_EQ(earnedStars(newest - 1), 2);
+        }
         if (newest + 1 < LevelPaging::kButtons) {
             EXPECT_TRUE(locked(newest + 1));
             EXPECT_FALSE(cell(newest + 1)->child(1)->activeSelf()) << "a locked level shows no number";
@@ -95,6 +98,22 @@ std::string numberAt(float y) {
         }
     }
     return number(best - best % 5);
+}
+
+// A corrupt store neither overflows the map's numbering nor unlocks what was never won: what the map
+// cannot use counts as absent, so the map opens as for a new player, and star records above 3 count as none.
+TEST(LevelMap, UnusableStoredValuesOpenTheMapAsForANewPlayer) {
+    for (int level : {std::numeric_limits<int>::max(), -5}) {
+        SCOPED_TRACE(level);
+        auto a = test::makeAppWorld({.firstScene = 1,
+                                     .prefs = {{"level", level}, {"0_star", std::numeric_limits<int>::max()}},
+                                     .settleFrames = 3});
+        EXPECT_EQ(map().activePage, 1);
+        EXPECT_EQ(unlockedButtons(), 1);
+        EXPECT_EQ(number(0), "1");
+        EXPECT_EQ(earnedStars(0), 0);
+        EXPECT_EQ(a->prefs().getInt("level"), 1) << "replaced as an absent count is";
+    }
 }
 
 TEST(LevelMap, APageMoveKeepsTheSameLevelsInViewOnScreensOfAnyHeight) {

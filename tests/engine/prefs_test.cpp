@@ -9,17 +9,23 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
+#include "support/log_capture.hpp"
 #include "support/test_world.hpp"
 
 namespace nv {
@@ -57,8 +63,49 @@ int inChild(const std::function<int()>& body) {
     return status;
 }
 
+// Runs `body` in a child process that permissions apply to, and returns what it reports ("" when all
+// held). Root passes every permission check, so as root the child first hands `dir` to the user
+// nobody and becomes it.
+std::string asOrdinaryUser(const fs::path& dir, const std::function<std::string()>& body) {
+    int channel[2];
+    if (::pipe(channel) != 0) return "no pipe";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(channel[0]);
+        std::string failure;
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            const uid_t uid = nobody ? nobody->pw_uid : 65534;
+            const gid_t gid = nobody ? nobody->pw_gid : 65534;
+            ::lchown(dir.c_str(), uid, gid);
+            if (fs::is_directory(dir))
+                for (const auto& entry : fs::recursive_directory_iterator(dir))
+                    ::lchown(entry.path().c_str(), uid, gid);
+            if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0)
+                failure = "cannot become the user nobody";
+        }
+        if (failure.empty()) failure = body();
+        for (size_t done = 0; done < failure.size();) {
+            const ssize_t n = ::write(channel[1], failure.data() + done, failure.size() - done);
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string report;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, static_cast<size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child died: " + report;
+    return report;
+}
+
 std::vector<fs::path> movedAside(const fs::path& dir) {
     std::vector<fs::path> found;
+    if (!fs::is_directory(dir)) return found;
     for (const auto& entry : fs::directory_iterator(dir))
         if (entry.path().filename().string().starts_with("prefs.sqlite.corrupt-")) found.push_back(entry.path());
     return found;
@@ -105,6 +152,55 @@ TEST(PrefsMemory, AbsentKeysReadZeroOrTheDefaultAndWritesAreImmediate) {
     EXPECT_EQ(prefs->getInt("sekenTop_Count"), 3);
     prefs->setInt("sekenTop_Count", 3);
     EXPECT_EQ(prefs->pendingWrites(), 0u) << "writing the value a key already holds is no change";
+}
+
+struct RangeCase {
+    const char* name;
+    std::optional<int> stored;  // absent when unset
+    int expected;
+    bool warns;
+};
+
+TEST(PrefsRange, AValueOutsideTheRangeReadsAsAbsentWithOneWarning) {
+    const RangeCase cases[] = {
+        {"absent", std::nullopt, 7, false},
+        {"lowest", -1, -1, false},
+        {"highest", 100, 100, false},
+        {"below", -6, 7, true},
+        {"above", 101, 7, true},
+        {"largest integer", INT_MAX, 7, true},
+        {"smallest integer", INT_MIN, 7, true},
+    };
+    for (const RangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto prefs = Prefs::inMemory();
+        if (c.stored) prefs->setInt("activeLevel", *c.stored);
+        test::LogCapture log;
+        EXPECT_EQ(prefs->getIntInRange("activeLevel", -1, 100, 7), c.expected);
+        EXPECT_EQ(prefs->getIntInRange("activeLevel", -1, 100, 7), c.expected);
+        const std::string text = log.text();
+        const size_t first = text.find("preference \"activeLevel\" holds");
+        EXPECT_EQ(first != std::string::npos, c.warns) << text;
+        if (c.warns) {
+            EXPECT_EQ(text.find("preference", first + 1), std::string::npos) << "warned twice: " << text;
+        }
+        if (c.stored) {
+            EXPECT_EQ(prefs->getInt("activeLevel"), *c.stored) << "a range read leaves the stored value";
+        }
+    }
+}
+
+TEST(PrefsRange, AddingStaysInItsRangeAndStartsOverFromAnUnusableValue) {
+    auto prefs = Prefs::inMemory();
+    EXPECT_EQ(prefs->addInt("winLevel", 1, 0, 1000), 1);
+    EXPECT_EQ(prefs->addInt("winLevel", 5, 0, 1000), 6);
+    prefs->setInt("winLevel", 999);
+    EXPECT_EQ(prefs->addInt("winLevel", 5, 0, 1000), 1000) << "stops at the top instead of overflowing";
+    prefs->setInt("winLevel", INT_MAX);
+    EXPECT_EQ(prefs->addInt("winLevel", 1, 0, 1000), 1) << "a corrupt value counts as absent";
+    prefs->setInt("dealDamage", 10);
+    EXPECT_EQ(prefs->addInt("dealDamage", INT_MIN, 0, 1000), 0);
+    EXPECT_EQ(prefs->getInt("dealDamage"), 0);
 }
 
 TEST_F(PrefsFile, EveryFlushedWriteAndTheClosingOneSurviveAReopen) {
@@ -236,7 +332,6 @@ INSTANTIATE_TEST_SUITE_P(
                        fs::resize_file(f, fs::file_size(f) / 2);
                    },
                    false},
-        DamageCase{"FolderInItsPlace", [](const std::string& f) { fs::create_directory(f); }, false},
         DamageCase{"TableOfAnotherShape",
                    [](const std::string& f) { executeSql(f, "CREATE TABLE prefs(name TEXT, amount INTEGER)"); }, false},
         DamageCase{"RowBreakingItsConstraint",
@@ -294,44 +389,125 @@ TEST_F(PrefsFile, AFullDiskKeepsValuesInMemoryAndRetriesUntilSaved) {
     for (int i = 0; i < kKeys; ++i) ASSERT_EQ(prefs->getInt(key(i), -1), i) << i;
 }
 
-// What is made read-only under a saved store.
-enum class ReadOnly { File, Folder };
+// What is made read-only under a saved store, and the name of the folder it is in.
+struct ReadOnlyCase {
+    const char* name;
+    bool folder;         // the folder is read-only, not the file
+    const char* inside;  // a folder for the store inside the test's own, "" for none
+};
+void PrintTo(const ReadOnlyCase& c, std::ostream* os) { *os << c.name; }
 
-class PrefsReadOnly : public PrefsFile, public ::testing::WithParamInterface<ReadOnly> {};
+class PrefsReadOnly : public PrefsFile, public ::testing::WithParamInterface<ReadOnlyCase> {};
 
-TEST_P(PrefsReadOnly, KeepsValuesInMemoryAndLeavesTheFileAlone) {
-    Prefs::openFile(file())->setInt("coin", 5);
-    const fs::path locked = GetParam() == ReadOnly::File ? fs::path(file()) : dir.path();
-    fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
-                    fs::perm_options::remove);
-    if (::access(locked.c_str(), W_OK) == 0) {
-        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
-        GTEST_SKIP() << "this user may write where the permissions say no";
-    }
-
-    const int problems = loggedProblems();
+TEST_P(PrefsReadOnly, ReadsTheSavedProgressSaysItWillNotBeKeptAndNeverWrites) {
+    const ReadOnlyCase& c = GetParam();
+    const fs::path folder = dir.path() / c.inside;
+    fs::create_directories(folder);
+    const std::string store = (folder / "prefs.sqlite").string();
     {
-        auto prefs = Prefs::openFile(file());
-        if (GetParam() == ReadOnly::File) {
-            EXPECT_EQ(prefs->getInt("coin"), 5) << "a read-only file is still read";
-        }
-        prefs->setInt("coin", 7);
-        prefs->setInt("level", 2);
-        prefs->flush();
-        prefs->flush();
-        EXPECT_EQ(prefs->getInt("coin"), 7);
-        EXPECT_EQ(prefs->getInt("level"), 2);
-        EXPECT_GT(loggedProblems(), problems);
-        EXPECT_LE(loggedProblems(), problems + 2) << "one line for opening, one for saving, not one per flush";
+        auto prefs = Prefs::openFile(store);
+        prefs->setInt("coin", 5);
+        prefs->setInt("level", 19);
     }
-
+    const fs::path locked = c.folder ? folder : fs::path(store);
+    const std::string failure = asOrdinaryUser(dir.path(), [&]() -> std::string {
+        fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                        fs::perm_options::remove);
+        if (::access(locked.c_str(), W_OK) == 0) return "the permissions did not take";
+        const int problems = loggedProblems();
+        auto prefs = Prefs::openFile(store);
+        if (prefs->backing() != Prefs::Backing::ReadOnlyFile) return "not opened read-only";
+        if (prefs->getInt("coin") != 5 || prefs->getInt("level") != 19) return "the saved values were not read";
+        if (loggedProblems() != problems + 1) return "expected one line at open, got " + lastProblem();
+        const std::string why = c.folder ? "(its folder is write-protected)" : "(the file is write-protected)";
+        for (const std::string& part : {store + " is read-only " + why, std::string("will not be kept")})
+            if (lastProblem().find(part) == std::string::npos) return "no '" + part + "' in: " + lastProblem();
+        prefs->setInt("coin", 7);
+        prefs->setInt("level", 20);
+        prefs->flush();
+        prefs->flush();
+        prefs.reset();
+        if (loggedProblems() != problems + 1) return "more lines on saving: " + lastProblem();
+        return {};
+    });
+    EXPECT_EQ(failure, "");
     fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
-    EXPECT_TRUE(movedAside(dir.path()).empty()) << "a healthy file is never moved aside";
-    EXPECT_EQ(Prefs::openFile(file())->getInt("coin"), 5);
+    EXPECT_TRUE(movedAside(folder).empty()) << "a healthy file is never moved aside";
+    auto reopened = Prefs::openFile(store);
+    EXPECT_EQ(reopened->getInt("coin"), 5);
+    EXPECT_EQ(reopened->getInt("level"), 19);
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, PrefsReadOnly, ::testing::Values(ReadOnly::File, ReadOnly::Folder),
-                         [](const auto& info) { return info.param == ReadOnly::File ? "File" : "Folder"; });
+// A folder name that would be URI syntax if it were not escaped: the file is still the one read.
+INSTANTIATE_TEST_SUITE_P(Locks, PrefsReadOnly,
+                         ::testing::Values(ReadOnlyCase{"File", false, ""}, ReadOnlyCase{"Folder", true, ""},
+                                           ReadOnlyCase{"FolderNamedLikeAUri", true, "a?mode=rwc&b#c%41 d"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct UnreachableCase {
+    const char* name;
+    std::function<void(const fs::path& file)> make;
+    std::function<std::string(const fs::path& file)> left;  // what was there, for checking it is still there
+    const char* says;
+};
+void PrintTo(const UnreachableCase& c, std::ostream* os) { *os << c.name; }
+
+class PrefsUnreachable : public PrefsFile, public ::testing::WithParamInterface<UnreachableCase> {};
+
+TEST_P(PrefsUnreachable, IsLeftUntouchedAndTheGameRunsOnDefaultsInMemory) {
+    const UnreachableCase& c = GetParam();
+    c.make(file());
+    const std::string before = c.left(file());
+    const std::string failure = asOrdinaryUser(dir.path(), [&]() -> std::string {
+        const int problems = loggedProblems();
+        auto prefs = Prefs::openFile(file());
+        if (prefs->backing() != Prefs::Backing::Memory) return "not in memory";
+        if (prefs->hasKey("coin")) return "a value came from nowhere";
+        if (loggedProblems() != problems + 1) return "expected one line, got " + lastProblem();
+        for (const std::string& part :
+             std::vector<std::string>{file() + " could not be opened", c.says, "left untouched", "kept in memory only"})
+            if (lastProblem().find(part) == std::string::npos) return "no '" + part + "' in: " + lastProblem();
+        prefs->setInt("coin", 3);
+        prefs->flush();
+        if (prefs->getInt("coin") != 3) return "the value set was not kept in memory";
+        return {};
+    });
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(c.left(file()), before);
+    EXPECT_TRUE(movedAside(dir.path()).empty()) << "only SQLite's verdict of damage moves a file aside";
+}
+
+std::string readAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Unreachable, PrefsUnreachable,
+    ::testing::Values(
+        UnreachableCase{"FolderInItsPlace",
+                        [](const fs::path& f) {
+                            fs::create_directory(f);
+                            writeBytes(f / "inside", "kept");
+                        },
+                        [](const fs::path& f) { return fs::is_directory(f) ? readAll(f / "inside") : "gone"; },
+                        "is a folder, not a database file"},
+        UnreachableCase{"PipeInItsPlace", [](const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0666), 0); },
+                        [](const fs::path& f) { return fs::is_fifo(f) ? "pipe" : "gone"; },
+                        "is a pipe, not a database file"},
+        UnreachableCase{"NoPermissionToRead",
+                        [](const fs::path& f) {
+                            writeRealStore(f.string(), 3);
+                            fs::permissions(f, fs::perms::none);
+                        },
+                        [](const fs::path& f) { return std::to_string(fs::file_size(f)); }, "Permission denied"},
+        UnreachableCase{"FolderIsAFile",
+                        [](const fs::path& f) {
+                            fs::remove_all(f.parent_path());
+                            writeBytes(f.parent_path(), "a file where the data folder should be");
+                        },
+                        [](const fs::path& f) { return readAll(f.parent_path()); }, "Not a directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFile, AMissingFolderLeavesAWorkingStoreInMemory) {
     const std::string nowhere = (dir.path() / "missing" / "prefs.sqlite").string();
@@ -344,6 +520,132 @@ TEST_F(PrefsFile, AMissingFolderLeavesAWorkingStoreInMemory) {
     prefs->flush();
     EXPECT_EQ(prefs->getInt("coin"), 3);
     EXPECT_FALSE(fs::exists(dir.path() / "missing"));
+}
+
+// Another program's lock on the store's file, as a backup tool or a database browser would hold it.
+class OtherProgramsLock {
+public:
+    enum class Kind { Everything, Writes };
+    OtherProgramsLock(const std::string& file, Kind kind) {
+        EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+        // An exclusive-mode connection keeps every other one out; an open write transaction only other writers.
+        const char* sql =
+            kind == Kind::Everything ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE; COMMIT" : "BEGIN IMMEDIATE";
+        EXPECT_EQ(sqlite3_exec(db_, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~OtherProgramsLock() { release(); }
+    OtherProgramsLock(const OtherProgramsLock&) = delete;
+    OtherProgramsLock& operator=(const OtherProgramsLock&) = delete;
+    void release() {
+        if (!db_) return;
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+        db_ = nullptr;
+    }
+    /// Lets go after `delay` of real time, while the caller waits on the lock.
+    std::thread releaseAfter(std::chrono::milliseconds delay) {
+        return std::thread([this, delay] {
+            std::this_thread::sleep_for(delay);
+            release();
+        });
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+using std::chrono::milliseconds;
+constexpr PrefsWaits kNoWaiting{milliseconds(0), milliseconds(0), milliseconds(0)};
+
+void saveProgress(const std::string& file) {
+    auto prefs = Prefs::openFile(file);
+    prefs->setInt("coin", 5);
+    prefs->setInt("level", 19);
+}
+
+TEST_F(PrefsFile, AShortLockAtStartUpIsWaitedOut) {
+    saveProgress(file());
+    OtherProgramsLock lock(file(), OtherProgramsLock::Kind::Everything);
+    std::thread releaser = lock.releaseAfter(milliseconds(300));
+    const int problems = loggedProblems();
+    auto prefs = Prefs::openFile(file());  // waits up to two seconds
+    releaser.join();
+    EXPECT_EQ(prefs->backing(), Prefs::Backing::File);
+    EXPECT_EQ(prefs->getInt("level"), 19);
+    EXPECT_EQ(loggedProblems(), problems) << lastProblem();
+}
+
+TEST_F(PrefsFile, ALongLockAtStartUpIsRetriedAndTheSavedValuesWinOverTheDefaultsPlayedOn) {
+    saveProgress(file());
+    OtherProgramsLock lock(file(), OtherProgramsLock::Kind::Everything);
+    test::LogCapture log;
+    auto prefs = Prefs::openFile(file(), kNoWaiting);
+    EXPECT_EQ(prefs->backing(), Prefs::Backing::WaitingForFile);
+    EXPECT_TRUE(log.contains(file() + " is locked by another program")) << log.text();
+    EXPECT_EQ(prefs->getInt("level"), 0) << "the game starts on defaults";
+    // What a session begun on defaults sets: "level" from 0 to 1, coins from 0, and a key never saved.
+    prefs->setInt("level", 1);
+    prefs->setInt("coin", 50);
+    prefs->setInt("muted", 1);
+    prefs->flush();
+    EXPECT_EQ(prefs->backing(), Prefs::Backing::WaitingForFile);
+
+    lock.release();
+    prefs->flush();
+    EXPECT_EQ(prefs->backing(), Prefs::Backing::File);
+    EXPECT_EQ(prefs->getInt("level"), 19) << "progress is never rolled back to what the defaults led to";
+    EXPECT_EQ(prefs->getInt("coin"), 5);
+    EXPECT_EQ(prefs->getInt("muted"), 1) << "a key the file does not hold is kept";
+    EXPECT_EQ(prefs->pendingWrites(), 0u);
+    EXPECT_TRUE(
+        log.contains("1 keys set meanwhile to be saved; the saved values replace what was set meanwhile "
+                     "for: coin, level"))
+        << log.text();
+    prefs->setInt("coin", 6);
+    prefs.reset();
+
+    auto reopened = Prefs::openFile(file());
+    EXPECT_EQ(reopened->getInt("level"), 19);
+    EXPECT_EQ(reopened->getInt("coin"), 6);
+    EXPECT_EQ(reopened->getInt("muted"), 1);
+}
+
+TEST_F(PrefsFile, QuittingWhileTheFileIsStillLockedSaysWhatWasNotSaved) {
+    saveProgress(file());
+    {
+        OtherProgramsLock lock(file(), OtherProgramsLock::Kind::Everything);
+        auto prefs = Prefs::openFile(file(), kNoWaiting);
+        prefs->setInt("coin", 9);
+        prefs->setInt("winLevel", 3);
+        const int problems = loggedProblems();
+        prefs.reset();
+        EXPECT_EQ(loggedProblems(), problems + 1);
+        EXPECT_NE(lastProblem().find(file() + ": 2 changed keys were not saved (the file was still locked at "
+                                              "quit): coin, winLevel"),
+                  std::string::npos)
+            << lastProblem();
+    }
+    auto reopened = Prefs::openFile(file());
+    EXPECT_EQ(reopened->getInt("coin"), 5);
+    EXPECT_FALSE(reopened->hasKey("winLevel"));
+}
+
+TEST_F(PrefsFile, TheLastSaveAtQuitWaitsOutAShortLockOnWrites) {
+    auto prefs = Prefs::openFile(file());
+    prefs->setInt("coin", 1);
+    prefs->flush();
+    OtherProgramsLock lock(file(), OtherProgramsLock::Kind::Writes);
+    prefs->setInt("coin", 7);
+    prefs->flush();
+    EXPECT_EQ(prefs->pendingWrites(), 1u) << "a frame does not wait on a lock";
+    std::thread releaser = lock.releaseAfter(milliseconds(300));
+    const int problems = loggedProblems();
+    prefs->close();  // waits up to two seconds
+    releaser.join();
+    EXPECT_EQ(prefs->pendingWrites(), 0u);
+    EXPECT_EQ(loggedProblems(), problems) << lastProblem();
+    prefs.reset();
+    EXPECT_EQ(Prefs::openFile(file())->getInt("coin"), 7);
 }
 
 TEST_F(PrefsFile, KeysAreStoredLiterallyWhateverTheyHold) {

@@ -37,6 +37,13 @@ TEST(TouchScript, ABadLineIsAnErrorNamingItsLine) {
         {"5 10 20 began\n# later\n3 10 20 ended\n", 3, "frame 3 comes before frame 5 of line 1"},
         {"1 10 20 began -1\n", 1, "finger '-1' is not a whole number"},
         {"1 10 20 began f\n", 1, "finger 'f' is not a whole number"},
+        {"1 1e39 20 began\n", 1, "x '1e39' is out of range (-1000000 to 1000000 pixels)"},
+        {"1 10 -2e6 began\n", 1, "y '-2e6' is out of range"},
+        {"1 10 1e400 began\n", 1, "y '1e400' is out of range"},
+        {"1 10 20 began\n18446744073709551616 10 20 ended\n", 2,
+         "frame '18446744073709551616' is too large (at most 18446744073709551615)"},
+        {"1 10 20 began 2147483648\n", 1, "finger '2147483648' is too large (at most 2147483647)"},
+        {"1 10 20 \x1b[2Jbegan\n", 1, "unknown phase '\\x1b[2Jbegan'"},
     };
     for (const BadScript& c : cases) {
         const auto result = TouchScript::parse(c.text, kHeight);
@@ -57,7 +64,10 @@ TEST(TouchScript, ReadsEventsWithTheOriginMovedToTheBottomLeft) {
         "  1\t540 1900.5 began\r\n"
         "1 540 1700 moved 0\n"
         "   # held\n"
-        "9 0 0 ended 2\n",
+        "\r\n"
+        "\r\r\n"
+        " \t\r\n"
+        "9 0 0 ended 2\r\r\n",
         kHeight);
     ASSERT_TRUE(result.ok()) << result.error;
     const auto& events = result.script.events();
@@ -151,7 +161,10 @@ TEST(TouchScript, LoadsFilesAndNamesTheFileInItsErrors) {
     EXPECT_NE(absent.error.find("no such file"), std::string::npos) << absent.error;
 
     const auto folder = TouchScript::loadFile(dir.string(), kHeight);
-    EXPECT_FALSE(folder.ok());
+    EXPECT_EQ(folder.error, "touch script " + dir.string() + ": is a folder, not a file");
+
+    const auto device = TouchScript::loadFile("/dev/zero", kHeight);
+    EXPECT_EQ(device.error, "touch script /dev/zero: is a device, not a regular file");
 
     std::filesystem::remove_all(dir);
 }

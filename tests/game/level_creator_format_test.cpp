@@ -17,9 +17,9 @@ TEST(LevelCreatorFormatPalette, EachPaletteIndexWritesItsPair) {
         TilePair pair;
     };
     const Case cases[] = {
-        {0, {0, 0}},   {1, {1, 7}},   {2, {5, 7}},  {3, {4, 7}},   {4, {3, 7}},  {5, {2, 7}},
-        {6, {9, 7}},   {7, {8, 7}},   {8, {8, 7}},  {9, {8, 7}},   {10, {7, 7}}, {11, {6, 71}},
-        {12, {6, 70}}, {13, {6, 72}}, {-1, {0, 0}}, {-13, {0, 0}},
+        {0, {0, 0}},   {1, {1, 7}},   {2, {5, 7}},   {3, {4, 7}},  {4, {3, 7}},  {5, {2, 7}},
+        {6, {9, 7}},   {7, {8, 7}},   {8, {8, 7}},   {9, {8, 7}},  {10, {7, 7}}, {11, {6, 71}},
+        {12, {6, 70}}, {13, {6, 72}}, {14, {10, 7}}, {15, {0, 0}}, {-1, {0, 0}}, {-13, {0, 0}},
     };
     for (const Case c : cases) EXPECT_EQ(LevelCreatorFormat::pairFor(c.palette, 7), c.pair) << "palette " << c.palette;
 }
@@ -47,7 +47,7 @@ TEST(LevelCreatorFormatWrite, AFullGridReadsBackAsWritten) {
     EXPECT_EQ(std::count(cellPart.begin(), cellPart.end(), ','), 305);  // 306 numbers
     EXPECT_TRUE(cellPart.ends_with(",0,0"));
 
-    const LevelResult<ParsedSeed> r = LevelSeed::parse(LevelCreatorFormat::withBallCount(cellPart, 40));
+    const LevelResult<ParsedSeed> r = LevelSeed::read(LevelCreatorFormat::withBallCount(cellPart, 40));
     ASSERT_TRUE(r.ok()) << r.error().message;
     EXPECT_FALSE(r.value().repaired);
     EXPECT_EQ(r.value().ballCount, 40);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/level_seed.hpp"
+#include "game/tile_code.hpp"
 #include "game/tile_layout.hpp"
 
 namespace nv {
@@ -26,11 +27,16 @@ TEST(LevelSeedParse, ReadsPairsAndBallCount) {
     const GoodSeed cases[] = {
         {"1,5,0,0,3", {{1, 5}, {0, 0}}, 3, false},
         {"6,41,8,2,9,0,10,0,25", {{6, 41}, {8, 2}, {9, 0}, {10, 0}}, 25, false},
-        // A last pair without its health code: health 0 goes in before the ball count.
-        {"1,5,7,3", {{1, 5}, {7, 0}}, 3, true},
-        {"1,3", {{1, 0}}, 3, true},
-        {"12", {}, 12, false},
-        {"-1,0,11,4,2", {{-1, 0}, {11, 4}}, 2, false},
+        // A last pair without its health code gets 0, which a tile keeps (a vertical lightning tile)...
+        {"1,5,8,3", {{1, 5}, {8, 0}}, 3, true},
+        // ... and a brick, which could never break at 0, turns into 1.
+        {"1,3", {{1, 1}}, 3, true},
+        {"-1,0,11,4,2,7,1", {{-1, 0}, {11, 4}, {2, 7}}, 1, false},
+        // Bricks that could never break get health 1; exploding ones keep their lines.
+        {"1,0,3,-7,1,-2147483648,9", {{1, 1}, {3, 1}, {1, 1}}, 9, true},
+        {"6,0,6,1,6,5,6,-9,6,-2147483648,4", {{6, 10}, {6, 11}, {6, 12}, {6, 12}, {6, 12}}, 4, true},
+        {"6,10,6,11,6,12,6,999992,5000", {{6, 10}, {6, 11}, {6, 12}, {6, 999992}}, 5000, false},
+        {"1,99999,1", {{1, 99999}}, 1, false},
     };
     for (const GoodSeed& c : cases) {
         SCOPED_TRACE(c.seed);
@@ -39,7 +45,31 @@ TEST(LevelSeedParse, ReadsPairsAndBallCount) {
         EXPECT_EQ(r.value().pairs, c.pairs);
         EXPECT_EQ(r.value().ballCount, c.balls);
         EXPECT_EQ(r.value().repaired, c.repaired);
+        EXPECT_EQ(r.value().repairs.empty(), !c.repaired);
+        for (const TilePair& p : r.value().pairs) {
+            const TileSpec t = TileCode::describe(p.type, p.health);
+            if (t.countsAsBrick) {
+                EXPECT_GE(t.health, 1) << p.type << "," << p.health;
+            }
+        }
     }
+}
+
+TEST(LevelSeedParse, SaysWhichBricksItRaised) {
+    const LevelResult<ParsedSeed> r = LevelSeed::parse("0,0,1,0,9,0,6,3,4");
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.value().repairs.size(), 1u);
+    EXPECT_EQ(r.value().repairs[0], "brick health below 1 raised to 1 at pairs 2, 4");
+}
+
+TEST(LevelSeedRead, KeepsWhatTheSeedSaysForTheDesigner) {
+    // No brick, no ball and health 0: not playable, but an author's grid to show as written.
+    const LevelResult<ParsedSeed> r = LevelSeed::read("9,0,1,0,6,3,0");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r.value().pairs, (std::vector<TilePair>{{9, 0}, {1, 0}, {6, 3}}));
+    EXPECT_EQ(r.value().ballCount, 0);
+    EXPECT_FALSE(r.value().repaired);
+    EXPECT_TRUE(LevelSeed::read("12").ok());
 }
 
 struct BadSeed {
@@ -62,6 +92,19 @@ TEST(LevelSeedParse, RejectsWhatIsNotASeed) {
         {repeatPairs(154, "1,1") + "5", LevelProblem::TooManyPairs, "154 cells"},
         // The repair adds the 154th pair's health; it still does not fit.
         {repeatPairs(153, "1,1") + "1,5", LevelProblem::TooManyPairs, "154 cells"},
+        // A volley of no balls, or of fewer than none, never ends; a huge one takes seconds to start.
+        {"1,5,-3", LevelProblem::BadBallCount, "ball count -3 is outside 1 to 5000"},
+        {"1,5,0", LevelProblem::BadBallCount, "ball count 0"},
+        {"1,5,5001", LevelProblem::BadBallCount, "ball count 5001"},
+        {"1,5,20000000", LevelProblem::BadBallCount, "ball count 20000000"},
+        {"1,5,2147483647", LevelProblem::BadBallCount, "ball count 2147483647"},
+        {"1,5,1,100000,3", LevelProblem::BadHealth, "pair 2 gives a brick health 100000, above 99999"},
+        {"6,1000000,3", LevelProblem::BadHealth, "health 100000"},
+        {"1,2147483647,3", LevelProblem::BadHealth, "pair 1"},
+        // Nothing to break: the level could be neither won nor lost.
+        {"12", LevelProblem::NoBricks, "no brick"},
+        {"0,0,0,0,3", LevelProblem::NoBricks, "no brick"},
+        {"9,0,10,0,7,0,8,2,11,5,-1,4,3", LevelProblem::NoBricks, "no brick"},
     };
     for (const BadSeed& c : cases) {
         SCOPED_TRACE(c.seed.substr(0, 40));
@@ -93,7 +136,7 @@ std::string countingSeed(int pairs) {
 }
 
 TEST(LevelSeedCells, AFullSeedReadsTopLeftToBottomRight) {
-    const LevelResult<ParsedSeed> r = LevelSeed::parse(countingSeed(153));
+    const LevelResult<ParsedSeed> r = LevelSeed::read(countingSeed(153));
     ASSERT_TRUE(r.ok());
     const std::vector<PlacedTile> cells = r.value().cells();
     ASSERT_EQ(cells.size(), 153u);
@@ -105,7 +148,7 @@ TEST(LevelSeedCells, AFullSeedReadsTopLeftToBottomRight) {
 }
 
 TEST(LevelSeedCells, AShortSeedFillsTheBottomCells) {
-    const LevelResult<ParsedSeed> r = LevelSeed::parse(countingSeed(10));
+    const LevelResult<ParsedSeed> r = LevelSeed::read(countingSeed(10));
     ASSERT_TRUE(r.ok());
     const std::vector<PlacedTile> cells = r.value().cells();
     ASSERT_EQ(cells.size(), 10u);

@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "economy/level_manager.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
+#include "engine/gfx/slider.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
@@ -19,8 +22,11 @@
 #include "level_file_world.hpp"
 #include "log_capture.hpp"
 #include "scenes/scene_registry.hpp"
+#include "screens/level_unavailable_panel.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ab_test.hpp"
+#include "services/stored_progress.hpp"
+#include "volley.hpp"
 
 namespace nv {
 namespace {
@@ -55,7 +61,8 @@ TEST(LevelStart, LevelIndicesPastNinetyNineCycleThroughSeeds65To99) {
     EXPECT_EQ(GameController::instance->levelText[0]->text(), GameController::instance->levelString + " 137");
 }
 
-TEST(LevelStart, ASeedWhoseLastPairLacksItsHealthGetsHealthZeroThereAlsoPastIndex99) {
+// The file's rule puts in health 0, which would leave a brick no hit can break: it plays at 1.
+TEST(LevelStart, ASeedWhoseLastPairLacksItsHealthGetsABreakableBrickThereAlsoPastIndex99) {
     test::LevelFileWorld w;
     std::vector<std::string> seeds = numberedSeeds(100);
     // Two pairs, the second without its health code, then 9 balls.
@@ -63,14 +70,16 @@ TEST(LevelStart, ASeedWhoseLastPairLacksItsHealthGetsHealthZeroThereAlsoPastInde
     seeds[65] = seeds[0];
     test::writeLevels(w.levels, seeds);
     for (int index : {0, 100}) {
+        test::LogCapture log;
         w.start(index);
         ASSERT_TRUE(GameController::instance->levelStarted()) << "level index " << index;
+        EXPECT_TRUE(log.contains("raised to 1 at pair 2")) << log.text();
         EXPECT_EQ(ShootSc::instance->ballshootCount, 9) << "level index " << index;
         Node* last = tileAt(0, 8);
         Node* first = tileAt(0, 7);
         ASSERT_NE(last, nullptr) << "level index " << index;
         ASSERT_NE(first, nullptr) << "level index " << index;
-        EXPECT_EQ(last->getComponent<boxScript>()->health, 0);
+        EXPECT_EQ(last->getComponent<boxScript>()->health, 1);
         EXPECT_EQ(first->getComponent<boxScript>()->health, 5);
     }
 }
@@ -277,6 +286,87 @@ TEST(LevelStart, LevelStartIsSentOncePerSceneCreationWithTheLevelNumber) {
 }
 
 // A level that cannot be read must not start, must not crash, and must say which level and why.
+// The player is told, and is never stuck: RETRY reads the file again, NEXT moves on, HOME leaves.
+TEST(LevelStart, ALevelThatCannotBeLoadedSaysSoAndRetryOrNextLeadOn) {
+    test::LevelFileWorld w;
+    std::vector<std::string> seeds = numberedSeeds(10);
+    seeds[1] = "1,1,1,1,2";
+    seeds[2] = "1,x,3";
+    test::writeLevels(w.levels, seeds);
+    w.start(1);
+    field().boxes.front()->getComponent<boxScript>()->hitFunc();
+    w->step(30);
+    ASSERT_NEAR(GameController::instance->progressSlider->value(), 0.5f, 1e-4f);
+    w.start(2);
+    w->step(30);
+    Node* overlay = LevelUnavailablePanel::instance->panel.get();
+    ASSERT_TRUE(overlay->activeSelf());
+    EXPECT_TRUE(overlay->findInChildren("message", false)->getComponent<Text>()->text() ==
+                "This level could not be loaded");
+    EXPECT_EQ(GameController::instance->progressSlider->value(), 0.0f) << "no bar left over from the level before";
+
+    test::press(*w.game.world, overlay->findInChildren("next", false));
+    EXPECT_EQ(w->prefs().getInt("activeLevel"), 3);
+    EXPECT_TRUE(GameController::instance->levelStarted());
+    EXPECT_EQ(ShootSc::instance->ballshootCount, 4);
+    EXPECT_FALSE(overlay->activeSelf());
+
+    w.start(2);
+    ASSERT_TRUE(overlay->activeSelf());
+    seeds[2] = "1,3,7";
+    test::writeLevels(w.levels, seeds);
+    test::press(*w.game.world, overlay->findInChildren("retry", false));
+    EXPECT_EQ(w->prefs().getInt("activeLevel"), 2);
+    EXPECT_TRUE(GameController::instance->levelStarted());
+    EXPECT_EQ(ShootSc::instance->ballshootCount, 7);
+    EXPECT_FALSE(overlay->activeSelf());
+    EXPECT_TRUE(test::waitUntilAimable(*w.game.world));
+
+    seeds[2] = "1,x,3";
+    test::writeLevels(w.levels, seeds);
+    w.start(2);
+    ASSERT_TRUE(overlay->activeSelf());
+    test::press(*w.game.world, overlay->findInChildren("home", false));
+    w->step(120);
+    EXPECT_EQ(GameController::instance, nullptr) << "HOME leaves the game for the menu";
+    EXPECT_NE(LevelManager::instance, nullptr);
+}
+
+// A corrupt save must not block every start ("LEVEL -6" on an empty field) nor overflow the label.
+TEST(LevelStart, AnActiveLevelTheGameCannotUseStartsTheFirstLevelWithOneWarning) {
+    test::LevelFileWorld w;
+    test::writeLevels(w.levels, numberedSeeds(100));
+    test::LogCapture log;
+    for (int index : {-6, -2, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                      StoredProgress::kLastLevelIndex + 1}) {
+        SCOPED_TRACE(index);
+        w.start(index);
+        EXPECT_TRUE(GameController::instance->levelStarted());
+        EXPECT_EQ(ShootSc::instance->ballshootCount, 1) << "seed 0 plays";
+        w->step(1);
+        EXPECT_EQ(GameController::instance->levelText[0]->text(), GameController::instance->levelString + " 1");
+        EXPECT_EQ(w->prefs().getInt("activeLevel"), index) << "the store is left as it was";
+    }
+    const std::string text = log.text();
+    const size_t first = text.find("warning preference \"activeLevel\" holds -6");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("preference \"activeLevel\"", text.find('\n', first)), std::string::npos)
+        << "warned again: " << text;
+
+    // The last level the game numbers plays through the cycle; "next" from it plays it again.
+    w.start(StoredProgress::kLastLevelIndex);
+    EXPECT_EQ(ShootSc::instance->ballshootCount, LevelData::seedIndexFor(StoredProgress::kLastLevelIndex) + 1);
+    GameController::instance->nextLevel();
+    EXPECT_EQ(w->prefs().getInt("activeLevel"), StoredProgress::kLastLevelIndex);
+}
+
+TEST(LevelStart, AGameSceneCreatedOnACorruptIndexPlaysTheFirstLevelNotTheEndlessMode) {
+    auto g = test::makeGameWorld({.activeLevel = -6});
+    EXPECT_FALSE(GameController::instance->unlimitedMode);
+    EXPECT_TRUE(GameController::instance->levelStarted());
+    EXPECT_EQ(GameController::instance->levelText[0]->text(), GameController::instance->levelString + " 1");
+}
+
 TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem) {
     const std::string tooManyPairs = [] {
         std::string s;
@@ -289,11 +379,10 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
         int levelIndex;
         const char* logged;
     } cases[] = {
-        {"missing file", nullptr, 0, "cannot be read"},
+        {"missing file", nullptr, 0, "cannot be opened"},
         {"bad JSON", "{ not json", 0, "not valid JSON"},
         {"not level data", R"({"levels": []})", 0, "leveldataList"},
         {"index past the end", R"({"leveldataList": [{"levelseed": "1,1,3"}]})", 7, "no seed 7"},
-        {"negative index", R"({"leveldataList": [{"levelseed": "1,1,3"}]})", -5, "no seed -5"},
         {"element not an integer", R"({"leveldataList": [{"levelseed": "1,x,3"}]})", 0, "not a decimal integer"},
     };
     test::LevelFileWorld w;
@@ -312,6 +401,7 @@ TEST(LevelStart, AnUnreadableLevelDoesNotStartAndLogsTheLevelIndexAndTheProblem)
         w->step(40);
         EXPECT_TRUE(GameController::instance->isgameend()) << "nothing to aim at: launching stays blocked";
         EXPECT_FALSE(GameController::instance->winloseScript->winMenu->activeSelf()) << "an empty field is no win";
+        EXPECT_TRUE(LevelUnavailablePanel::instance->shown());
     }
     {
         SCOPED_TRACE("too many pairs");

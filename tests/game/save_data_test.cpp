@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/stat.h>
 
 #include "game/level_data.hpp"
 #include "game/save_data.hpp"
@@ -13,11 +16,11 @@
 namespace nv {
 namespace {
 
-// A level data file whose seed i is "1,i,3" (a single brick whose health names the seed);
+// A level data file whose seed i is "1,i + 1,3" (a single brick whose health names the seed);
 // `at`/`seed` replace one of them.
 std::string levelFile(int seeds, int at = -1, const std::string& seed = {}) {
     LevelData d;
-    for (int i = 0; i < seeds; ++i) d.leveldataList.emplace_back(i == at ? seed : "1," + std::to_string(i) + ",3");
+    for (int i = 0; i < seeds; ++i) d.leveldataList.emplace_back(i == at ? seed : "1," + std::to_string(i + 1) + ",3");
     return d.toJson();
 }
 
@@ -47,37 +50,93 @@ TEST_F(SaveDataTest, ReadJsonReturnsTheElementItselfWithoutTheCycle) {
     writeFile(levelFile(120));
     const LevelResult<std::string> s = reader.readJson(100);
     ASSERT_TRUE(s.ok());
-    EXPECT_EQ(s.value(), "1,100,3");
+    EXPECT_EQ(s.value(), "1,101,3");
 }
 
-struct Hardening {
+// How a broken level file is laid down in the resource folder.
+enum class Shape { None, Text, Folder, Fifo };
+
+struct BrokenFile {
     const char* name;
-    std::optional<std::string> file;  // absent: no file at all
+    Shape shape;
+    std::string text;
     int level;
     LevelProblem problem;
     const char* mentions;
 };
 
-TEST_F(SaveDataTest, ABadLevelDoesNotStartAndSaysWhy) {
-    const Hardening cases[] = {
-        {"missing file", std::nullopt, 3, LevelProblem::MissingFile, "Type_2.json"},
-        {"bad JSON", std::string(R"({"leveldataList":[)"), 3, LevelProblem::BadJson, "not valid JSON"},
-        {"not level data", std::string(R"({"seeds":[]})"), 3, LevelProblem::NotLevelData, "leveldataList"},
-        {"index past the end", levelFile(5), 7, LevelProblem::IndexOutOfRange, "no seed 7"},
-        {"cycled index past the end", levelFile(80), 130, LevelProblem::IndexOutOfRange, "plays seed 95"},
-        {"element not an integer", levelFile(10, 4, "1,a,3"), 4, LevelProblem::NotAnInteger, "element 2 (\"a\")"},
-        {"too many pairs", levelFile(10, 4, pairs(154)), 4, LevelProblem::TooManyPairs, "154 cells"},
+TEST_F(SaveDataTest, ABrokenLevelFileDoesNotStartTheLevelAndSaysWhy) {
+    const BrokenFile cases[] = {
+        {"missing file", Shape::None, "", 3, LevelProblem::MissingFile, "cannot be opened"},
+        // SDL opens a folder and reports 2^63 - 1 bytes; a fifo would block the read for good.
+        {"a folder of that name", Shape::Folder, "", 3, LevelProblem::NotAFile, "not a regular file"},
+        {"a fifo of that name", Shape::Fifo, "", 3, LevelProblem::NotAFile, "not a regular file"},
+        {"larger than any level data", Shape::Text, std::string((1 << 20) + 1, ' '), 3, LevelProblem::TooLarge,
+         "larger than 1048576 bytes"},
+        {"empty file", Shape::Text, "", 3, LevelProblem::BadJson, "not valid JSON"},
+        {"bad JSON", Shape::Text, R"({"leveldataList":[)", 3, LevelProblem::BadJson, "not valid JSON"},
+        {"a number too large for a double", Shape::Text, R"({"leveldataList":[], "x": 1e999})", 3,
+         LevelProblem::BadJson, "number overflow"},
+        {"not level data", Shape::Text, R"({"seeds":[]})", 3, LevelProblem::NotLevelData, "leveldataList"},
+        {"a seed that is a number", Shape::Text, R"({"leveldataList":[{"levelseed":5}]})", 0,
+         LevelProblem::NotLevelData, "element 0"},
+        {"index past the end", Shape::Text, levelFile(5), 7, LevelProblem::IndexOutOfRange, "no seed 7"},
+        {"cycled index past the end", Shape::Text, levelFile(80), 130, LevelProblem::IndexOutOfRange, "plays seed 95"},
+        {"element not an integer", Shape::Text, levelFile(10, 4, "1,a,3"), 4, LevelProblem::NotAnInteger,
+         "element 2 (\"a\")"},
+        {"too many pairs", Shape::Text, levelFile(10, 4, pairs(154)), 4, LevelProblem::TooManyPairs, "154 cells"},
+        {"negative ball count", Shape::Text, levelFile(10, 4, "1,5,-3"), 4, LevelProblem::BadBallCount,
+         "ball count -3 is outside 1 to 5000"},
+        {"no balls", Shape::Text, levelFile(10, 4, "1,5,0"), 4, LevelProblem::BadBallCount, "ball count 0"},
+        {"200 000 balls", Shape::Text, levelFile(10, 4, "1,5,200000"), 4, LevelProblem::BadBallCount,
+         "ball count 200000"},
+        {"a brick too strong", Shape::Text, levelFile(10, 4, "1,5,1,2147483647,3"), 4, LevelProblem::BadHealth,
+         "pair 2"},
+        {"no bricks", Shape::Text, levelFile(10, 4, "9,0,8,1,0,0,5"), 4, LevelProblem::NoBricks, "no brick"},
     };
-    for (const Hardening& c : cases) {
+    const std::filesystem::path file = dir.path() / "Type_2.json";
+    for (const BrokenFile& c : cases) {
         SCOPED_TRACE(c.name);
-        std::filesystem::remove(dir.path() / "Type_2.json");
-        if (c.file) writeFile(*c.file);
+        std::filesystem::remove_all(file);
+        if (c.shape == Shape::Text) writeFile(c.text);
+        if (c.shape == Shape::Folder) std::filesystem::create_directory(file);
+        if (c.shape == Shape::Fifo) {
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        }
         test::LogCapture log;
         const LevelResult<ParsedSeed> r = reader.loadLevel(c.level);
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().problem, c.problem);
-        EXPECT_TRUE(log.contains("error Level index " + std::to_string(c.level) + " not started")) << log.text();
+        // One line names the level, the file and the reason.
+        EXPECT_TRUE(log.contains("error Level index " + std::to_string(c.level) + " not started from Type_2.json: "))
+            << log.text();
         EXPECT_TRUE(log.contains(c.mentions)) << log.text();
+    }
+}
+
+// Bricks the file's own rules would leave unbreakable are played at health 1, and the log says where.
+TEST_F(SaveDataTest, UnbreakableBricksAreRaisedToOneWithAWarning) {
+    struct Case {
+        const char* seed;
+        std::vector<TilePair> pairs;
+        const char* logged;
+    };
+    const Case cases[] = {
+        // The missing last health code becomes 0 by the file's rule, then 1.
+        {"0,0,1,7,3,4", {{0, 0}, {1, 7}, {3, 1}}, "0 put in before the ball count"},
+        // Health code 5 of an exploding brick means health 0 with both lines.
+        {"6,5,1,2,3", {{6, 12}, {1, 2}}, "raised to 1 at pair 1"},
+        {"1,-2147483648,3", {{1, 1}}, "raised to 1 at pair 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seed);
+        writeFile(levelFile(10, 6, c.seed));
+        test::LogCapture log;
+        const LevelResult<ParsedSeed> r = reader.loadLevel(6);
+        ASSERT_TRUE(r.ok()) << r.error().message;
+        EXPECT_EQ(r.value().pairs, c.pairs);
+        EXPECT_TRUE(log.contains("warning Level index 6 in Type_2.json: ")) << log.text();
+        EXPECT_TRUE(log.contains(c.logged)) << log.text();
     }
 }
 
@@ -87,7 +146,7 @@ TEST_F(SaveDataTest, AFailedReadLeavesTheReaderUsable) {
     writeFile(levelFile(100));
     const LevelResult<ParsedSeed> r = reader.loadLevel(0);
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.value().pairs, (std::vector<TilePair>{{1, 0}}));
+    EXPECT_EQ(r.value().pairs, (std::vector<TilePair>{{1, 1}}));
 }
 
 // A seed missing its last health code is read the same whether the level plays it as its own

@@ -81,6 +81,18 @@ TEST_P(HeadlessScreenshot, IsWrittenAtTheRequestedSizeAndShowsTheSprite) {
 INSTANTIATE_TEST_SUITE_P(Sizes, HeadlessScreenshot,
                          ::testing::Values(SizeCase{270, 480}, SizeCase{1080, 1920}, SizeCase{600, 800}));
 
+TEST(HeadlessScreenshot, AFailedWriteIsReportedAndLeavesNoPartFile) {
+    test::GfxScene s([](Scene&, World&) {}, 64, 64);
+    s.world.step();
+    const std::string missingFolder = outputPath("no such folder") + "/shot.png";
+    EXPECT_FALSE(saveScreenshot(s.world, missingFolder, 64, 64));
+    if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(saveScreenshot(s.world, "/dev/full", 64, 64));
+    // Rows too wide for SDL to address: refused before any allocation, in every build.
+    EXPECT_FALSE(saveScreenshot(s.world, outputPath("too_large.png"), 1 << 30, 1))
+        << "a picture that cannot be made is not written";
+    EXPECT_FALSE(std::filesystem::exists(outputPath("too_large.png")));
+}
+
 TEST(Renderer, NeonSceneIsAHandfulOfDrawCalls) {
     test::NeonScene parts;
     test::GfxScene s([&](Scene& sc, World&) {

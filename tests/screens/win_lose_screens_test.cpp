@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "screens/win_lose_menu_script.hpp"
 #include "sdk/local_review_sdk.hpp"
 #include "services/ads_hooks.hpp"
+#include "services/stored_progress.hpp"
 #include "volley.hpp"
 
 namespace nv {
@@ -91,6 +93,42 @@ TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewO
         EXPECT_EQ(localReviewSdk().requests, requests + (c.review ? 1 : 0));
         EXPECT_EQ(skips_, skips + (c.review ? 1 : 0)) << "a review spares the next return its app-open ad";
         EXPECT_EQ(log.contains("review ="), c.review);
+        screens().closeMenus();
+    }
+}
+
+// A corrupt or hand-edited store must neither overflow nor book nonsense: unusable values count as absent.
+TEST_F(WinScreen, StoredValuesItCannotUseCountAsAbsentAndNothingOverflows) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kLast = StoredProgress::kLastLevelIndex;
+    const struct {
+        const char* what;
+        int active, level, wins, starCoin;
+        int levelAfter, winsAfter, starCoinAfter;
+        const char* starKey;
+    } cases[] = {
+        {"every counter at the integer's end", 4, 5, kMax, kMax, 6, 1, 1, "4_star"},
+        {"counters below zero", 4, 5, -7, -1, 6, 1, 1, "4_star"},
+        {"an index past the last level is the first", kMax, 1, 0, 0, 2, 1, 1, "0_star"},
+        {"unlocked levels at the integer's end read as none", 2, kMax, 0, 0, kMax, 1, 1, "2_star"},
+        {"the last level unlocks nothing past itself", kLast, kLast + 1, 0, 0, kLast + 1, 1, 1, nullptr},
+    };
+    auto g = test::makeGameWorld({.settleFrames = 2});
+    Prefs& p = g->prefs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        p.setInt("activeLevel", c.active);
+        p.setInt("level", c.level);
+        p.setInt("winLevel", c.wins);
+        p.setInt("starCoin", c.starCoin);
+        const std::string starKey = c.starKey ? c.starKey : std::to_string(kLast) + "_star";
+        p.setInt(starKey, kMax);
+        screens().win(2);
+        g->step(2);
+        EXPECT_EQ(p.getInt("level"), c.levelAfter);
+        EXPECT_EQ(p.getInt("winLevel"), c.winsAfter);
+        EXPECT_EQ(p.getInt("starCoin"), c.starCoinAfter);
+        EXPECT_EQ(p.getInt(starKey), 2) << "a star record above 3 is no record";
         screens().closeMenus();
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -77,6 +78,13 @@ TEST_F(AnalyticsEventsTest, LevelEventsCarryTheLevelNumberThePlayerSees) {
     EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"level_index", 1}}));
     EXPECT_EQ(lines[1]["event"], "level_complete");
     EXPECT_EQ(lines[1]["params"], (nlohmann::json{{"level_index", 5}}));
+}
+
+TEST_F(AnalyticsEventsTest, TheLevelNumberStopsAtTheIntegersEndInsteadOfOverflowing) {
+    events.logLevelStart(std::numeric_limits<int>::max());
+    const std::vector<nlohmann::json> lines = linesOf(dir.read("analytics.jsonl"));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["params"], (nlohmann::json{{"level_index", std::numeric_limits<int>::max()}}));
 }
 
 TEST_F(AnalyticsEventsTest, TheLevelModeEventAlsoWritesTheLog) {

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include <sys/stat.h>
+
 #include "log_capture.hpp"
 #include "sdk/local_remote_config.hpp"
 #include "temp_dir.hpp"
@@ -35,6 +37,13 @@ TEST(LocalRemoteConfigFetch, OnlyAGoodFileChangesTheValues) {
          "true", "2", ""},
         {"nested value skipped", std::string(R"({"isGift": "yes", "LevelType": {"a": 1}})"), FetchStatus::Success,
          "yes", "Type1", "key \"LevelType\" skipped"},
+        {"deep nesting skipped",
+         R"({"isGift": "yes", "LevelType": )" + std::string(100000, '[') + std::string(100000, ']') + "}",
+         FetchStatus::Success, "yes", "Type1", "key \"LevelType\" skipped"},
+        {"a key cannot forge a log line", std::string("{\"isGift\": \"yes\", \"a\\nwarning forged\": []}"),
+         FetchStatus::Success, "yes", "Type1", "key \"a\\nwarning forged\" skipped"},
+        {"too large", "{\"isGift\": \"yes\", \"pad\": \"" + std::string(LocalRemoteConfig::kMaxFileBytes, ' ') + "\"}",
+         FetchStatus::Failure, "no", "Type1", "remote_config.json is larger than the 1 MiB allowed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -49,6 +58,27 @@ TEST(LocalRemoteConfigFetch, OnlyAGoodFileChangesTheValues) {
         EXPECT_EQ(config.getString("isGift"), c.isGift);
         EXPECT_EQ(config.getString("LevelType"), c.levelType);
         EXPECT_TRUE(log.contains(c.logMentions)) << log.text();
+    }
+}
+
+TEST(LocalRemoteConfigFetch, APipeOrFolderInPlaceOfTheFileFailsAtOnce) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        test::TempDir dir;
+        const auto path = dir.path() / LocalRemoteConfig::kFileName;
+        if (pipe) {
+            ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);  // no writer: a plain open would wait forever
+        } else {
+            std::filesystem::create_directory(path);
+        }
+        LocalRemoteConfig config(dir.path());
+        config.setDefaults(kDefaults);
+        test::LogCapture log;
+        EXPECT_EQ(config.fetch(seconds(0)), FetchStatus::Failure);
+        EXPECT_EQ(config.getString("isGift"), "no");
+        EXPECT_TRUE(log.contains(pipe ? "remote_config.json is a pipe, not a regular file"
+                                      : "remote_config.json is a folder, not a file"))
+            << log.text();
     }
 }
 

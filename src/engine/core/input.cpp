@@ -1,6 +1,5 @@
 #include "engine/core/input.hpp"
 
-#include <algorithm>
 #include <utility>
 
 namespace nv {
@@ -15,13 +14,23 @@ void Input::pushTouch(int fingerId, Vec2 screenPosition, TouchPhase phase, int b
 }
 
 Touch* Input::find(int finger) {
-    for (auto& t : touches_)
-        if (t.fingerId == finger) return &t;
-    return nullptr;
+    if (touches_.size() <= kScanLimit) {
+        for (auto& t : touches_)
+            if (t.fingerId == finger) return &t;
+        return nullptr;
+    }
+    if (!indexed_) {
+        index_.clear();
+        for (size_t i = 0; i < touches_.size(); ++i) index_.emplace(touches_[i].fingerId, i);
+        indexed_ = true;
+    }
+    const auto it = index_.find(finger);
+    return it == index_.end() ? nullptr : &touches_[it->second];
 }
 
 void Input::clear() {
     touches_.clear();
+    indexed_ = false;
     queue_.clear();
     carry_.clear();
     textQueued_.clear();
@@ -36,18 +45,20 @@ void Input::beginFrame() {
     enter_ = std::exchange(enterQueued_, false);
     std::erase_if(touches_,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    indexed_ = false;
     for (auto& t : touches_) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {};
     }
-    std::vector<Event> events;
-    events.swap(carry_);
-    events.insert(events.end(), queue_.begin(), queue_.end());
+    // Swapped, not copied: both buffers keep their room, so a frame with touches allocates nothing.
+    events_.clear();
+    events_.swap(carry_);
+    events_.insert(events_.end(), queue_.begin(), queue_.end());
     queue_.clear();
-    std::vector<int> begunNow;
-    for (const Event& e : events) {
+    for (const Event& e : events_) {
         Touch* t = find(e.finger);
-        const bool begun = std::find(begunNow.begin(), begunNow.end(), e.finger) != begunNow.end();
+        // Every touch starts the frame stationary, so Began marks a finger that went down in this frame.
+        const bool begun = t && t->phase == TouchPhase::Began;
         // A finger that goes down and up in one frame is seen down in this frame and up in the next.
         if (begun && (e.phase == TouchPhase::Ended || e.phase == TouchPhase::Canceled)) {
             carry_.push_back(e);
@@ -59,7 +70,7 @@ void Input::beginFrame() {
                 continue;
             }
             touches_.push_back({e.finger, e.pos, {}, TouchPhase::Began, e.button});
-            begunNow.push_back(e.finger);
+            if (indexed_) index_.emplace(e.finger, touches_.size() - 1);
             continue;
         }
         if (!t) continue;  // a move or end for a finger we never saw go down

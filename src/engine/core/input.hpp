@@ -3,6 +3,7 @@
 // and tests and scripts push touches directly. Positions are screen pixels with
 // the origin at the bottom-left corner.
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math_types.hpp"
@@ -53,10 +54,15 @@ private:
         TouchPhase phase;
         int button;
     };
+    // Up to this many touches a scan beats a hash lookup; past it the index keeps a frame linear.
+    static constexpr size_t kScanLimit = 16;
     Touch* find(int finger);
     std::vector<Touch> touches_;
     std::vector<Event> queue_;
     std::vector<Event> carry_;
+    std::vector<Event> events_;              // this frame's events, kept for its room
+    std::unordered_map<int, size_t> index_;  // finger to its slot in touches_, while indexed_
+    bool indexed_ = false;
     bool backPressed_ = false;
     bool backQueued_ = false;
     std::string text_, textQueued_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <thread>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -46,48 +47,160 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
     return dest;
 }
 
+// Opens the store, moving a damaged file aside and starting a fresh one in its place.
+PrefsDatabase::OpenResult openOrRepair(const std::string& path, std::unordered_map<std::string, int>& values,
+                                       std::chrono::milliseconds wait) {
+    auto opened = PrefsDatabase::open(path, values, wait);
+    if (opened.status != PrefsDatabase::OpenStatus::Damaged) return opened;
+    values.clear();
+    std::string error;
+    const auto dest = moveAside(path, error);
+    if (!dest) {
+        logError(
+            "preference store {} is damaged ({}) and could not be moved aside ({}); preferences are kept "
+            "in memory only and will not be saved this session",
+            path, opened.reason, error);
+        return {nullptr, PrefsDatabase::OpenStatus::Damaged, opened.reason};
+    }
+    logError("preference store {} is damaged ({}); moved it to {} and started a fresh store", path, opened.reason,
+             *dest);
+    opened = PrefsDatabase::open(path, values, wait);
+    if (opened.status == PrefsDatabase::OpenStatus::Ok) return opened;
+    values.clear();
+    logError(
+        "preference store {} could not be opened ({}); preferences are kept in memory only and will not "
+        "be saved this session",
+        path, opened.reason);
+    return {nullptr, PrefsDatabase::OpenStatus::Damaged, opened.reason};
+}
+
+// A few key names for a log line: short, and no more than ten of them.
+std::string someKeys(const std::unordered_set<std::string>& keys) {
+    constexpr size_t kNamed = 10, kLength = 40;
+    std::vector<std::string> names(keys.begin(), keys.end());
+    std::sort(names.begin(), names.end());
+    std::string list;
+    for (size_t i = 0; i < names.size() && i < kNamed; ++i) {
+        if (i > 0) list += ", ";
+        list += names[i].size() > kLength ? names[i].substr(0, kLength) + "..." : names[i];
+    }
+    if (names.size() > kNamed) list += " and " + std::to_string(names.size() - kNamed) + " more";
+    return list;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 }  // namespace
 
 Prefs::Prefs() = default;
 
-Prefs::~Prefs() { flush(); }
+Prefs::~Prefs() { close(); }
 
 std::unique_ptr<Prefs> Prefs::inMemory() { return std::unique_ptr<Prefs>(new Prefs()); }
 
-std::unique_ptr<Prefs> Prefs::openFile(const std::string& path) {
+std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, PrefsWaits waits) {
     std::unique_ptr<Prefs> prefs(new Prefs());
-    auto opened = PrefsDatabase::open(path, prefs->values_);
-    if (opened.status == PrefsDatabase::OpenStatus::Damaged) {
-        prefs->values_.clear();
-        std::string error;
-        const auto dest = moveAside(path, error);
-        if (!dest) {
+    prefs->path_ = path;
+    prefs->waits_ = waits;
+    auto opened = openOrRepair(path, prefs->values_, waits.open);
+    switch (opened.status) {
+        case PrefsDatabase::OpenStatus::Ok:
+            prefs->attach(std::move(opened.db));
+            logInfo("preference store {}: {} keys loaded", path, prefs->values_.size());
+            break;
+        case PrefsDatabase::OpenStatus::Busy:
+            prefs->values_.clear();
+            prefs->backing_ = Backing::WaitingForFile;
+            prefs->waitingSince_ = std::chrono::steady_clock::now();
+            prefs->nextAttempt_ = prefs->waitingSince_ + waits.retry;
+            logWarning(
+                "preference store {} is locked by another program ({}); the game starts on defaults and keeps "
+                "trying to open it, and then its saved values win over what was set meanwhile",
+                path, opened.reason);
+            break;
+        case PrefsDatabase::OpenStatus::Damaged:
+            break;  // logged by openOrRepair
+        case PrefsDatabase::OpenStatus::Unavailable:
+            prefs->values_.clear();
             logError(
-                "preference store {} is damaged ({}) and could not be moved aside ({}); preferences are kept "
+                "preference store {} could not be opened ({}); it is left untouched, and preferences are kept "
                 "in memory only and will not be saved this session",
-                path, opened.reason, error);
-            return prefs;
-        }
-        logError("preference store {} is damaged ({}); moved it to {} and started a fresh store", path, opened.reason,
-                 *dest);
-        opened = PrefsDatabase::open(path, prefs->values_);
+                path, opened.reason);
+            break;
+    }
+    return prefs;
+}
+
+void Prefs::attach(std::unique_ptr<PrefsDatabase> db) {
+    db_ = std::move(db);
+    if (db_->readOnly()) {
+        backing_ = Backing::ReadOnlyFile;
+        logWarning("preference store {} is read-only ({}); progress is read but will not be kept this session",
+                   db_->path(), db_->readOnlyReason());
+        return;
+    }
+    backing_ = Backing::File;
+    // A frame never stalls on a lock: a busy write is simply tried again next frame.
+    db_->setBusyWait(std::chrono::milliseconds(0));
+}
+
+bool Prefs::openLate(std::chrono::milliseconds wait) {
+    std::unordered_map<std::string, int> stored;
+    auto opened = openOrRepair(path_, stored, wait);
+    if (opened.status == PrefsDatabase::OpenStatus::Busy) {
+        nextAttempt_ = std::chrono::steady_clock::now() + waits_.retry;
+        return false;
     }
     if (opened.status != PrefsDatabase::OpenStatus::Ok) {
-        prefs->values_.clear();
-        logError(
-            "preference store {} could not be opened ({}); preferences are kept in memory only and will not "
-            "be saved this session",
-            path, opened.reason);
-        return prefs;
+        backing_ = Backing::Memory;
+        dirty_.clear();
+        if (opened.status == PrefsDatabase::OpenStatus::Unavailable)
+            logError(
+                "preference store {} could not be opened ({}); preferences are kept in memory only and will not "
+                "be saved this session",
+                path_, opened.reason);
+        return false;
     }
-    prefs->db_ = std::move(opened.db);
-    logInfo("preference store {}: {} keys loaded", path, prefs->values_.size());
-    return prefs;
+    // This session began on defaults, not on the player's progress: writing its values over the
+    // saved ones would roll progress back. Only keys the file does not hold are kept.
+    std::unordered_set<std::string> replaced;
+    for (const auto& [key, value] : values_) {
+        const auto [it, added] = stored.try_emplace(key, value);
+        if (added) continue;
+        if (it->second != value) replaced.insert(key);
+        dirty_.erase(key);
+    }
+    const size_t kept = dirty_.size();
+    values_ = std::move(stored);
+    attach(std::move(opened.db));
+    logInfo("preference store {} opened after {:.1f} s: {} keys loaded, {} keys set meanwhile to be saved{}{}", path_,
+            secondsSince(waitingSince_), values_.size(), kept,
+            replaced.empty() ? "" : "; the saved values replace what was set meanwhile for: ", someKeys(replaced));
+    return true;
 }
 
 int Prefs::getInt(const std::string& key, int fallback) const {
     const auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
+}
+
+int Prefs::getIntInRange(const std::string& key, int lo, int hi, int fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (it->second >= lo && it->second <= hi) return it->second;
+    if (warnedRanges_.insert(key).second)
+        logWarning("preference \"{}\" holds {}, outside {} to {}: read as absent", key, it->second, lo, hi);
+    return fallback;
+}
+
+int Prefs::addInt(const std::string& key, int amount, int lo, int hi) {
+    // In 64 bits, so neither the sum nor a corrupt stored value can overflow.
+    const long long sum = static_cast<long long>(getIntInRange(key, lo, hi, lo)) + amount;
+    const int value = static_cast<int>(std::clamp<long long>(sum, lo, hi));
+    setInt(key, value);
+    return value;
 }
 
 void Prefs::setInt(const std::string& key, int value) {
@@ -101,12 +214,7 @@ void Prefs::setInt(const std::string& key, int value) {
 
 bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
 
-void Prefs::flush() {
-    if (dirty_.empty()) return;
-    if (!db_) {
-        dirty_.clear();
-        return;
-    }
+bool Prefs::writeDirty() {
     if (const auto error = db_->write(dirty_, values_)) {
         if (std::find(loggedFailures_.begin(), loggedFailures_.end(), error->kind) == loggedFailures_.end()) {
             loggedFailures_.push_back(error->kind);
@@ -115,13 +223,58 @@ void Prefs::flush() {
                 "saving is retried every frame",
                 db_->path(), dirty_.size(), error->message);
         }
-        return;
+        return false;
     }
     if (!loggedFailures_.empty()) {
         logInfo("preference store {}: saving works again, {} changed keys saved", db_->path(), dirty_.size());
         loggedFailures_.clear();
     }
     dirty_.clear();
+    return true;
+}
+
+void Prefs::flush() {
+    if (closed_) return;
+    if (backing_ == Backing::WaitingForFile) {
+        if (std::chrono::steady_clock::now() < nextAttempt_ || !openLate(std::chrono::milliseconds(0))) return;
+    }
+    if (dirty_.empty()) return;
+    if (backing_ != Backing::File) {
+        dirty_.clear();
+        return;
+    }
+    writeDirty();
+}
+
+void Prefs::reportUnsaved(const std::string& why) {
+    logError("preference store {}: {} changed keys were not saved ({}): {}", path_, dirty_.size(), why,
+             someKeys(dirty_));
+}
+
+void Prefs::close() {
+    if (closed_) return;
+    if (backing_ == Backing::WaitingForFile && !openLate(waits_.quit)) {
+        if (backing_ == Backing::WaitingForFile && !dirty_.empty()) reportUnsaved("the file was still locked at quit");
+        dirty_.clear();
+        closed_ = true;
+        return;
+    }
+    if (backing_ == Backing::File && !dirty_.empty()) {
+        const auto deadline = std::chrono::steady_clock::now() + waits_.quit;
+        db_->setBusyWait(waits_.quit);
+        while (!writeDirty()) {
+            const auto left = deadline - std::chrono::steady_clock::now();
+            if (left <= std::chrono::steady_clock::duration::zero()) {
+                reportUnsaved("saving still failed at quit");
+                break;
+            }
+            const auto pause = std::min<std::chrono::steady_clock::duration>(left, std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(pause);
+            db_->setBusyWait(std::chrono::duration_cast<std::chrono::milliseconds>(left - pause));
+        }
+    }
+    dirty_.clear();
+    closed_ = true;
 }
 
 }  // namespace nv

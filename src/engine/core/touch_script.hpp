@@ -28,7 +28,10 @@ public:
 
     /// Reads a script whose y runs down from the top of a screen `screenHeight` pixels tall.
     static Result parse(std::string_view text, int screenHeight);
-    /// Reads the script in the file at `path`; a missing or unreadable file is an error.
+    /// The largest script file read: about half a million events, a long session.
+    static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+
+    /// Reads the script in the regular file at `path` of at most kMaxFileBytes; anything else is an error.
     static Result loadFile(const std::string& path, int screenHeight);
 
     /// Queues every event of frames up to `frame` not queued yet. Call it as
