@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "game/autoplay_bot.hpp"
+
 #include "scenes/scene_registry.hpp"
 #include "services/stored_progress.hpp"
 
@@ -60,8 +62,7 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
     cli.add_option("--bot", o.bot,
                    "Which bot plays: player (sees what a player sees and aims a little off; the default) or planner "
-                   "(traces every shot far ahead); implies --autoplay")
-        ->check(CLI::IsMember({"player", "planner"}));
+                   "(traces every shot far ahead); implies --autoplay");
     cli.add_option("--volleys", o.volleys, "With --autoplay: stop after N volleys")->check(CLI::PositiveNumber);
     cli.add_flag("--quiet", o.quiet, "Log warnings and errors only on the console");
     try {
@@ -94,7 +95,13 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
             return 2;
         }
     }
-    if (cli.count("--bot")) o.autoplay = true;
+    if (cli.count("--bot")) {
+        if (!botNamed(o.bot)) {
+            std::fprintf(stderr, "--bot: expected player or planner, got '%s'\n", o.bot.c_str());
+            return 2;
+        }
+        o.autoplay = true;
+    }
     if (o.level && o.endless) {
         std::fprintf(stderr, "--level and --endless exclude each other\n");
         return 2;
