@@ -65,7 +65,7 @@ public:
         w.random.setSeed(7);
         w.screen = {1080, 1920};
         nv::AudioClips::load();
-        nv::registerScenes(w, nv::SceneOptions{});
+        nv::registerScenes(w, nv::SceneOptions{.headless = true});
         w.prefs().setInt("activeLevel", level);
         if (seed) nv::PlaytestSeed::set(*seed);
         w.scenes().loadScene(2);

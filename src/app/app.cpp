@@ -148,6 +148,8 @@ bool App::setUp() {
     so.bot = botNamed(options_.bot).value_or(BotKind::Player);
     so.seed = options_.seed;
     so.volleys = options_.volleys;
+    so.ads = options_.ads;
+    so.headless = options_.headless;
     registerScenes(*world_, so);
     const int first = options_.scene.value_or(firstScene(so));
     if (!world_->scenes().loadScene(first)) {

@@ -64,6 +64,10 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
                    "Which bot plays: player (sees what a player sees and aims a little off; the default) or planner "
                    "(traces every shot far ahead); implies --autoplay");
     cli.add_option("--volleys", o.volleys, "With --autoplay: stop after N volleys")->check(CLI::PositiveNumber);
+    std::string ads;
+    cli.add_option("--ads", ads,
+                   "When house ads are available: always, never or after:S (S seconds after the start); "
+                   "overrides settings.json");
     cli.add_flag("--quiet", o.quiet, "Log warnings and errors only on the console");
     try {
         cli.parse(argc, argv);
@@ -101,6 +105,15 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
             return 2;
         }
         o.autoplay = true;
+    }
+    if (!ads.empty()) {
+        std::string error;
+        o.ads = parseAdSetting(ads, error);
+        if (!o.ads) {
+            // As a bad settings.json: said, and no ads rather than no game.
+            std::fprintf(stderr, "--ads: %s; ads are off\n", error.c_str());
+            o.ads = AdSetting{.mode = AdSetting::Mode::Never};
+        }
     }
     if (o.level && o.endless) {
         std::fprintf(stderr, "--level and --endless exclude each other\n");

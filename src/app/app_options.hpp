@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "sdk/ad_setting.hpp"
+
 namespace nv {
 
 /// What the command line asked for.
@@ -23,6 +25,7 @@ struct AppOptions {
     std::string bot = "player";  ///< which bot --autoplay uses
     std::optional<int> volleys;
     bool quiet = false;
+    std::optional<AdSetting> ads;  ///< unset: settings.json decides
 };
 
 /// Reads "WxH" into width and height; false when it is not two sides of 16 to 16384 pixels.

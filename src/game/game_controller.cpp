@@ -13,8 +13,10 @@
 #include "field/boxes_script.hpp"
 #include "field/light_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/ad_offers.hpp"
 #include "game/ball_gathering.hpp"
 #include "game/break_effects.hpp"
+#include "game/continue_rows.hpp"
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
@@ -40,7 +42,10 @@ void GameController::awake() {
     p.setInt("sekentop", 0);
     view().showBestLine(StoredProgress::count(p, key::maxLineCount));
     unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
+    AdOffers(*this).registerPayers();
 }
+
+void GameController::onDestroy() { AdOffers(*this).forgetPayers(); }
 
 bool GameController::playtest() { return PlaytestSeed::get().has_value(); }
 
@@ -339,6 +344,27 @@ void GameController::moreBallsGecici(int plus) {
 
 void GameController::moreBallsGecici() {
     if (ShootSc* s = ShootSc::instance) moreBallsGecici(2 * s->ballcount);
+}
+
+void GameController::alttanUcSil() {
+    if (boxesScript* bs = boxesScript::instance) bs->boxlariKaydir(-1);
+    startRoutine(ContinueRows::ucSatirSil(*this));
+}
+
+void GameController::alttanucsilSatinAl() { AdOffers(*this).buyContinue(); }
+void GameController::alttanSilAd() { AdOffers(*this).continueForVideo(); }
+void GameController::addBallsAd(Node* butonGO) { AdOffers(*this).ballsForVideo(butonGO); }
+void GameController::getCoinAdInLevel(int count) { AdOffers(*this).coinsForVideo(count); }
+void GameController::setInteractableButton(Node* button) { AdOffers(*this).setInteractableButton(button); }
+
+void GameController::resumeAfterContinue() {
+    // A continue is the one way out of a loss other than the next start.
+    if (state_ == LevelState::Lost) setLevelState(LevelState::Aiming);
+    if (Aiming::instance) Aiming::instance->setCanTouch();
+}
+
+void GameController::refreshCoins() {
+    if (coinText) coinText->setText(std::to_string(prefs().getInt("coin")));
 }
 
 }  // namespace nv

@@ -79,13 +79,15 @@ public:
     Button* downButton = nullptr;
     Button* geriAlButton = nullptr;
     NodeRef getBallsWithAd;
-    NodeRef mainBall;  ///< the main ball at the launch point (the launcher's node)
+    NodeRef mainBall;          ///< the main ball at the launch point (the launcher's node)
+    Text* coinText = nullptr;  ///< the top bar's coin balance
 
     GameController() = default;
     GameController(const GameController&) = default;
 
     void awake() override;
     void start() override;
+    void onDestroy() override;
 
     // The level's state.
     LevelState levelState() const { return state_; }
@@ -167,6 +169,27 @@ public:
     void moreBallsGecici(int plus);
     /// Doubles the coming volley's balls.
     void moreBallsGecici();
+
+    // Continues and ad offers.
+    static constexpr int kContinuePrice = 100;
+    static constexpr int kAdBalls = 50;
+    /// The continue: the field moves back up one step and the three bottom rows are cleared.
+    void alttanUcSil();
+    /// The lose screen's continue for kContinuePrice coins; nothing without them.
+    void alttanucsilSatinAl();
+    /// The lose screen's continue for a rewarded video.
+    void alttanSilAd();
+    /// kAdBalls more balls for a rewarded video, offered by `butonGO` (hidden once asked); nothing without a video.
+    void addBallsAd(Node* butonGO);
+    /// `count` coins for a rewarded video; the coin-offer button greys out at once.
+    void getCoinAdInLevel(int count);
+    void setAdButton(Button* Gelen_adButton) { adButton = Gelen_adButton; }
+    /// The button the ads manager greys out once its coins are paid.
+    void setInteractableButton(Node* button);
+    /// After a continue's explosions: the player may launch again.
+    void resumeAfterContinue();
+    /// Shows the stored coin balance.
+    void refreshCoins();
 
     /// Shows the endless mode's current line.
     void showCurrentLine();

@@ -18,6 +18,7 @@
 #include "game/playtest_return.hpp"
 #include "game/set_camera.hpp"
 #include "game/set_camera_common.hpp"
+#include "scenes/ads_scene.hpp"
 #include "scenes/game_scene_parts.hpp"
 #include "scenes/palette.hpp"
 #include "scenes/screen_builders.hpp"
@@ -32,6 +33,7 @@
 #include "screens/scene_loader.hpp"
 #include "screens/ui_elements.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/ad_button_controller.hpp"
 #include "services/pref_keys.hpp"
 
 namespace nv {
@@ -40,6 +42,8 @@ namespace {
 
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
+// The power-up bar and the buttons above it stay clear of the banner under them.
+constexpr float kBarY = kBannerHeight + 110;
 constexpr Vec2 kTopLeft{0.0f, 1.0f};
 constexpr Vec2 kTopRight{1.0f, 1.0f};
 // The end panels sit high enough that the danger warning, which stays up after a loss, shows below them.
@@ -76,7 +80,7 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
 }
 
 Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
-    Node* bar = ui::rect(parent, "Powerups", {1040, 210}, {0, 150}, kBottom);
+    Node* bar = ui::rect(parent, "Powerups", {1040, 210}, {0, kBarY}, kBottom);
     fit->powerUps = bar;
     struct Slot {
         const char* name;
@@ -172,12 +176,21 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     continued->setActive(false);
     Node* coinOffer = ui::rect(offers, "clearForCoins", {640, 120}, {0, 75});
     ui::image(coinOffer, "pill", palette::kPanelEdge);
-    ui::label(ui::rect(coinOffer, "text", {600, 100}), "CLEAR 3 ROWS  250", 44, palette::kText);
-    coinOffer->addComponent<Button>()->setInteractable(false);
+    ui::label(ui::rect(coinOffer, "text", {420, 100}, {-90, 0}), "CLEAR 3 ROWS", 44, palette::kText);
+    ui::image(ui::rect(coinOffer, "coin", {44, 44}, {165, 0}), "coin", palette::kGold)->raycastTarget = false;
+    ui::label(ui::rect(coinOffer, "price", {110, 100}, {245, 0}), std::to_string(GameController::kContinuePrice), 44,
+              palette::kGold);
+    coinOffer->addComponent<Button>()->onClick.add([] {
+        if (GameController::instance) GameController::instance->alttanucsilSatinAl();
+    });
     Node* adOffer = ui::rect(offers, "clearForVideo", {640, 120}, {0, -75});
     ui::image(adOffer, "pill", palette::kGreen);
-    ui::label(ui::rect(adOffer, "text", {600, 100}), "CLEAR 3 ROWS  FREE", 44, palette::kText);
-    adOffer->addComponent<Button>()->setInteractable(false);
+    ui::label(ui::rect(adOffer, "text", {420, 100}, {-90, 0}), "CLEAR 3 ROWS", 44, palette::kText);
+    ui::label(ui::rect(adOffer, "video", {160, 100}, {215, 0}), "VIDEO", 38, palette::kText);
+    adOffer->addComponent<Button>()->onClick.add([] {
+        if (GameController::instance) GameController::instance->alttanSilAd();
+    });
+    adOffer->addComponent<AdButtonController>()->adButtons = {NodeRef(adOffer)};
     onPress(ui::wordButton(panel, "home", "HOME", {300, 100}, {-170, -300}, palette::kBlue), &CommonScript::goMainMenu);
     onPress(ui::wordButton(panel, "retry", "RETRY", {300, 100}, {170, -300}, palette::kOrange),
             &CommonScript::restartGame);
@@ -337,8 +350,8 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::image(coins, "pill", palette::kPanel);
     ui::image(ui::rect(coins, "edge", {250, 76}), "pill", palette::kGold.withAlpha(0.0f))->raycastTarget = false;
     ui::image(ui::rect(coins, "icon", {56, 56}, {-88, 0}), "coin", palette::kGold)->raycastTarget = false;
-    ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}), std::to_string(world.prefs().getInt(key::coin)), 40,
-              palette::kText);
+    gc->coinText = ui::label(ui::rect(coins, "value", {160, 60}, {24, 0}),
+                             std::to_string(world.prefs().getInt(key::coin)), 40, palette::kText);
     auto* common = fitNode->addComponent<setCameraCommon>();
     common->ruby = coins;
 
@@ -353,14 +366,17 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     fit->unlimitedModeUI = endless;
 
     // Bottom: get-balls offer and take-back above the power-up bar; the recall button while balls fly.
-    Node* buttons = ui::rect(canvasNode, "altbutonlar", {1040, 110}, {0, 380}, kBottom);
+    Node* buttons = ui::rect(canvasNode, "altbutonlar", {1040, 110}, {0, kBarY + 170}, kBottom);
     fit->altbutonlar = buttons;
     Node* getBalls =
         ui::wordButton(buttons, "getBallsWithAd", "+50 BALLS", {250, 84}, {-370, 0}, palette::kGreen)->node();
-    getBalls->getComponent<Button>()->setInteractable(false);
+    getBalls->getComponent<Button>()->onClick.add([getBalls] {
+        if (GameController::instance) GameController::instance->addBallsAd(getBalls);
+    });
+    getBalls->addComponent<AdButtonController>()->adButtons = {NodeRef(getBalls)};
     gc->getBallsWithAd = getBalls;
     gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
-    Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, 150}, kBottom);
+    Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, kBarY}, kBottom);
     gc->downButton = ui::wordButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
     gc->downButton->onClick.add([] {
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();

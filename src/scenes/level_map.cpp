@@ -9,6 +9,7 @@
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/scroll_view.hpp"
 #include "engine/gfx/text.hpp"
+#include "scenes/ads_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/palette.hpp"
 #include "scenes/ui_kit.hpp"
@@ -18,7 +19,8 @@ namespace nv {
 namespace {
 
 constexpr float kViewportW = 1040;
-constexpr float kViewportH = 1260;  // on the 1080 x 1920 reference screen
+constexpr float kViewportH =
+    1920 - 300 - 360 - kBannerHeight;  // on the 1080 x 1920 reference screen, between the bands
 constexpr float kRowPitch = 214;
 constexpr float kButton = 168;
 constexpr float kColumnPitch = 196;

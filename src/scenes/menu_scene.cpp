@@ -1,4 +1,5 @@
 #include "scenes/menu_scene.hpp"
+#include "scenes/ads_scene.hpp"
 
 #include <string>
 
@@ -33,7 +34,7 @@ namespace {
 constexpr Vec2 kTop{0.5f, 1.0f};
 constexpr Vec2 kBottom{0.5f, 0.0f};
 constexpr float kTopBand = 300;
-constexpr float kBottomBand = 360;
+constexpr float kBottomBand = 360 + kBannerHeight;  // the banner sits under its buttons
 
 Node* band(Node* canvas, const char* name, float height, bool top) {
     Node* n = ui::rect(canvas, name, {1080, height}, {0, top ? -height * 0.5f : height * 0.5f}, top ? kTop : kBottom);
@@ -58,7 +59,7 @@ Node* coinCounter(Node* canvas, int coins) {
 }
 
 Button* endlessButton(Node* parent, LevelManager* lm) {
-    Node* b = ui::rect(parent, "startUnlimitedMode", {620, 132}, {0, 262}, kBottom);
+    Node* b = ui::rect(parent, "startUnlimitedMode", {620, 132}, {0, 262 + kBannerHeight}, kBottom);
     ui::image(ui::rect(b, "glow", {760, 260}), "glow_disc", palette::kPink.withAlpha(0.22f))->raycastTarget = false;
     auto* face = ui::image(b, "pill", palette::kViolet);
     ui::image(ui::rect(b, "shine", {600, 60}, {0, 22}), "pill", palette::kPink.withAlpha(0.35f))->raycastTarget = false;
@@ -113,7 +114,7 @@ void buildMenuScene(Scene& scene, World& world) {
     ui::clicks(endlessButton(bottom, lm), kit.clicks);
 
     // The bottom bar's places; the shop, ball market, wheel and gift stay hidden until their screens exist.
-    Node* bar = ui::rect(bottom, "buttons", {1000, 172}, {0, 100}, kBottom);
+    Node* bar = ui::rect(bottom, "buttons", {1000, 172}, {0, 100 + kBannerHeight}, kBottom);
     struct Place {
         const char* name;
         const char* icon;

@@ -5,11 +5,13 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "game/autoplay_bot.hpp"
+#include "scenes/ads_scene.hpp"
 #include "scenes/boot_scene.hpp"
 #include "scenes/designer_scene.hpp"
 #include "scenes/game_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/showcase_scene.hpp"
+#include "services/ad_manager_loader.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -18,6 +20,7 @@ namespace {
 constexpr int kBootScene = 0;
 constexpr int kMenuScene = 1;
 constexpr int kGameScene = 2;
+constexpr int kAdsScene = adManagerLoader::kAdsScene;
 constexpr int kDesignerScene = 4;
 constexpr int kShowcaseScene = 5;
 }  // namespace
@@ -27,6 +30,7 @@ const std::vector<SceneInfo>& sceneList() {
         {kBootScene, "boot", "the boot scene (opens the menu, or the first level until it is won)"},
         {kMenuScene, "menu", "the menu with the level map"},
         {kGameScene, "game", "the game on the level in \"activeLevel\""},
+        {kAdsScene, "ads", "the ads scene (added by every other scene)"},
         {kDesignerScene, "designer", "the level designer"},
         {kShowcaseScene, "showcase", "the engine showcase"},
     };
@@ -42,12 +46,27 @@ std::string sceneListText() {
     return out;
 }
 
+namespace {
+// Every scene a player opens brings the ads manager along if it is not there yet.
+void addAdsLoader(Scene& s) { s.createNode("adManagerLoader")->addComponent<adManagerLoader>(); }
+}  // namespace
+
 void registerScenes(World& world, const SceneOptions& options) {
     SceneManager& sm = world.scenes();
-    sm.registerScene(kBootScene, "boot", [](Scene& s, World& w) { buildBootScene(s, w); });
-    sm.registerScene(kMenuScene, "menu", [](Scene& s, World& w) { buildMenuScene(s, w); });
+    sm.registerScene(kBootScene, "boot", [](Scene& s, World& w) {
+        buildBootScene(s, w);
+        addAdsLoader(s);
+    });
+    sm.registerScene(kMenuScene, "menu", [](Scene& s, World& w) {
+        buildMenuScene(s, w);
+        addAdsLoader(s);
+    });
+    const AdSetting ads = options.ads.value_or(readAdSettingFile(world.dataFolder.empty() ? "." : world.dataFolder));
+    sm.registerScene(kAdsScene, "ads",
+                     [ads, options](Scene& s, World& w) { buildAdsScene(s, w, ads, options.headless); });
     sm.registerScene(kGameScene, "game", [options](Scene& s, World& w) {
         buildGameScene(s, w);
+        addAdsLoader(s);
         if (!options.autoplay) return;
         auto* bot = s.createNode("autoplayBot")->addComponent<AutoplayBot>();
         bot->kind = options.bot;

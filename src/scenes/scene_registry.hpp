@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "game/autoplay_bot.hpp"
+#include "sdk/ad_setting.hpp"
 
 namespace nv {
 
@@ -18,6 +19,10 @@ struct SceneOptions {
     BotKind bot = BotKind::Player;
     std::optional<int> volleys;
     std::optional<uint64_t> seed;  ///< the bot's seed as well as the world's
+    /// When house ads are available; unset: settings.json of the data folder decides.
+    std::optional<AdSetting> ads;
+    /// Ads close at the end of their countdown (no one is there to press close).
+    bool headless = false;
 };
 
 /// A scene of the build.

@@ -7,6 +7,7 @@
 #include "engine/gfx/slider.hpp"
 #include "engine/gfx/text.hpp"
 #include "screens/scene_change.hpp"
+#include "services/ad_manager.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
 #include "services/stored_progress.hpp"
@@ -59,15 +60,20 @@ void sceneLoader::openOutGame() { LoadAsynchronously(kMenuScene, kGameScene); }
 void sceneLoader::LoadAsynchronously(int index, int closeIndex) {
     if (isLevelLoading) return;
     isLevelLoading = true;
+    if (AdManager::instance) AdManager::instance->hideBanner();
     Handle<sceneLoader> self(this);
     SceneChange::begin(world(), loadingScreen.get(), slider, progressText, index, closeIndex, [self] {
         if (sceneLoader* l = self.get()) l->isLevelLoading = false;
+        if (AdManager::instance) AdManager::instance->showBanner();
     });
 }
 
 void sceneLoader::LoadAsynchronouslyInstant(int index, int closeIndex) {
     if (slider) slider->setValue(0);
-    SceneChange::begin(world(), loadingScreen.get(), slider, progressText, index, closeIndex);
+    if (AdManager::instance) AdManager::instance->hideBanner();
+    SceneChange::begin(world(), loadingScreen.get(), slider, progressText, index, closeIndex, [] {
+        if (AdManager::instance) AdManager::instance->showBanner();
+    });
 }
 
 }  // namespace nv

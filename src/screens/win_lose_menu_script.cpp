@@ -74,6 +74,7 @@ void WinLoseMenuScript::lose() {
     startRoutine(openMenu(loseMenu));
     if (Node* l = loseMenu.get())
         if (Node* second = l->child(1)) {
+            second->setActive(true);  // a bought continue hid it
             if (Node* show = second->child(2)) show->setActive(true);
             if (Node* hide = second->child(3)) hide->setActive(false);
         }
@@ -123,6 +124,9 @@ Routine WinLoseMenuScript::openMenu(NodeRef gelenMenu) {
         tweens().tweenFloat(
             r->node(), [r] { return r->color.a; }, [r](float a) { r->color.a = a; }, alphas[i], 0.2f);
     }
+    // The fade knows the panel's own look, not that a video offer is dimmed while no video can play.
+    co_await wait(0.25f);
+    adsRefreshRewardButtons();
 }
 
 Routine WinLoseMenuScript::setActiveStars(int starcount) {

@@ -122,12 +122,12 @@ private:
     uint64_t last_ = 0;
 };
 
-/// The loaded scenes of a dump, by name (the persistent one left out).
+/// The loaded scenes of a dump, by name (the persistent one and the ads scene, which stays for the run, left out).
 std::vector<std::string> scenesOf(const json& dump) {
     std::vector<std::string> out;
     if (!dump.is_object()) return out;
     for (const json& s : dump["scenes"])
-        if (s["buildIndex"].get<int>() >= 0) out.push_back(s["scene"].get<std::string>());
+        if (s["buildIndex"].get<int>() >= 0 && s["scene"] != "ads") out.push_back(s["scene"].get<std::string>());
     return out;
 }
 

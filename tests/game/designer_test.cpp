@@ -37,7 +37,7 @@ protected:
         PlaytestSeed::clear();  // a test that failed mid-play-test must not hand its grid on
         world.dataFolder = data.path().string();
         world.screen = {1080, 1920};
-        registerScenes(world, SceneOptions{});
+        registerScenes(world, SceneOptions{.headless = true});  // no one there to answer the consent form
         world.scenes().loadScene(4);
         world.step(2);
         creator = world.findObjectOfType<LevelCreator>();

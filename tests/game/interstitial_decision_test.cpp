@@ -14,8 +14,9 @@ namespace {
 // Counts the interstitials the game asks for; the hooks are put back as they were.
 class InterstitialDecision : public ::testing::Test {
 protected:
-    void SetUp() override {
-        saved_ = AdsHooks::current();
+    void SetUp() override { saved_ = AdsHooks::current(); }
+    // After the world is made: its ads manager installs hooks of its own.
+    void countInterstitials() {
         AdsHooks::current().showInterstitial = [this] {
             ++shown_;
             if (throws_) throw std::runtime_error("ad network down");
@@ -48,6 +49,7 @@ TEST_F(InterstitialDecision, LevelChangesFollowRemoveAdsTheUnlockedLevelsAndTheA
         {"level 24, flag 0", 0, 24, 0, true, false, 1, true},
     };
     auto g = test::makeGameWorld({.settleFrames = 2});
+    countInterstitials();
     GameController& gc = *GameController::instance;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -65,6 +67,7 @@ TEST_F(InterstitialDecision, LevelChangesFollowRemoveAdsTheUnlockedLevelsAndTheA
 
 TEST_F(InterstitialDecision, EverySecondLevelChangeShowsOneBetweenLevelsSixAndTwentyFour) {
     auto g = test::makeGameWorld({.settleFrames = 2});
+    countInterstitials();
     g->prefs().setInt("level", 10);
     for (int change = 1; change <= 4; ++change) GameController::instance->nextLevel();
     EXPECT_EQ(shown_, 2);
@@ -73,6 +76,7 @@ TEST_F(InterstitialDecision, EverySecondLevelChangeShowsOneBetweenLevelsSixAndTw
 
 TEST_F(InterstitialDecision, AFailingAdIsIgnored) {
     auto g = test::makeGameWorld({.settleFrames = 2});
+    countInterstitials();
     g->prefs().setInt("level", 30);
     throws_ = true;
     EXPECT_NO_THROW(GameController::instance->reklamCikar());
@@ -81,6 +85,7 @@ TEST_F(InterstitialDecision, AFailingAdIsIgnored) {
 
 TEST_F(InterstitialDecision, AnEndlessRestartShowsOneUnlessARewardedAdPaidOrAdsAreRemoved) {
     auto g = test::makeGameWorld({.activeLevel = -1, .settleFrames = 2});
+    countInterstitials();
     GameController& gc = *GameController::instance;
     gc.restartLevel();
     EXPECT_EQ(shown_, 1);

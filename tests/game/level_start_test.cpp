@@ -213,7 +213,7 @@ TEST(LevelStart, TheBestLineIsShownWhenTheSceneIsCreated) {
     World w;
     w.dataFolder = data.path().string();
     AudioClips::load();
-    registerScenes(w, SceneOptions{});
+    registerScenes(w, SceneOptions{.headless = true});  // no one there to answer the consent form
     w.prefs().setInt("activeLevel", -1);
     w.prefs().setInt("maxLineCount", 37);
     w.prefs().setInt("sekentop", 1);

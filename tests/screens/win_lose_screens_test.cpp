@@ -17,7 +17,7 @@
 #include "log_capture.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "sdk/local_review_sdk.hpp"
-#include "services/ads_hooks.hpp"
+#include "services/app_open_ad_manager.hpp"
 #include "services/stored_progress.hpp"
 #include "volley.hpp"
 
@@ -44,17 +44,7 @@ void breakAll() {
     }
 }
 
-class WinScreen : public ::testing::Test {
-protected:
-    void SetUp() override {
-        saved_ = AdsHooks::current();
-        AdsHooks::current().markShowingAd = [this] { ++skips_; };
-    }
-    void TearDown() override { AdsHooks::current() = saved_; }
-
-    AdsHooks saved_;
-    int skips_ = 0;
-};
+class WinScreen : public ::testing::Test {};
 
 TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewOnEveryFifthLevel) {
     const struct {
@@ -80,7 +70,8 @@ TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewO
         p.setInt("level", c.level);
         p.setInt(key, c.record);
         const int starCoin = p.getInt("starCoin"), wins = p.getInt("winLevel");
-        const int requests = localReviewSdk().requests, skips = skips_;
+        const int requests = localReviewSdk().requests;
+        AppOpenAdManager::instance->isShowingAd = false;
         test::LogCapture log;
         screens().win(c.stars);
         g->step(2);
@@ -91,7 +82,8 @@ TEST_F(WinScreen, BooksTheLevelUnlocksTheNextKeepsTheBestStarsAndAsksForAReviewO
         EXPECT_EQ(p.getInt(key), c.recordAfter);
         EXPECT_EQ(log.contains("star verildi"), c.starLogged);
         EXPECT_EQ(localReviewSdk().requests, requests + (c.review ? 1 : 0));
-        EXPECT_EQ(skips_, skips + (c.review ? 1 : 0)) << "a review spares the next return its app-open ad";
+        EXPECT_EQ(AppOpenAdManager::instance->isShowingAd, c.review)
+            << "a review spares the next return its app-open ad";
         EXPECT_EQ(log.contains("review ="), c.review);
         screens().closeMenus();
     }
@@ -221,9 +213,10 @@ TEST_F(WinScreen, NextAndRetryStartTheirLevelAndHomeGoesToTheMenu) {
     }
 }
 
-TEST(LoseScreen, ShowsTheContinueOffersWhichDoNothingYetAndRetryStartsAgain) {
+TEST(LoseScreen, ShowsTheContinueOffersAndRetryStartsAgain) {
     test::LevelFileWorld w;
     w.play({seedOf({{0, 4, 1, 99}, {3, 4, 1, 99}}, 1)});
+    w->prefs().setInt("coin", GameController::kContinuePrice - 1);
     for (int volley = 0; volley < 3; ++volley) {
         game().checkEveryRound();
         w->step(40);
@@ -240,11 +233,14 @@ TEST(LoseScreen, ShowsTheContinueOffersWhichDoNothingYetAndRetryStartsAgain) {
         Node* n = lose->findInChildren(offer);
         ASSERT_NE(n, nullptr);
         EXPECT_TRUE(n->activeInHierarchy());
-        EXPECT_FALSE(n->getComponent<Button>()->interactable());
-        test::press(*w.game.world, n);
-        EXPECT_TRUE(lose->activeSelf());
-        EXPECT_TRUE(game().isgameend());
+        EXPECT_TRUE(n->getComponent<Button>()->interactable());
     }
+    // One coin short: the continue does nothing and the panel stays.
+    test::press(*w.game.world, lose->findInChildren("clearForCoins"));
+    w->step(60);
+    EXPECT_TRUE(lose->activeSelf());
+    EXPECT_TRUE(game().isgameend());
+    EXPECT_EQ(w->prefs().getInt("coin"), GameController::kContinuePrice - 1);
     test::press(*w.game.world, lose->findInChildren("retry", false));
     EXPECT_FALSE(lose->activeSelf());
     EXPECT_TRUE(game().isgamerunning());

@@ -4,6 +4,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +26,8 @@ struct AppWorldOptions {
     int height = 1920;
     uint64_t seed = 7;
     int settleFrames = 30;
+    /// House ads; they close by themselves at the end of their countdown, as in headless runs.
+    std::optional<AdSetting> ads = AdSetting{};
 };
 
 struct AppWorld {
@@ -33,10 +36,12 @@ struct AppWorld {
     World* operator->() const { return world.get(); }
     World& operator*() const { return *world; }
 
-    /// The names of the loaded scenes, in load order.
+    /// The names of the loaded scenes, in load order; the ads scene, which every scene brings along and which
+    /// stays for the whole run, is left out.
     std::vector<std::string> scenes() const {
         std::vector<std::string> out;
-        for (const auto& s : world->scenes().scenes()) out.push_back(s->name());
+        for (const auto& s : world->scenes().scenes())
+            if (s->name() != "ads") out.push_back(s->name());
         return out;
     }
     /// Steps until `done` holds; false after `maxFrames`.
@@ -77,7 +82,7 @@ inline AppWorld makeAppWorld(const AppWorldOptions& o = {}) {
     w.screen = {o.width, o.height};
     AudioClips::load();
     for (const auto& [k, v] : o.prefs) w.prefs().setInt(k, v);
-    registerScenes(w, SceneOptions{});
+    registerScenes(w, SceneOptions{.ads = o.ads, .headless = true});
     w.scenes().loadScene(o.firstScene);
     w.step(o.settleFrames);
     return a;

@@ -3,6 +3,7 @@
 // through "activeLevel" as the level select does, the data folder is a fresh
 // temporary one (removed with the fixture), and random draws are seeded.
 #include <memory>
+#include <optional>
 
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
@@ -19,6 +20,8 @@ struct GameWorldOptions {
     uint64_t seed = 7;
     /// Frames to run after loading, so the first frame's set-up and the 0.5 s start lock are over.
     int settleFrames = 45;
+    /// House ads; they close by themselves at the end of their countdown, as in headless runs.
+    std::optional<AdSetting> ads = AdSetting{};
 };
 
 /// The game scene in a headless world. The world is destroyed before its data folder.
@@ -37,7 +40,7 @@ inline GameWorld makeGameWorld(const GameWorldOptions& o = {}) {
     w.random.setSeed(o.seed);
     w.screen = {o.width, o.height};
     AudioClips::load();
-    registerScenes(w, SceneOptions{});
+    registerScenes(w, SceneOptions{.ads = o.ads, .headless = true});
     w.prefs().setInt("activeLevel", o.activeLevel);
     w.scenes().loadScene(2);
     w.step(o.settleFrames);
