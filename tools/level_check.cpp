@@ -202,6 +202,7 @@ struct RunResult {
     int volleys = 0;
     int stars = 0;
     int score = 0;
+    int continues = 0;    // continues bought after a loss
     std::string problem;  // why a failed run failed
 };
 
@@ -232,6 +233,7 @@ void readSummary(const std::string& out, RunResult& r) {
         r.volleys = std::atoi(kv["volleys"].c_str());
         r.stars = std::atoi(kv["stars"].c_str());
         r.score = std::atoi(kv["score"].c_str());
+        r.continues = std::atoi(kv["continues"].c_str());
         if (result != "won" && result != "lost") r.problem = "the run ended as '" + result + "'";
         return;
     }
@@ -440,6 +442,7 @@ struct LevelStats {
     double winRate = 0;
     std::optional<double> medianVolleys;
     double medianStars = 0;
+    std::vector<int> continuedRuns;  // runs that bought a continue
     std::string problem;
 };
 
@@ -454,6 +457,7 @@ LevelStats statsOf(const std::vector<RunResult>& runs) {
     std::vector<int> winVolleys, stars;
     for (const RunResult& r : runs) {
         ++s.runs;
+        if (r.continues > 0) s.continuedRuns.push_back(r.run);
         if (r.outcome == Outcome::Failed || r.outcome == Outcome::Unfinished) {
             ++s.failed;
             if (s.problem.empty()) s.problem = fmt::format("run {}: {}", r.run, r.problem);
@@ -654,17 +658,27 @@ std::string markdown(const Report& rep) {
     add("- The planner (`--bot planner`) traces every shot of a one-degree spread 14 bounces through the field's");
     add("  physics and plays one of the best few; no player sees that far.");
     add("");
-    add(fmt::format("Neither uses power-ups or continues. The level author tunes on runs {} to {} and the level test",
-                    tools::runs::kTuneFirst, tools::runs::kTuneEnd - 1));
-    add(fmt::format("proves on runs from {}, so these runs are fresh ones. A win rate is given with its 90% interval",
-                    tools::runs::kProofFirst));
+    // Continues: what a careful player buys with coins, and which runs did.
+    std::vector<std::string> continued;
+    for (const BotReport& b : rep.bots)
+        for (size_t i = 0; i < rep.levels.size(); ++i)
+            for (const int run : b.stats[i].continuedRuns)
+                continued.push_back(fmt::format("{} on level {} run {}", b.bot, rep.levels[i].index + 1, run));
+    add("Both bots buy one continue with their coins after a loss that broke at least 60% of the bricks, as a");
+    add("careful player would, and use no video offers; the game has no power-up actions to use yet. Every run");
+    add(fmt::format("starts from a fresh save without coins, so {}.",
+                    continued.empty() ? "no run bought a continue"
+                                      : fmt::format("only these runs bought one: {}", listOf(continued))));
+    add("");
+    add(fmt::format("The level author tunes on runs {} to {} and the level test proves on runs from {}, so these runs",
+                    tools::runs::kTuneFirst, tools::runs::kTuneEnd - 1, tools::runs::kProofFirst));
     const tools::Interval half = tools::winInterval({rep.runsPerLevel / 2, rep.runsPerLevel});
+    add(fmt::format("are fresh ones. A win rate comes with its 90% interval (Wilson's): over {} runs a level won half",
+                    rep.runsPerLevel));
     add(fmt::format(
-        "(Wilson's): over {} runs a level won half the time may truly be won anywhere from about {:.0f}% to",
-        rep.runsPerLevel, half.low * 100));
-    add(fmt::format(
-        "{:.0f}% of the time. Rerun the check after any change to the levels, the bots or the game's physics:",
-        half.high * 100));
+        "the time may truly be won anywhere from about {:.0f}% to {:.0f}% of the time. Rerun the check after",
+        half.low * 100, half.high * 100));
+    add("any change to the levels, the bots or the game's physics:");
     add("");
     add("```sh");
     add("build/release/level_check            # from the repository's top folder; writes docs/levels.md");
@@ -877,14 +891,15 @@ int run(int argc, char** argv) {
             std::sort(rs.begin(), rs.end(), [](const RunResult& a, const RunResult& b) { return a.run < b.run; });
 
     if (!results.empty()) {
-        std::string tsv = "# index\trun\tseed\tscreen\tresult\tvolleys\tstars\tscore\tballs\tfingerprint\tbot\n";
+        std::string tsv =
+            "# index\trun\tseed\tscreen\tresult\tvolleys\tstars\tscore\tballs\tfingerprint\tbot\tcontinues\n";
         for (const auto& [bot, levels] : byBot)
             for (const auto& [level, rs] : levels)
                 for (const RunResult& r : rs) {
                     const Screen s = screenOf(r.run);
-                    tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run, seedOf(r.run),
-                                       s.width, s.height, outcomeWord(r.outcome), r.volleys, r.stars, r.score,
-                                       infos[level].balls, infos[level].fingerprint, r.bot);
+                    tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run,
+                                       seedOf(r.run), s.width, s.height, outcomeWord(r.outcome), r.volleys, r.stars,
+                                       r.score, infos[level].balls, infos[level].fingerprint, r.bot, r.continues);
                 }
         if (!tools::writeAtomically(results, tsv)) return 2;
     }

@@ -23,11 +23,12 @@
 namespace nv {
 
 namespace {
-constexpr float kTouchReach = 30;       // world units from the launch point to the finger, when it fits
-constexpr float kScreenMargin = 4;      // pixels kept clear of the screen's edges
-constexpr double kLaunchTimeout = 1.0;  // real seconds for a release to turn into a volley
-constexpr double kRecallTimeout = 3.0;  // real seconds for a recall press to bring the balls back
-constexpr double kButtonTimeout = 2.0;  // real seconds for an end-screen button to start the next run
+constexpr float kTouchReach = 30;          // world units from the launch point to the finger, when it fits
+constexpr float kScreenMargin = 4;         // pixels kept clear of the screen's edges
+constexpr double kLaunchTimeout = 1.0;     // real seconds for a release to turn into a volley
+constexpr double kRecallTimeout = 3.0;     // real seconds for a recall press to bring the balls back
+constexpr double kButtonTimeout = 2.0;     // real seconds for an end-screen button to start the next run
+constexpr double kContinueTimeout = 10.0;  // real seconds for a continue to clear its rows and let the bot aim
 constexpr int kMaxFailedLaunches = 3;
 
 // Spreads a small seed over the whole state, so seeds 1 and 2 play unrelated games.
@@ -182,6 +183,15 @@ void AutoplayBot::update() {
                 moveOnAfterEnd();
             }
             return;
+        case Phase::Continuing:
+            if (!ended) {
+                phase_ = Phase::Ready;
+                readyFor_ = 0;
+            } else if (now - phaseSince_ > kContinueTimeout) {
+                logWarning("autoplay: the continue did not bring the level back; the run is lost");
+                closeRun(BotOutcome::Lost);
+            }
+            return;
         case Phase::Restarting:
             if (!ended) {
                 phase_ = Phase::Ready;
@@ -207,6 +217,7 @@ void AutoplayBot::trackRun() {
     if (!runOpen_ && !levelEnded(gc->levelState()) && gc->levelStarted()) {
         BotRun r;
         r.endless = gc->unlimitedMode;
+        r.bricksAtStart = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
         r.levelIndex = r.endless ? -1 : StoredProgress::activeLevel(prefs());
         runs_.push_back(r);
         runOpen_ = true;
@@ -281,10 +292,33 @@ bool AutoplayBot::pressButtonOf(Node* target) {
     return true;
 }
 
+bool AutoplayBot::buyContinue() {
+    const GameController* gc = GameController::instance;
+    const WinLoseMenuScript* screens = WinLoseMenuScript::instance;
+    if (runs_.empty() || !gc || !screens || !boxesScript::instance) return false;
+    BotRun& r = runs_.back();
+    if (r.outcome != BotOutcome::Lost || r.endless || r.continues >= kMostContinues || r.bricksAtStart <= 0)
+        return false;
+    const double broken = 1.0 - double(boxesScript::instance->boxes.size()) / r.bricksAtStart;
+    if (broken < kContinueFrom || prefs().getInt("coin") < GameController::kContinuePrice) return false;
+    Node* lose = screens->loseMenu.get();
+    if (!pressButtonOf(lose ? lose->findInChildren("clearForCoins", false) : nullptr)) return false;
+    // The run goes on: it ends again with a win or a second loss.
+    r.outcome = BotOutcome::Playing;
+    ++r.continues;
+    runOpen_ = true;
+    phase_ = Phase::Continuing;
+    phaseSince_ = realNow();
+    logInfo("autoplay: a continue for {} coins, {}% of the bricks broken", GameController::kContinuePrice,
+            std::lround(broken * 100));
+    return true;
+}
+
 void AutoplayBot::moveOnAfterEnd() {
     GameController* gc = GameController::instance;
     WinLoseMenuScript* screens = WinLoseMenuScript::instance;
     const bool won = !runs_.empty() && runs_.back().outcome == BotOutcome::Won;
+    if (!won && buyContinue()) return;
     Node* target = nullptr;
     if (screens) {
         if (won && screens->nextButton)

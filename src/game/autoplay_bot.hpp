@@ -2,7 +2,8 @@
 // A player that plays by itself. Each volley it picks a shot, by default the way a person
 // does from what the screen shows (PlayerAim), or with the strong planner (PlannerAim), and
 // plays it with real scripted touches; it presses recall when a volley runs long, and the win
-// or lose screen's buttons after the end. Its random draws come from its own seed, so a run
+// or lose screen's buttons after the end. Like a careful player it spends its coins on one
+// continue after a loss that came near a win, and on nothing else. Its random draws come from its own seed, so a run
 // repeats exactly for a given seed and screen, and another seed plays another game.
 #include <cstdint>
 #include <deque>
@@ -30,7 +31,9 @@ std::optional<BotKind> botNamed(const std::string& name);
 
 class AutoplayBot : public SceneInstance<AutoplayBot> {
 public:
-    static constexpr int kFinger = 0;  // the first touch: the one aiming reads
+    static constexpr int kFinger = 0;             // the first touch: the one aiming reads
+    static constexpr double kContinueFrom = 0.6;  // the share of bricks broken that makes a continue worth coins
+    static constexpr int kMostContinues = 1;      // per run
 
     BotKind kind = BotKind::Player;
     int volleyLimit = 0;          ///< quit the app after this many volleys in all (0: no limit)
@@ -68,7 +71,7 @@ public:
     std::vector<std::string> summary() const;
 
 private:
-    enum class Phase { Ready, Launching, Flying, Ended, Restarting, Stopped };
+    enum class Phase { Ready, Launching, Flying, Ended, Continuing, Restarting, Stopped };
     struct ScriptedTouch {
         Vec2 position;
         TouchPhase phase;
@@ -82,6 +85,7 @@ private:
     void pressNode(Node* target);
     bool pressButtonOf(Node* target);
     void moveOnAfterEnd();
+    bool buyContinue();
     Vec2 touchPointFor(Vec2 origin, Vec2 direction) const;
     double realNow() const;
 

@@ -75,6 +75,38 @@ TEST(Autoplay, ABrickThatSurvivesInTheBottomRowIsLostAtTheEndOfTheThirdVolleyAnd
     EXPECT_EQ(loggedProblems(), problems) << lastProblem();
 }
 
+TEST(Autoplay, BuysOneContinueWithItsCoinsOnlyAfterALossNearAWin) {
+    struct Case {
+        const char* what;
+        int coins;
+        int weakBricks;  // bricks of health 1 beside the one that survives
+        int continues;
+        BotOutcome outcome;
+        int coinsLeft;
+    };
+    const Case cases[] = {
+        {"near a win, with coins", 150, 8, 1, BotOutcome::Won, 50},
+        {"near a win, too few coins", 99, 8, 0, BotOutcome::Lost, 99},
+        {"far from a win", 150, 1, 0, BotOutcome::Lost, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LevelFileWorld w;
+        std::vector<test::SeedTile> tiles{{0, 8, 1, 999}};
+        for (int col = 0; col < c.weakBricks; ++col) tiles.push_back({1, col, 1, 1});
+        w->prefs().setInt("coin", c.coins);
+        w.play({test::seedOf(tiles, 3)});
+        AutoplayBot* bot = AutoplayBot::attach(*w.game.world);
+        // Until the bot has moved on from the first run: the continue comes after the lose screen's pause.
+        for (int frame = 0; frame < 60 * 60 && bot->runs().size() < 2 && !w->quitRequested(); ++frame) w->step(1);
+        ASSERT_FALSE(bot->runs().empty());
+        const BotRun& run = bot->runs().front();
+        EXPECT_EQ(run.continues, c.continues) << run.line();
+        EXPECT_EQ(run.outcome, c.outcome) << run.line();
+        EXPECT_EQ(w->prefs().getInt("coin"), c.coinsLeft);
+    }
+}
+
 TEST(Autoplay, PressesRecallWhenAVolleyRunsPastItsTimeLimit) {
     test::LevelFileWorld w;
     // Forty balls take two seconds to leave; a recall after one second stops the launch half-way.

@@ -24,7 +24,21 @@ enum : size_t {
 
 /// The level check's --results file: one line per run played.
 namespace result_column {
-enum : size_t { kIndex, kRun, kSeed, kScreen, kResult, kVolleys, kStars, kScore, kBalls, kFingerprint, kBot, kCount };
+enum : size_t {
+    kIndex,
+    kRun,
+    kSeed,
+    kScreen,
+    kResult,
+    kVolleys,
+    kStars,
+    kScore,
+    kBalls,
+    kFingerprint,
+    kBot,
+    kContinues,
+    kCount
+};
 }  // namespace result_column
 
 }  // namespace nv::tools
