@@ -17,8 +17,8 @@ namespace nv {
 
 ShootSc::ShootSc(const ShootSc& o)
     : SceneInstance(o), ballshootCount(o.ballshootCount), ballCountText(o.ballCountText), ballSprites(o.ballSprites),
-      ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc), Waypoints3(o.Waypoints3),
-      countdownBall(o.countdownBall) {}
+      ballColors(o.ballColors), ballTemplates(o.ballTemplates), balls(o.balls), bottomwallsc(o.bottomwallsc),
+      Waypoints3(o.Waypoints3), countdownBall(o.countdownBall) {}
 
 int ShootSc::currentSkin() const {
     const int skin = prefs().getInt("currentBall");
@@ -48,7 +48,10 @@ Node* ShootSc::makeCountdownBall() {
     // It stands in for the main ball at the launch point: the same skin, and the bouncing-ball ring when armed.
     auto* mine = getComponent<SpriteRenderer>();
     auto* its = fake->getComponent<SpriteRenderer>();
-    if (mine && its) its->sprite = mine->sprite;
+    if (mine && its) {
+        its->sprite = mine->sprite;
+        its->color = mine->color;
+    }
     Node* ring = node()->child(1);
     if (Node* itsRing = fake->child(1); ring && itsRing) itsRing->setActive(ring->activeSelf());
     return fake;
@@ -58,6 +61,8 @@ void ShootSc::createBalls() {
     const int skin = currentSkin();
     if (skin < static_cast<int>(ballSprites.size()))
         if (auto* sr = getComponent<SpriteRenderer>()) sr->sprite = ballSprites[static_cast<size_t>(skin)];
+    if (skin < static_cast<int>(ballColors.size()))
+        if (auto* sr = getComponent<SpriteRenderer>()) sr->color = ballColors[static_cast<size_t>(skin)];
     for (int i = 0; i < ballshootCount; ++i) makeBall();
 }
 

@@ -28,6 +28,7 @@ public:
     int destroyedcount = 0;
     Text* ballCountText = nullptr;
     std::vector<const Sprite*> ballSprites;  ///< main-ball sprite per skin
+    std::vector<Color> ballColors;           ///< main-ball colour per skin
     std::vector<NodeRef> ballTemplates;      ///< ball template per skin
     bool canShoot = false;
     bool ballsdowning = false;

@@ -19,6 +19,7 @@
 #include "game/set_camera.hpp"
 #include "game/set_camera_common.hpp"
 #include "scenes/ads_scene.hpp"
+#include "scenes/economy_screens.hpp"
 #include "scenes/game_scene_parts.hpp"
 #include "scenes/palette.hpp"
 #include "scenes/screen_builders.hpp"
@@ -240,6 +241,8 @@ void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button*
     buildGuideScreen(kit, [] {
         if (pauseScript::instance) pauseScript::instance->resumeGame();
     });
+    // The game's grants (power-ups, videos, the wheel) go through its own shop into this counter.
+    buildShopScreen(kit, buildShop(kit, coins));
 
     Handle<InGameScript> handlers(igs);
     pause->onClick.add([handlers] {

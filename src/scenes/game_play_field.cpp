@@ -1,3 +1,6 @@
+#include <string>
+
+#include "economy/ball_skins.hpp"
 #include "engine/core/box_collider_2d.hpp"
 #include "engine/core/camera.hpp"
 #include "engine/core/circle_collider_2d.hpp"
@@ -44,15 +47,21 @@ bottomwallSc* makeWall(Node* root, const char* name, Vec2 centre, Vec2 size, boo
     return sc;
 }
 
-// One skin of ball: a bright disc with a soft round halo, the bouncing-ball indicator as its last child.
-Node* makeBallTemplate(Node* holder, const char* name, Color c) {
+// One skin of ball: a bright disc with a soft round halo and the skin's core or ring, the bouncing-ball indicator
+// as its last child.
+Node* makeBallTemplate(Node* holder, const std::string& name, const BallSkin& skin) {
+    const Color c = skin.body;
     Node* b = holder->createChild(name);
     b->tag = "ball";
     b->layer = physics_layer::kBall;
     Node* halo = b->createChild("halo");
-    sprite(halo, "glow_disc", {0.56f, 0.56f}, c.withAlpha(0.4f), layer_order::kBallHalo);
+    sprite(halo, "glow_disc", {0.56f, 0.56f}, skin.glow().withAlpha(0.4f), layer_order::kBallHalo);
     Node* disc = b->createChild("disc");
     sprite(disc, "disc", {0.2f, 0.2f}, c, layer_order::kBall);
+    if (skin.pattern == BallSkin::Pattern::Core)
+        sprite(b->createChild("core"), "disc", {0.1f, 0.1f}, skin.accent, layer_order::kBall);
+    if (skin.pattern == BallSkin::Pattern::Ring)
+        sprite(b->createChild("ring"), "ring", {0.19f, 0.19f}, skin.accent, layer_order::kBall);
     Node* bounce = b->createChild("bounceMark");
     sprite(bounce, "ring", {0.3f, 0.3f}, palette::kCyan, layer_order::kBall);
     bounce->setActive(false);
@@ -150,7 +159,9 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     auto* as2 = sounds->addComponent<AudioSource>();
 
     // Ball templates per skin.
-    parts.ballTemplates.emplace_back(makeBallTemplate(parts.templates, "ball0", Color::hex(0xeafcff)));
+    for (int i = 0; i < BallSkins::kCount; ++i)
+        parts.ballTemplates.emplace_back(
+            makeBallTemplate(parts.templates, "ball" + std::to_string(i), BallSkins::of(i)));
 
     // The main ball at the launch point: launcher, aim, label, glow.
     Node* main = root->createChild("mainBall");
@@ -165,7 +176,10 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
 
     auto* shoot = main->addComponent<ShootSc>();
     shoot->ballCountText = countText;
-    shoot->ballSprites = {Sprites::named("disc")};
+    for (int i = 0; i < BallSkins::kCount; ++i) {
+        shoot->ballSprites.push_back(Sprites::named("disc"));
+        shoot->ballColors.push_back(BallSkins::of(i).body);
+    }
     shoot->ballTemplates = parts.ballTemplates;
     shoot->balls = container;
     shoot->bottomwallsc = parts.floor;

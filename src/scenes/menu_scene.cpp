@@ -14,6 +14,7 @@
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/mixer.hpp"
 #include "engine/gfx/text.hpp"
+#include "scenes/economy_screens.hpp"
 #include "scenes/palette.hpp"
 #include "scenes/screen_builders.hpp"
 #include "scenes/service_stand_ins.hpp"
@@ -113,7 +114,7 @@ void buildMenuScene(Scene& scene, World& world) {
     };
     ui::clicks(endlessButton(bottom, lm), kit.clicks);
 
-    // The bottom bar's places; the shop, ball market, wheel and gift stay hidden until their screens exist.
+    // The bottom bar's places. The gift stays hidden: its boxes open only on a visit the game hands out.
     Node* bar = ui::rect(bottom, "buttons", {1000, 172}, {0, 100 + kBannerHeight}, kBottom);
     struct Place {
         const char* name;
@@ -135,7 +136,7 @@ void buildMenuScene(Scene& scene, World& world) {
             if (OutGameScript* h = handlers.get()) h->openScreen(screen);
         });
         ui::clicks(b, kit.clicks);
-        b->node()->setActive(std::string(p.name) == "optionsButton");
+        b->node()->setActive(std::string(p.name) != "giftButton");
     }
     menu->dailyWheelButton = bar->find("wheelButton");
     ui::spaceEvenly(bar);
@@ -143,6 +144,14 @@ void buildMenuScene(Scene& scene, World& world) {
     buildScreenBackground(kit);
     buildOptionsScreen(kit);
     buildGuideScreen(kit, {});
+    Node* counter = kit.stack->RubyButton.get();
+    marketScript* shop = buildShop(kit, counter);
+    buildShopScreen(kit, shop);
+    buildBallMarket(kit, shop);
+    buildWheelScreen(kit);
+    buildGiftScreen(kit);
+    // The counter stays above the screens: the coins of a grant fly into it.
+    counter->setAsLastSibling();
     buildLoadingScreen(scene, loader);
 }
 

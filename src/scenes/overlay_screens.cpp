@@ -23,13 +23,15 @@ void caption(Node* parent, const std::string& english, Vec2 pos) {
     ui::word(ui::rect(parent, "caption", {230, 40}, pos), english, 28, palette::kTextDim, FontStyle::Regular);
 }
 
-Button* closeButton(Node* panel, Vec2 size, const ScreenKit& kit) {
+}  // namespace
+
+Button* screenCloseButton(Node* panel, Vec2 size, const ScreenKit& kit) {
     Button* close = ui::iconButton(panel, "close", "close", 92, {size.x * 0.5f - 70, size.y * 0.5f - 70}, {0.5f, 0.5f});
     ui::clicks(close, kit.clicks);
     return close;
 }
 
-void closes(Button* button, Node* screen, const ScreenKit& kit, std::function<void()> after = {}) {
+void closesScreen(Button* button, Node* screen, const ScreenKit& kit, std::function<void()> after) {
     Handle<UIElements> stack(kit.stack);
     const NodeRef target(screen);
     button->onClick.add([stack, target, after] {
@@ -38,8 +40,6 @@ void closes(Button* button, Node* screen, const ScreenKit& kit, std::function<vo
     });
     kit.stack->backButtons.emplace_back(screen, button);
 }
-
-}  // namespace
 
 Node* buildScreenBackground(const ScreenKit& kit) {
     Node* bg = createDimBackground(kit.canvas, kDim);
@@ -90,7 +90,7 @@ Node* buildPauseScreen(const ScreenKit& kit, std::function<void()> resume, std::
     buildSettingsRow(screen, kit, -245);
     ui::word(ui::rect(screen, "hint", {700, 50}, {0, -425}), "Back key: resume", 28, palette::kTextDim,
              FontStyle::Regular);
-    closes(resumeButton, screen, kit, std::move(resume));
+    closesScreen(resumeButton, screen, kit, std::move(resume));
     restartButton->onClick.add(std::move(restart));
     homeButton->onClick.add(std::move(home));
     for (Button* b : {resumeButton, restartButton, homeButton}) ui::clicks(b, kit.clicks);
@@ -117,7 +117,7 @@ Node* buildOptionsScreen(const ScreenKit& kit) {
     });
     ui::word(ui::rect(screen, "hint", {700, 50}, {0, -320}), "Back key: close", 28, palette::kTextDim,
              FontStyle::Regular);
-    closes(closeButton(screen, kSize, kit), screen, kit);
+    closesScreen(screenCloseButton(screen, kSize, kit), screen, kit);
     screen->setActive(false);
     kit.stack->OptionsMenu = screen;
     return screen;

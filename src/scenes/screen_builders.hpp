@@ -33,6 +33,10 @@ constexpr const char* kStorePackageId = "com.neonvolley.game";
 Node* buildLoadingScreen(Scene& scene, sceneLoader* loader);
 /// The boot scene's splash: the title, the progress bar and its percentage.
 Node* buildBootSplash(Scene& scene, sceneLoader* loader);
+/// The round close button at a screen panel's top right.
+Button* screenCloseButton(Node* panel, Vec2 size, const ScreenKit& kit);
+/// Makes `button` close `screen` (and the back key press it), then run `after`.
+void closesScreen(Button* button, Node* screen, const ScreenKit& kit, std::function<void()> after = {});
 /// The shared dimming background behind the overlay screens (hidden).
 Node* buildScreenBackground(const ScreenKit& kit);
 /// The sound and vibration switches and the rate-us button on a screen's panel, wired to the options controller.

@@ -26,6 +26,21 @@ void call(const std::function<void()>& fn, const char* what) {
 
 void adsRefreshRewardButtons() { call(AdsHooks::current().refreshRewardButtons, "refresh reward buttons"); }
 void adsShowInterstitial() { call(AdsHooks::current().showInterstitial, "interstitial"); }
+bool adsRewardedVideoReady() {
+    const auto& fn = AdsHooks::current().rewardedVideoReady;
+    if (!fn) return false;
+    try {
+        return fn();
+    } catch (...) {
+        logWarning("ads call 'rewarded video ready' failed");
+        return false;
+    }
+}
+void adsShowRewardedVideo(const std::string& kind, int amount) {
+    const auto& fn = AdsHooks::current().showRewardedVideo;
+    if (!fn) return;
+    call([&] { fn(kind, amount); }, "rewarded video");
+}
 void adsMarkShowingAd() { call(AdsHooks::current().markShowingAd, "skip app-open ad"); }
 
 }  // namespace nv

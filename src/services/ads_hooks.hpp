@@ -3,6 +3,7 @@
 // exists in the run; until then every call is a quiet no-op, as the game does
 // with any missing ad service.
 #include <functional>
+#include <string>
 
 namespace nv {
 
@@ -10,6 +11,10 @@ struct AdsHooks {
     std::function<void()> refreshRewardButtons;
     std::function<void()> showInterstitial;
     std::function<void()> markShowingAd;  ///< the next return to the app shows no app-open ad
+    std::function<bool()> rewardedVideoReady;
+    /// Shows the rewarded video of a reward kind ("getCoin", "OneMoreChance", "ThreeMoreBox", ...); `amount` is
+    /// what the kind pays where it has a count (the coins of "getCoin").
+    std::function<void(const std::string& kind, int amount)> showRewardedVideo;
     /// The hooks of this run.
     static AdsHooks& current();
 };
@@ -18,6 +23,10 @@ struct AdsHooks {
 void adsRefreshRewardButtons();
 /// Asks for an interstitial between levels.
 void adsShowInterstitial();
+/// True when a rewarded video can be shown now; false while no ads manager is there.
+bool adsRewardedVideoReady();
+/// Asks for the rewarded video of a reward kind; nothing happens while no ads manager is there.
+void adsShowRewardedVideo(const std::string& kind, int amount = 0);
 /// Sets the app-open manager's skip flag before the game sends the player to a full-screen dialog.
 void adsMarkShowingAd();
 

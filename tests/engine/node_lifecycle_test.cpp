@@ -197,3 +197,21 @@ TEST_F(NodeLifecycle, FindByNameSeesActiveNodesOnly) {
 
 }  // namespace
 }  // namespace nv
+
+namespace nv {
+namespace {
+
+TEST(NodeOrder, LastSiblingCountsItsSiblingsNotItsOwnChildren) {
+    Node root("root");
+    Node* a = root.createChild("a");
+    a->createChild("a0");
+    root.createChild("b");
+    root.createChild("c");
+    root.createChild("d");
+    a->setAsLastSibling();
+    EXPECT_EQ(a->siblingIndex(), 3);
+    EXPECT_EQ(root.child(3), a);
+}
+
+}  // namespace
+}  // namespace nv

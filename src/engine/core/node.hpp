@@ -58,7 +58,7 @@ public:
     std::unique_ptr<Node> detach();
     int siblingIndex() const;
     void setSiblingIndex(int index);
-    void setAsLastSibling() { setSiblingIndex(childCount() - 1); }
+    void setAsLastSibling() { setSiblingIndex(parent_ ? parent_->childCount() - 1 : 0); }
     /// The descendant at a slash-separated path of child names, or null.
     Node* find(std::string_view path) const;
     /// The first node of this subtree (itself first, then depth-first) with that name.

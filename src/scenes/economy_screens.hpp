@@ -1,0 +1,26 @@
+#pragma once
+// Builders of the economy's screens: the shop, the wheel, the mystery gift and
+// the ball market, and the drawing of a ball skin.
+#include "engine/core/math_types.hpp"
+
+namespace nv {
+
+class Node;
+class marketScript;
+struct BallSkin;
+struct ScreenKit;
+
+/// A skin drawn in interface units: halo, body, and its core or ring, filling a square of `size`.
+Node* drawSkinIcon(Node* parent, const BallSkin& skin, float size);
+/// The shop's coin grants fly the counter's icons; the shop lives on `kit.canvas` with its offers screen.
+marketScript* buildShop(const ScreenKit& kit, Node* coinCounter);
+/// The shop screen ("RubyMarket"), also the coin offer.
+Node* buildShopScreen(const ScreenKit& kit, marketScript* shop);
+/// The ball market ("MoreBalls").
+Node* buildBallMarket(const ScreenKit& kit, marketScript* shop);
+/// The wheel of fortune ("CarkScreen").
+Node* buildWheelScreen(const ScreenKit& kit);
+/// The mystery gift ("GiftScreen").
+Node* buildGiftScreen(const ScreenKit& kit);
+
+}  // namespace nv
