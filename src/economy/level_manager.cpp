@@ -133,12 +133,14 @@ void LevelManager::setLevelButtons() {
             show(n, kStars, true);
             if (bg) bg->color = Color::white();
             show(n, kGift, false);
+            button->setInteractable(true);
         } else {
             show(n, kMarker, false);
             show(n, kStars, false);
             show(n, kNumber, false);
             show(n, kLock, true);
             button->onClick.removeAllListeners();
+            button->setInteractable(false);   // a locked level takes no press; its lock says why
             if (bg) bg->color = lockedColor;  // a button unlocked on another page must not keep its lit look
             n->setActive(true);
         }

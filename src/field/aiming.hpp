@@ -1,6 +1,7 @@
 #pragma once
 // Turns the first finger into a launch direction, shows the dotted preview
 // with the ghost ball and the bounce mark, and launches on release.
+#include <cstdint>
 #include <optional>
 
 #include "engine/core/input.hpp"
@@ -50,6 +51,11 @@ public:
     float maxAnglePossible = 85;
     float maxAngle = 93;
     bool canTouch = false;
+    /// Trigger layers that end the preview where a ball would enter them: the launcher tiles, which
+    /// throw a ball somewhere the line cannot show.
+    uint32_t stopAtTriggers = 0;
+    /// Drawn over the launcher tile that ends the preview.
+    NodeRef launcherMark;
 
     Aiming() = default;
     Aiming(const Aiming& o);
@@ -70,6 +76,12 @@ private:
     Routine enableTouch();
     void temas_noktasindan_kir();
     void drawLaser();
+    /// True when a touch at `screen` lands on an interface control.
+    bool onControl(Vec2 screen) const;
+    void showPreview(bool shown);
+
+    std::optional<int> controlFinger_;  // a finger that went down on a control: it never aims
+    NodeRef stoppedAt_;                 // the launcher tile the last cast ended on
 };
 
 }  // namespace nv

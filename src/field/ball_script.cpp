@@ -6,7 +6,10 @@
 
 namespace nv {
 
-void ballScript::awake() { rb = getComponent<Rigidbody2D>(); }
+void ballScript::awake() {
+    rb = getComponent<Rigidbody2D>();
+    if (rb) rb->setMinBounceAngle(kMinBounceDegrees);
+}
 
 void ballScript::start() {
     if (PhysicsSystem* physics = PhysicsSystem::of(world())) physics->ignoreLayerCollision(2, 8);

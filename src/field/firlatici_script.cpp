@@ -4,6 +4,7 @@
 #include "engine/core/node.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/rigidbody_2d.hpp"
+#include "field/shoot_sc.hpp"
 
 namespace nv {
 
@@ -16,7 +17,8 @@ void firlaticiScript::onTriggerStay(Collider2D* other) {
         if (!rb) return;
         rb->setVelocity({0, 0});
         const float r = random().range(-1.0f, 1.0f);
-        rb->addForce(Vec2{r, 1}.normalized() * kPush, ForceMode::Force);
+        const Vec2 d{r, 1};
+        rb->addForce(ShootSc::instance ? ShootSc::instance->pushAlong(d) : d.normalized() * kPush, ForceMode::Force);
     } else if (n->compareTag("baseWall")) {
         node()->setActive(false);
     }

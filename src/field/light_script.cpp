@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/animation.hpp"
 #include "engine/gfx/audio_source.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 
@@ -14,6 +15,7 @@ namespace nv {
 
 lightScript::lightScript(const lightScript& o)
     : BehaviourOf(o), yukariLight(o.yukariLight), yanaLight(o.yanaLight), As(o.As), lightSound(o.lightSound),
+      fieldTop(o.fieldTop), fieldBottom(o.fieldBottom), fieldLeft(o.fieldLeft), fieldRight(o.fieldRight),
       yukari(o.yukari), yana(o.yana) {}
 
 void lightScript::awake() {
@@ -98,6 +100,7 @@ void lightScript::onTriggerEnter(Collider2D* other) {
     }
     if (!n->compareTag("ball")) return;
     touched = true;
+    fitBeams();
     if (Node* holder = mainParent.get()) holder->setActive(true);
     for (Animation* a : animations) {
         if (!a) {
@@ -109,6 +112,29 @@ void lightScript::onTriggerEnter(Collider2D* other) {
     }
     giveDamage();
     if (As && lightSound) As->playOneShot(lightSound);
+}
+
+void lightScript::fitBeams() {
+    Node* top = fieldTop.get();
+    Node* bottom = fieldBottom.get();
+    Node* left = fieldLeft.get();
+    Node* right = fieldRight.get();
+    if (!top || !bottom || !left || !right) return;
+    // A beam is a picture stretched along its line, centred on the line between two field edges.
+    auto span = [](Node* beam, Vec2 from, Vec2 to, bool vertical) {
+        auto* picture = beam ? beam->getComponent<SpriteRenderer>() : nullptr;
+        if (!picture) return;
+        beam->setPosition({(from.x + to.x) * 0.5f, (from.y + to.y) * 0.5f, beam->position().z});
+        const Vec3 scale = beam->lossyScale();
+        if (vertical && scale.y != 0) picture->size.y = (to.y - from.y) / scale.y;
+        if (!vertical && scale.x != 0) picture->size.x = (to.x - from.x) / scale.x;
+    };
+    const Vec3 me = node()->position();
+    const bool both = !yukari && !yana;
+    Node* column = strikesColumn() ? newLight.get() : nullptr;
+    Node* row = both ? newLightYana.get() : (yana ? newLight.get() : nullptr);
+    span(column, {me.x, bottom->position().y}, {me.x, top->position().y}, true);
+    span(row, {left->position().x, me.y}, {right->position().x, me.y}, false);
 }
 
 void lightScript::giveDamage() {

@@ -19,6 +19,8 @@ public:
     AudioSource* As = nullptr;
     const AudioClip* lightSound = nullptr;
     NodeRef ortadakiIsin;  ///< the tile's middle beam graphic (a child of the tile)
+    /// The field's edge markers: a beam spans its row or column between them, however the rows have slid.
+    NodeRef fieldTop, fieldBottom, fieldLeft, fieldRight;
     bool touched = false;
     bool yukari = true;
     bool yana = false;
@@ -48,6 +50,7 @@ public:
 
 private:
     void giveDamage();
+    void fitBeams();
     std::vector<NodeRef> strikeList_;
 };
 

@@ -125,7 +125,7 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
     }
     if (ballCountText) ballCountText->node()->setActive(false);
     if (bottomwallsc) bottomwallsc->ballsHitPosition = {0, 0};
-    const Vec2 push = shootDirection.normalized() * kPush;
+    const Vec2 push = pushAlong(shootDirection);
     const bool bouncing = prefs().getInt("sekentop") == 1;
     // Each ball is due 0.05 s of game time after the one before; a frame longer than that (a sped-up
     // game) lets the balls that are due leave together, so the rhythm holds at any speed.
@@ -244,6 +244,12 @@ void ShootSc::stopMove() {
         logInfo("stopping");
         if (Node* b = ballList[static_cast<size_t>(i)].get()) tweens().killAll(b);
     }
+}
+
+Vec2 ShootSc::pushAlong(Vec2 direction) const {
+    const Node* field = node()->parent();
+    const float scale = field ? field->lossyScale().x / kDesignFieldScale : 1.0f;
+    return direction.normalized() * (kPush * scale);
 }
 
 LevelStatus ShootSc::levelStatus() {

@@ -18,9 +18,10 @@ class bottomwallSc;
 
 class ShootSc : public SceneInstance<ShootSc> {
 public:
-    static constexpr float kPush = 12000.0f;         // one fixed step of this force: 240 world units per second
-    static constexpr float kLaunchInterval = 0.05f;  // game seconds between two balls of a volley
-    static constexpr double kDueSlack = 1e-4;        // sums of frame times miss a due time by rounding only
+    static constexpr float kPush = 12000.0f;           // one fixed step of this force: 240 world units per second
+    static constexpr float kLaunchInterval = 0.05f;    // game seconds between two balls of a volley
+    static constexpr float kDesignFieldScale = 20.0f;  // the field's scale on the 16:9 screen the push is set for
+    static constexpr double kDueSlack = 1e-4;          // sums of frame times miss a due time by rounding only
 
     int ballcount = 0;
     int ballshootCount = 0;
@@ -70,6 +71,10 @@ public:
     void stopMove();
     /// The level's answers as of now; the defaults when no level listens.
     LevelStatus levelStatus();
+    /// The push that sends a ball along `direction` at the launch speed. The push is set in world
+    /// units for the 16:9 field; a field fitted smaller or larger gets it in proportion, so a ball
+    /// crosses the field in the same time on every screen.
+    Vec2 pushAlong(Vec2 direction) const;
 
 private:
     Node* makeBall();

@@ -4,10 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/bounce_angle.hpp"
 #include "engine/core/collider_2d.hpp"
 #include "engine/core/physics_system.hpp"
 #include "engine/core/random.hpp"
 #include "field/aiming.hpp"
+#include "field/ball_script.hpp"
 #include "field/bottomwall_sc.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
@@ -42,7 +44,8 @@ double scoreShot(PhysicsSystem& physics, Vec2 origin, Vec2 direction, float radi
                 ++it->second;
         }
         const Vec2 normal = hit->normal;
-        d = (d - normal * (2.0f * d.dot(normal))).normalized();
+        d = keepOffHorizontal((d - normal * (2.0f * d.dot(normal))).normalized(), normal,
+                              ballScript::kMinBounceDegrees);
         p = hit->centroid + normal * kSkin;
     }
     // Every ball of the volley follows this path until a brick on it breaks, so a brick met k times takes

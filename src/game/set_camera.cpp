@@ -46,6 +46,7 @@ void setCamera::awake() {
 void setCamera::start() {
     if (Node* g = gamePlay.get()) gamePlayScale_ = g->localScale();
     if (Node* p = powerUps.get()) powerUpsScale_ = p->localScale();
+    if (Node* p = inFlightPanel.get()) inFlightScale_ = p->localScale();
     if (Node* bg = background.get()) backgroundScale_ = bg->localScale();
     setEnvirement();
 }
@@ -61,7 +62,30 @@ void setCamera::update() {
 void setCamera::restoreDesignScales() {
     if (Node* g = gamePlay.get()) g->setLocalScale(gamePlayScale_);
     if (Node* p = powerUps.get()) p->setLocalScale(powerUpsScale_);
+    if (Node* p = inFlightPanel.get()) p->setLocalScale(inFlightScale_);
     if (Node* bg = background.get()) bg->setLocalScale(backgroundScale_);
+}
+
+void setCamera::placeBottomBar(float centreX, float under) {
+    Node* bar = powerUps.get();
+    if (!bar) return;
+    // Drawn at the canvas's scale like the rest of the interface, right under the buttons; shrunk only
+    // when the screen is too narrow for it or has too little room above the banner's strip.
+    const float gap = kBarGap * pixelsPerUnit(bar);
+    const float room = under - gap - bottomReserve * pixelsPerUnit(bar);
+    const float h = rectHeightPixels(bar);
+    auto* rt = bar->getComponent<RectTransform>();
+    const float w = rt ? rt->size().x * bar->lossyScale().x : 0;
+    float k = 1;
+    if (h > 0 && room < h) k = std::max(0.0f, room) / h;
+    if (w > 0) k = std::min(k, static_cast<float>(world().screen.width) / w);
+    const float y = under - gap - h * k / 2.0f;
+    for (Node* n : {bar, inFlightPanel.get()}) {
+        if (!n) continue;
+        const Vec3 s = n->localScale();
+        n->setLocalScale({s.x * k, s.y * k, s.z});
+        n->setPosition({centreX, y, 0});
+    }
 }
 
 Vec2 setCamera::screenPoint(const NodeRef& n) const {
@@ -76,7 +100,6 @@ Vec2 setCamera::getUstCizgiPos() const { return screenPoint(ustCizgi); }
 void setCamera::setEnvirement() {
     fittedWidth_ = world().screen.width;
     fittedHeight_ = world().screen.height;
-    const float W = static_cast<float>(fittedWidth_);
     const float H = static_cast<float>(fittedHeight_);
     const float r = oran / sabitOran;
     if (r > kFitAbove) {
@@ -84,15 +107,6 @@ void setCamera::setEnvirement() {
             const Vec3 s = g->localScale();
             g->setLocalScale({s.x / r, s.y / r, s.z});
         }
-    }
-    // The bar is drawn W / 1080 screen pixels per design pixel on phones and one on wider screens.
-    // The canvas scales its children already, so only what it leaves out goes into the bar's own scale.
-    if (Node* p = powerUps.get()) {
-        const Node* canvas = p->parent();
-        const float drawn = canvas && canvas->lossyScale().x > 0 ? canvas->lossyScale().x : 1.0f;
-        const float perDesignPixel = r > kFitAbove ? W / 1080.0f : 1.0f;
-        const float k = p->localScale().x * perDesignPixel / drawn;
-        p->setLocalScale({k, k, 1});
     }
     if (Node* bg = background.get()) {
         const Vec3 s = bg->localScale();
@@ -129,7 +143,14 @@ void setCamera::setEnvirement() {
         setLengthPixels(n, b - a);
         n->setPosition({D, (a + b) * 0.5f, 0});
     }
-    if (Node* n = altbutonlar.get()) n->setPosition({A.x, a - rectHeightPixels(n) / 2.0f, 0});
+    // The bottom buttons hang under the floor line, low enough that the main ball's count, which hangs
+    // under the ball, never hides behind one of them when the ball rests at a wall.
+    if (Node* n = altbutonlar.get()) {
+        n->setPosition({A.x, a - kBallLabelDepth * pixelsPerUnit(n) - rectHeightPixels(n) / 2.0f, 0});
+        placeBottomBar(A.x, n->position().y - rectHeightPixels(n) / 2.0f);
+    }
+    if (Node* n = warning.get()) n->setPosition({A.x, a + kWarningAboveFloor * pixelsPerUnit(n), 0});
+    if (Node* n = speedUpBadge.get()) n->setPosition({A.x, a + kSpeedUpAboveFloor * pixelsPerUnit(n), 0});
     if (Node* n = progressBar.get()) n->setPosition({B.x, b + H * 95.0f / 1920.0f, n->position().z});
     if (Node* n = level.get()) n->setPosition({B.x, b + H * 45.0f / 1920.0f, n->position().z});
     if (setCameraCommon::instance) setCameraCommon::instance->setForInGame();

@@ -156,6 +156,7 @@ void buildFieldTemplates(World& world, GameSceneParts& parts) {
     gc->patlayankutu = gc->boxTypes.back();
 
     Node* thrower = makeTile(holder, "launcherTile", "arrow", palette::kViolet, "Untagged");
+    thrower->layer = physics_layer::kLauncherTile;
     thrower->addComponent<firlaticiScript>();
     gc->boxTypes.emplace_back(thrower);
 
@@ -167,6 +168,10 @@ void buildFieldTemplates(World& world, GameSceneParts& parts) {
     auto* ls = light->addComponent<lightScript>();
     ls->yukariLight = makeBeam(holder, "beamUp", true);
     ls->yanaLight = makeBeam(holder, "beamSide", false);
+    ls->fieldTop = parts.ustCizgi;
+    ls->fieldBottom = parts.altCizgi;
+    ls->fieldLeft = parts.solCizgi;
+    ls->fieldRight = parts.sagCizgi;
     gc->boxTypes.emplace_back(light);
 
     for (int plus : {1, 2}) {

@@ -8,6 +8,7 @@
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/gfx/dim_background.hpp"
+#include "engine/gfx/grey_until_wired.hpp"
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/mixer.hpp"
 #include "engine/gfx/slider.hpp"
@@ -58,8 +59,13 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
     Node* bar = ui::rect(parent, "progressBar", {kWidth, 30}, {0, -300}, kTop);
     fit->progressBar = bar;
     ui::image(bar, "pill", palette::kPanel)->raycastTarget = false;
-    Node* fillArea = ui::rect(bar, "fillArea", {kWidth - 16, 18});
-    Node* fill = ui::rect(fillArea, "fill", {kWidth - 16, 18});
+    constexpr float kFillWidth = kWidth - 16;
+    Node* fillArea = ui::rect(bar, "fillArea", {kFillWidth, 18});
+    // From the area's left edge to the slider's value: the slider moves the right anchor only.
+    Node* fill = fillArea->createChild("fill");
+    auto* fillRect = RectTransform::of(fill);
+    fillRect->setAnchors({0, 0}, {0, 1});
+    fillRect->setSizeDelta({0, 0});
     auto* fillImage = ui::image(fill, "pill", palette::kCyan);
     fillImage->raycastTarget = false;
     auto* slider = bar->addComponent<Slider>();
@@ -69,7 +75,7 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
     gc->fill = fill;
     const float thresholds[3] = {GameController::kStar1, GameController::kStar2, GameController::kStar3};
     for (int k = 0; k < 3; ++k) {
-        const float x = kWidth * (thresholds[k] - 0.5f);
+        const float x = kFillWidth * (thresholds[k] - 0.5f);  // where the fill ends at the star's threshold
         Node* off = ui::rect(bar, "starOff" + std::to_string(k + 1), {60, 60}, {x, 0});
         ui::image(off, "star", palette::kPanelEdge)->raycastTarget = false;
         Node* on = ui::rect(bar, "star" + std::to_string(k + 1), {66, 66}, {x, 0});
@@ -104,8 +110,8 @@ Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
         ui::image(price, "pill", palette::kNightDeep)->raycastTarget = false;
         ui::image(ui::rect(price, "coin", {34, 34}, {-38, 0}), "coin", palette::kGold)->raycastTarget = false;
         ui::label(ui::rect(price, "value", {80, 44}, {18, 0}), slots[i].price, 30, palette::kText);
-        auto* btn = b->addComponent<Button>();
-        btn->setInteractable(false);
+        // Grey and inert until the power-up's action is wired to it.
+        GreyUntilWired::apply(b->addComponent<Button>());
     }
     bar->setActive(false);
     gc->Powerups = bar;
@@ -305,12 +311,13 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     fit->sagCizgi = parts.sagCizgi;
     fit->solCizgi = parts.solCizgi;
     fit->background = parts.background;
+    fit->bottomReserve = kBannerHeight;
 
     // Panels above and below the field; their heights follow the field's edges.
     Node* top = ui::rect(canvasNode, "ustpanel", {1080, 420}, {0, -210}, kTop);
     RectTransform::of(top)->setAnchors({0, 1}, {1, 1});  // full width on any screen
     RectTransform::of(top)->setSizeDelta({0, 420});
-    ui::image(top, "white", palette::kPanel.withAlpha(0.4f))->raycastTarget = false;
+    ui::image(top, "white", palette::kTopBand)->raycastTarget = false;
     Node* bottom = ui::rect(canvasNode, "altpanel", {1080, 440}, {0, 220}, kBottom);
     RectTransform::of(bottom)->setAnchors({0, 0}, {1, 0});
     RectTransform::of(bottom)->setSizeDelta({0, 440});
@@ -379,12 +386,14 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     getBalls->addComponent<AdButtonController>()->adButtons = {NodeRef(getBalls)};
     gc->getBallsWithAd = getBalls;
     gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
+    GreyUntilWired::apply(gc->geriAlButton);
     Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, kBarY}, kBottom);
     gc->downButton = ui::wordButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
     gc->downButton->onClick.add([] {
         if (ShootSc::instance) ShootSc::instance->ballDowsFunction();
     });
     inFlight->setActive(false);
+    fit->inFlightPanel = inFlight;
     buildPowerUps(canvasNode, gc, fit);
 
     // Danger warning over the floor line, praise texts, the speed-up badge.
@@ -392,6 +401,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::word(warning, "DANGER", 44, palette::kRed);
     warning->setActive(false);
     gc->warning = warning;
+    fit->warning = warning;
     const char* praise[3] = {"GREAT!", "AWESOME!", "UNSTOPPABLE!"};
     const Color praiseColor[3] = {palette::kCyan, palette::kPink, palette::kGold};
     for (int i = 0; i < 3; ++i) {
@@ -409,6 +419,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     ui::word(ui::rect(speed, "text", {280, 80}), "SPEED UP", 40, palette::kText);
     speed->setActive(false);
     igs->speedUpGO = speed;
+    fit->speedUpBadge = speed;
 
     auto* wl = canvasNode->addComponent<WinLoseMenuScript>();
     auto* screenSound = canvasNode->addComponent<AudioSource>();

@@ -208,7 +208,12 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
                                                    layer_order::kAim);
     dashes->size = {0.1f, 0.3f};
     bounceMark->setActive(false);
+    Node* launcherMark = root->createChild("launcherMark");
+    sprite(launcherMark, "ring", {0.56f, 0.56f}, Color::hex(0xdfe8ff).withAlpha(0.8f), layer_order::kAim);
+    launcherMark->setActive(false);
     auto* aim = main->addComponent<Aiming>();
+    aim->stopAtTriggers = 1u << physics_layer::kLauncherTile;
+    aim->launcherMark = launcherMark;
     aim->dotTilling = tiled;
     aim->aimParent = aimParent;
     aim->newParent = bounceMark;

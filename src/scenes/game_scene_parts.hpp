@@ -32,26 +32,34 @@ constexpr int kBall = 8;
 constexpr int kEffect = 9;
 }  // namespace layer_order
 
-/// Physics layers: 0 walls and bricks (the aim's cast sees only this one), 2 balls, 10 tiles and
-/// explosion lines, 11 the base wall. Balls switch off layer 8 for the whole game, so nothing a
-/// ball must touch may sit there.
+/// Physics layers: 0 walls and bricks (the aim's cast stops at these), 2 balls, 10 tiles and explosion
+/// lines, 11 the base wall, 12 launcher tiles (the aim's cast stops at these too). Balls switch off
+/// layer 8 for the whole game, so nothing a ball must touch may sit there.
 namespace physics_layer {
 constexpr int kDefault = 0;
 constexpr int kBall = 2;
 constexpr int kBallsIgnore = 8;
 constexpr int kTile = 10;
 constexpr int kBaseWall = 11;
+constexpr int kLauncherTile = 12;
 }  // namespace physics_layer
 
 /// Field geometry in the play field's local units (the root is scaled 20x).
 namespace field_geometry {
 constexpr float kRootScale = 20.0f;
-constexpr float kFloorY = -4.3f;      // below the lowest row a player can still shoot at (-3.822)
-constexpr float kTopLineY = 1.66f;    // above the highest revealed row (1.33 plus half a brick)
+// A brick lives down to -4.459 (its bottom edge at -4.75) in the volley before it is lost: the floor
+// sits a ball's width and a little below that, so the launch line passes under it and the last volley
+// can still hit it from every side.
+constexpr float kFloorY = -5.0f;
+// The rows at rest reach up to 0.685 plus half a brick (0.975) while the lowest hidden row sits at 1.33,
+// its bottom edge at 1.04: the top line between them keeps every hidden cell outside the field.
+constexpr float kTopLineY = 1.035f;
 constexpr float kWallX = 2.85f;       // half the field's width: the bricks span -2.8 to 2.8
 constexpr float kBallRadius = 0.1f;   // a ball's collider radius at scale 1 (2 world units)
 constexpr float kBrickSize = 0.581f;  // 0.7 at the face's rest scale of 0.83
-constexpr float kCameraY = -33.0f;    // world height of the view's centre: the field a little above the middle
+// The view's centre in world height: the field a little above the middle, so the bottom buttons, the
+// power-up bar and the banner's strip fit under it on a 16:9 screen.
+constexpr float kCameraY = -51.5f;
 constexpr float kCameraHalfHeight = 107.0f;
 constexpr float kDesignAspect = 16.0f / 9.0f;  // the portrait view the field and the backdrop are built for
 }  // namespace field_geometry

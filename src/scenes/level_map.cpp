@@ -56,6 +56,7 @@ void levelButton(Node* row, int place) {
     gift->setActive(false);
     auto* button = b->addComponent<Button>();
     button->targetGraphic = face;
+    button->colors.disabled = Color::white();  // a locked level shows its lock and its own dim face, not a grey tint
 }
 
 }  // namespace

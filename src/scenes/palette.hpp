@@ -9,6 +9,8 @@ namespace nv::palette {
 constexpr Color kNight = Color::hex(0x0b1030);
 constexpr Color kNightDeep = Color::hex(0x05060f);
 constexpr Color kPanel = Color::hex(0x141a44);
+/// The band above the field: opaque, so rows sliding in from above come out from under it.
+constexpr Color kTopBand = Color::hex(0x0f1438);
 constexpr Color kPanelEdge = Color::hex(0x3a4aa8);
 constexpr Color kFieldLine = Color::hex(0x3c6cff);
 constexpr Color kText = Color::hex(0xf2f4ff);

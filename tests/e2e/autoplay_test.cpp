@@ -95,7 +95,7 @@ TEST(Autoplay, BuysOneContinueWithItsCoinsOnlyAfterALossNearAWin) {
         std::vector<test::SeedTile> tiles{{0, 8, 1, 999}};
         for (int col = 0; col < c.weakBricks; ++col) tiles.push_back({1, col, 1, 1});
         w->prefs().setInt("coin", c.coins);
-        w.play({test::seedOf(tiles, 3)});
+        w.play({test::seedOf(tiles, 10)});
         AutoplayBot* bot = AutoplayBot::attach(*w.game.world);
         // Until the bot has moved on from the first run: the continue comes after the lose screen's pause.
         for (int frame = 0; frame < 60 * 60 && bot->runs().size() < 2 && !w->quitRequested(); ++frame) w->step(1);
@@ -180,7 +180,8 @@ TEST(Autoplay, AnotherSeedPlaysAnotherGameWithBothBots) {
     for (const BotKind kind : {BotKind::Player, BotKind::Planner}) {
         std::set<std::pair<float, float>> firstAims;
         for (uint64_t seed = 1; seed <= 4; ++seed) {
-            auto g = test::makeGameWorld({.activeLevel = 12, .seed = 5});
+            // A symmetric level: the planner's best shots come in mirrored pairs at least.
+            auto g = test::makeGameWorld({.activeLevel = 1, .seed = 5});
             AutoplayBot* bot = AutoplayBot::attach(*g, kind, seed);
             for (int frame = 0; frame < 600 && bot->shotsPlayed().empty(); ++frame) g->step(1);
             ASSERT_FALSE(bot->shotsPlayed().empty()) << botName(kind);

@@ -205,6 +205,9 @@ TEST(RoundTrip, BootMenuALevelWonNextHomeEndlessLostAndHomeAgain) {
     d = app.run(200);
     ASSERT_EQ(scenesOf(d), Scenes{"game"});
     EXPECT_EQ(textOf(named(d, "level")), "LEVEL 3");
+    // Every label is in the dump: the score and the main ball's count too.
+    EXPECT_EQ(textOf(named(d, "value", "score")), "0");
+    EXPECT_EQ(textOf(named(d, "count", "mainBall")), "x1");
 
     app.shoot(aim, 210);
     d = app.run(600);
@@ -233,6 +236,7 @@ TEST(RoundTrip, BootMenuALevelWonNextHomeEndlessLostAndHomeAgain) {
     d = app.run(1000);
     ASSERT_EQ(scenesOf(d), Scenes{"game"});
     EXPECT_TRUE(active(named(d, "unlimitedModeUI")));
+    EXPECT_EQ(textOf(named(d, "value", "line")), "1");
 
     // Volley after volley until the rows come down; shots while balls fly are not taken.
     uint64_t frame = 1010;

@@ -87,6 +87,31 @@ TEST(PhysicsCast, SeesOnlySolidCollidersOnTheMaskedLayers) {
     EXPECT_FALSE(world.circleCast({0, 0}, 1, {0, 1}, 100, 1u << 0));
 }
 
+TEST(PhysicsCast, StopsAtTriggersOnlyOnTheirOwnMask) {
+    PhysicsWorld world;
+    const ColliderId nearTrigger = test::makeBox(world, {0, 20}, {20, 2}, 0, true, 0);
+    const ColliderId farTrigger = test::makeBox(world, {0, 30}, {20, 2}, 0, true, 4);
+    const ColliderId wall = test::makeBox(world, {0, 40}, {20, 2}, 0, false, 0);
+    const struct {
+        const char* name;
+        uint32_t triggerMask;
+        ColliderId expected;
+    } cases[] = {
+        {"none", 0, wall},
+        {"the far trigger's layer", 1u << 4, farTrigger},
+        {"both layers", (1u << 0) | (1u << 4), nearTrigger},
+        {"a layer with no trigger", 1u << 7, wall},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto hit = world.circleCast({0, 0}, 1, {0, 1}, 100, 1u << 0, c.triggerMask);
+        ASSERT_TRUE(hit);
+        EXPECT_EQ(hit->collider, c.expected);
+    }
+    // A trigger on the solid mask alone is still passed through.
+    EXPECT_EQ(world.circleCast({0, 0}, 1, {0, 1}, 100, (1u << 0) | (1u << 4))->collider, wall);
+}
+
 TEST(PhysicsCast, ReportsTheNearestOfSeveralAlongALongPath) {
     // The far box is made first and the path crosses many grid cells.
     PhysicsWorld world;

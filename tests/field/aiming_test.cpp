@@ -3,8 +3,12 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/core/box_collider_2d.hpp"
+#include "engine/core/rect_transform.hpp"
 #include "engine/gfx/tiled_sprite.hpp"
+#include "field/boxes_script.hpp"
 #include "field/plus_script.hpp"
 #include "volley_fixture.hpp"
 
@@ -66,7 +70,8 @@ class AimAngle : public Aim, public ::testing::WithParamInterface<AngleCase> {};
 
 TEST_P(AimAngle, ClampsAndLaunchesAlongTheAim) {
     const AngleCase& c = GetParam();
-    const Vec2 at = aimPoint(c.touchAngle, 40);
+    // Near enough that a finger even 95 degrees out stays over the floor line, inside the field.
+    const Vec2 at = aimPoint(c.touchAngle, 20);
     touch(at, TouchPhase::Began);
     touch(at, TouchPhase::Stationary);
     EXPECT_NEAR(aim->angle, c.aimAngle, 0.05f);
@@ -99,28 +104,79 @@ TEST_F(Aim, AboveTheTopLineIsNoAim) {
     EXPECT_TRUE(shoot->canShoot);
 }
 
-TEST_F(Aim, BelowTheLowerLimitIsNoAim) {
+TEST_F(Aim, TheAimingAreaEndsAtTheFloorLine) {
     const float B = aim->altCizgi->position().y;
-    ASSERT_LT(B, 0);
-    const Vec2 below = toScreen({launchPoint().x - 30, B + B / 7 - 2});
+    // Just under the floor line, over the buttons: nothing follows the finger and nothing launches.
+    const Vec2 below = toScreen({launchPoint().x - 30, B - 1});
+    const Vec3 aimBefore = aim->directLaser;
     touch(below, TouchPhase::Began);
     touch(below, TouchPhase::Stationary);
-    const float angleBefore = aim->angle;
-    EXPECT_FALSE(aim->touching);
-    touch(below, TouchPhase::Ended);
-    EXPECT_FALSE(launchedDirection());
-    EXPECT_FLOAT_EQ(aim->angle, angleBefore);
-
-    // Between the two lower limits the values follow the finger but the preview stays hidden.
-    const Vec2 band = toScreen({launchPoint().x - 30, B + B / 8.5f});
-    touch(band, TouchPhase::Began);
-    touch(band, TouchPhase::Stationary);
-    EXPECT_FLOAT_EQ(aim->angle, 85);
+    EXPECT_EQ(aim->directLaser, aimBefore);
     EXPECT_FALSE(aim->touching);
     EXPECT_TRUE(previewHidden());
-    touch(band, TouchPhase::Ended);
+    touch(below, TouchPhase::Ended);
     EXPECT_FALSE(launchedDirection());
-    EXPECT_TRUE(shoot->canShoot);
+
+    // Just over it, low beside the launch point: an aim, clamped to 85 degrees.
+    const Vec2 above = toScreen({launchPoint().x - 30, B + 1});
+    touch(above, TouchPhase::Began);
+    touch(above, TouchPhase::Stationary);
+    EXPECT_FLOAT_EQ(aim->angle, 85);
+    EXPECT_TRUE(aim->touching);
+    touch(above, TouchPhase::Ended);
+    const auto dir = launchedDirection();
+    ASSERT_TRUE(dir);
+    EXPECT_NEAR(degreesOf(*dir), 85, 0.05f);
+}
+
+// A drag from a button into the field, and a tap on the top edge of the buttons under the field.
+TEST_F(Aim, AFingerThatWentDownOnAControlNeverAims) {
+    const std::vector<Node*> controls = {gc->geriAlButton->node(), gc->getBallsWithAd.get()};
+    auto topEdge = [&](Node* control) {
+        const Rect r = RectTransform::of(control)->worldRect();
+        const Vec2 edge{r.x + r.w * 0.5f, r.y + r.h - 2};
+        // From the far side of the field the button lies within the aim's reach of 93 degrees.
+        const float side = toWorld(edge).x > launchPoint().x ? -2.7f : 2.7f;
+        shoot->node()->setLocalPosition({side, shoot->node()->localPosition().y, 0});
+        return edge;
+    };
+    for (Node* control : controls) {
+        SCOPED_TRACE(control->name);
+        ASSERT_TRUE(control->activeInHierarchy());
+        const Vec2 edge = topEdge(control);
+        touch(edge, TouchPhase::Began);
+        touch(aimPoint(20), TouchPhase::Moved);
+        touch(aimPoint(20), TouchPhase::Stationary);
+        EXPECT_FALSE(aim->touching);
+        EXPECT_TRUE(previewHidden());
+        touch(aimPoint(20), TouchPhase::Ended);
+        EXPECT_FALSE(launchedDirection()) << "dragged from it into the field";
+    }
+    // Last, as a press of a live button may open its feature over the field.
+    for (Node* control : controls) {
+        SCOPED_TRACE(control->name);
+        ASSERT_TRUE(control->activeInHierarchy());
+        const Vec2 edge = topEdge(control);
+        touch(edge, TouchPhase::Began);
+        touch(edge, TouchPhase::Stationary);
+        touch(edge, TouchPhase::Ended);
+        EXPECT_FALSE(launchedDirection()) << "a tap on its top edge";
+    }
+}
+
+TEST_F(Aim, AFingerHeldOnRecallUntilTheVolleyEndsDoesNotLaunchTheNext) {
+    setBalls(2);
+    tap(aimPoint(10), 1);
+    ASSERT_TRUE(stepUntil([&] { return gc->downButton->node()->activeInHierarchy(); }, 10));
+    const Rect r = RectTransform::of(gc->downButton->node())->worldRect();
+    touch({r.x + r.w * 0.5f, r.y + r.h * 0.5f}, TouchPhase::Began);
+    step(6);
+    for (Node* b : flying()) throwBall(b, {0, aim->altCizgi->localPosition().y + 0.3f}, {0, -240});
+    ASSERT_TRUE(stepUntil([&] { return shoot->canShoot; }, 120)) << "the balls came home with the finger still down";
+    forgetFlights();
+    touch(aimPoint(-30), TouchPhase::Moved);
+    touch(aimPoint(-30), TouchPhase::Ended);
+    EXPECT_FALSE(launchedDirection());
 }
 
 TEST_F(Aim, OnlyTheFirstFingerAims) {
@@ -190,6 +246,71 @@ TEST_F(Aim, ThePreviewLooksPastTiles) {
     touch(finger, TouchPhase::Stationary);
     ASSERT_TRUE(aim->hit);
     EXPECT_GT(aim->hit->distance, (at - launchPoint()).length()) << "ends beyond the tile, on a brick or a wall";
+}
+
+TEST_F(Aim, ThePreviewEndsAtALauncherTileAndMarksIt) {
+    // A launcher tile in the clear band straight above the launch point, under the bricks.
+    Node* cell = gc->BoxesGO->createChild("5");
+    cell->setLocalPosition({aim->node()->localPosition().x, -2.6f, 0});
+    gc->createBox(7, 0, cell);
+    ASSERT_EQ(cell->childCount(), 1);
+    Node* tile = cell->child(0);
+    step(2);
+    const Vec2 finger = aimPoint(0, 30);
+    touch(finger, TouchPhase::Began);
+    touch(finger, TouchPhase::Stationary);
+    ASSERT_TRUE(aim->hit);
+    ASSERT_NE(aim->hit->collider, nullptr);
+    EXPECT_EQ(aim->hit->collider->node(), tile);
+    // The ghost stands where a ball first reaches into the tile.
+    const float reach = tile->getComponent<BoxCollider2D>()->size().y * 0.5f * tile->lossyScale().y;
+    EXPECT_NEAR(aim->maxBall->position().y, tile->position().y - reach - ballWorldRadius(), 1e-2f);
+    EXPECT_NEAR(aim->maxBall->position().x, tile->position().x, 1e-2f);
+    EXPECT_LE(aim->dotTilling->size.y * aim->dotTilling->node()->lossyScale().y,
+              aim->maxBall->position().y - launchPoint().y + 1e-3f);
+    ASSERT_TRUE(aim->launcherMark->activeSelf()) << "the tile is marked";
+    EXPECT_NEAR((aim->launcherMark->position().xy() - tile->position().xy()).length(), 0, 1e-3f);
+    EXPECT_FALSE(aim->newParent->activeSelf()) << "no bounce to show: the tile throws the ball at random";
+    EXPECT_TRUE(aim->maxBall->activeSelf());
+
+    // Aimed past it, the preview is as ever.
+    touch(aimPoint(30, 30), TouchPhase::Moved);
+    EXPECT_FALSE(aim->launcherMark->activeSelf());
+    EXPECT_TRUE(previewShown());
+    touch(aimPoint(30, 30), TouchPhase::Ended);
+    EXPECT_FALSE(aim->launcherMark->activeSelf());
+}
+
+TEST_F(Aim, ThePreviewFollowsAMovingFingerInTheSameFrame) {
+    touch(aimPoint(-40, 30), TouchPhase::Began);
+    for (const float a : {-25.0f, -10.0f, 5.0f, 20.0f, 35.0f}) {
+        SCOPED_TRACE(a);
+        touch(aimPoint(a, 30), TouchPhase::Moved);
+        const Vec2 ghost = aim->maxBall->position().xy();
+        const Vec2 bounce = aim->newParent->up();
+        const float line = aim->dotTilling->size.y;
+        // Held still, the preview stays where it already is.
+        touch(aimPoint(a, 30), TouchPhase::Stationary);
+        touch(aimPoint(a, 30), TouchPhase::Stationary);
+        EXPECT_NEAR((aim->maxBall->position().xy() - ghost).length(), 0, 1e-3f);
+        EXPECT_NEAR(aim->newParent->up().dot(bounce), 1, 1e-5f);
+        EXPECT_FLOAT_EQ(aim->dotTilling->size.y, line);
+    }
+    // Released in the frame after a move: the first ball touches where the ghost was drawn then.
+    touch(aimPoint(-15, 30), TouchPhase::Moved);
+    const Vec2 ghost = aim->maxBall->position().xy();
+    touch(aimPoint(-15, 30), TouchPhase::Ended);
+    step(1);
+    ASSERT_GT(flownCount(), 0);
+    Node* first = ball(0);
+    const Vec2 start = launchPoint();
+    const Vec2 v0 = first->getComponent<Rigidbody2D>()->velocity().normalized();
+    ASSERT_TRUE(
+        stepUntil([&] { return first->getComponent<Rigidbody2D>()->velocity().normalized().dot(v0) < 0.999f; }, 120));
+    // Its centre passed through the ghost on its way out.
+    const Vec2 along = start + v0 * (ghost - start).dot(v0);
+    EXPECT_NEAR((along - ghost).length(), 0, 0.05f);
+    EXPECT_NEAR(degreesOf(ghost - start), -15, 0.1f);
 }
 
 // Records a ball's first solid contact.

@@ -21,8 +21,12 @@ class Launcher : public VolleyTest {
 protected:
     void release(float angleLeft = 0) { tap(aimPoint(angleLeft), 1); }
 
-    /// Keeps ball 0 flying flat between the side walls through the clear band above the floor.
-    void keepOneBallFlat() { throwBall(ball(0), {0, -3.0f}, {240, 0}); }
+    /// Keeps ball 0 flying flat between the side walls through the clear band above the floor, for a
+    /// volley that never ends by itself: its least bounce angle is switched off.
+    void keepOneBallFlat() {
+        ball(0)->getComponent<Rigidbody2D>()->setMinBounceAngle(0);
+        throwBall(ball(0), {0, -3.0f}, {240, 0});
+    }
 
     /// Returns every ball but the first to the floor at once.
     void landAllButFirst() {
@@ -113,8 +117,9 @@ TEST_F(Launcher, BallsLeaveAtTheLaunchSpeed) {
     setBalls(3);
     release(25);
     step(2);  // a frame of 1/60 s may hold no physics step of 0.02 s
-    EXPECT_NEAR(ball(0)->getComponent<Rigidbody2D>()->velocity().length(), ShootSc::kPush * w().time.fixedDeltaTime,
-                1e-2f);
+    // The push is set for the field at its 16:9 scale and follows the fitted one.
+    EXPECT_NEAR(ball(0)->getComponent<Rigidbody2D>()->velocity().length(),
+                ShootSc::kPush * w().time.fixedDeltaTime * fieldScale() / ShootSc::kDesignFieldScale, 1e-2f);
 }
 
 TEST_F(Launcher, LongVolleySpeedsUpAndTheRecallBringsAFlatBallHome) {

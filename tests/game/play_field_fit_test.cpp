@@ -17,7 +17,7 @@ struct FitCase {
     const char* name;
     int width, height;
     float fieldScale;       // of the field's root, built at 20
-    float barScreenScale;   // screen pixels per design pixel of the power-up bar
+    float barScreenScale;   // screen pixels per design pixel of the power-up bar: the canvas's own scale
     float backgroundWidth;  // factor on the backdrop's x scale
 };
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -25,7 +25,10 @@ void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
 const FitCase kFits[] = {
     {"Phone1080x1920", 1080, 1920, 20.0f / 1.0004f, 1.0f, 0.9996f},
     {"TallPhone1440x3120", 1440, 3120, 20.0f * 0.8202f, 1.3333f, 0.8202f},
-    {"Tablet1536x2048", 1536, 2048, 20.0f, 1.0f, 1.3328f},
+    {"Phone1080x2340", 1080, 2340, 20.0f * 0.8204f, 1.0f, 0.8204f},
+    {"SmallPhone720x1280", 720, 1280, 20.0f / 1.0004f, 0.6667f, 0.9996f},
+    {"Tablet1536x2048", 1536, 2048, 20.0f, 1.0667f, 1.3328f},
+    {"Landscape1920x1080", 1920, 1080, 20.0f, 0.5625f, 3.1594f},
 };
 
 class Fit : public ::testing::TestWithParam<FitCase> {
@@ -68,12 +71,14 @@ TEST_P(Fit, PlacesTheInterfaceAroundTheField) {
     ASSERT_LT(top.y, H);
     EXPECT_GE(left, 0);
     EXPECT_LE(right, W);
-    EXPECT_GT(right - left, 0.7f * W) << "the field keeps most of the width";
+    if (H > W) {
+        EXPECT_GT(right - left, 0.7f * W) << "on a portrait screen the field keeps most of the width";
+    }
 
     EXPECT_NEAR(fit->progressBar->position().y - top.y, H * 95 / 1920, 0.01f);
     EXPECT_NEAR(fit->level->position().y - top.y, H * 45 / 1920, 0.01f);
     EXPECT_NEAR(fit->progressBar->position().x, top.x, 0.01f);
-    if (GetParam().width == 1080) {
+    if (GetParam().width == 1080 && GetParam().height == 1920) {
         EXPECT_NEAR(fit->progressBar->position().y - top.y, 95, 0.05f);
         EXPECT_NEAR(fit->level->position().y - top.y, 45, 0.05f);
     }
@@ -90,13 +95,22 @@ TEST_P(Fit, PlacesTheInterfaceAroundTheField) {
     EXPECT_NEAR(fit->sagCizgiScreen->position().x, right, 0.01f);
     EXPECT_NEAR(rectOf(fit->sagCizgiScreen).h, top.y - floor.y, 0.5f);
 
+    // Design pixels are drawn at the canvas's scale.
+    const float s = GetParam().barScreenScale;
     const Rect buttons = rectOf(fit->altbutonlar);
-    EXPECT_NEAR(buttons.y + buttons.h, floor.y, 0.5f) << "the bottom buttons hang from the floor line";
+    EXPECT_NEAR(buttons.y + buttons.h, floor.y - setCamera::kBallLabelDepth * s, 0.5f)
+        << "the bottom buttons hang under the floor line, below the ball's count";
     const Rect bar = rectOf(fit->powerUps);
-    EXPECT_LE(bar.y + bar.h, buttons.y + 0.5f) << "the power-up bar sits below them";
-    EXPECT_GE(bar.y, 0);
+    EXPECT_NEAR(bar.y + bar.h, buttons.y - setCamera::kBarGap * s, 0.5f) << "the power-up bar sits right below them";
+    EXPECT_NEAR(bar.w, 1040 * s, 0.5f);
+    EXPECT_GE(bar.y, 0) << "and on the screen";
     EXPECT_GE(bar.x, 0);
     EXPECT_LE(bar.x + bar.w, W);
+    EXPECT_NEAR(bar.x + bar.w * 0.5f, (left + right) * 0.5f, 0.5f);
+    const Rect inFlight = rectOf(fit->inFlightPanel);
+    EXPECT_NEAR(inFlight.y, bar.y, 0.5f) << "the in-flight panel takes the bar's place";
+    EXPECT_NEAR(inFlight.h, bar.h, 0.5f);
+    EXPECT_NEAR(fit->warning->position().y, floor.y + setCamera::kWarningAboveFloor * s, 0.5f);
 
     EXPECT_NEAR(rectOf(fit->pauseButton).y, top.y, 0.5f) << "the top buttons stand on the top line";
     EXPECT_NEAR(fit->howtoplayButton->position().y, fit->pauseButton->position().y, 1e-3f);

@@ -6,6 +6,8 @@
 
 #include "engine/core/rigidbody_2d.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gfx/sprite_renderer.hpp"
+#include "field/aiming.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/firlatici_script.hpp"
@@ -14,6 +16,7 @@
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
 #include "game/playtest_seed.hpp"
+#include "game/set_camera.hpp"
 #include "game_world.hpp"
 
 namespace nv {
@@ -104,9 +107,9 @@ TEST(Tiles, ALightningTileThatReachesTheBaseWallVanishesWithoutStriking) {
     auto g = playSeed("1,5,0,0,0,0,8,1,0,0,0,0,0,0,0,0,0,0", 3);
     Node* light = firstTile<lightScript>();
     ASSERT_NE(light, nullptr);
-    // Bring its cell down to the floor line, as the rows do after enough volleys.
+    // Bring its cell down to the lowest place a row reaches, two slides below the bottom row.
     Node* cell = light->parent();
-    cell->setLocalPosition({cell->localPosition().x, -4.2f, 0});
+    cell->setLocalPosition({cell->localPosition().x, boxesScript::kLevelBottom - 2 * boxesScript::kSlideStep, 0});
     g->step(3);
     EXPECT_FALSE(light->activeSelf());
     EXPECT_FALSE(light->getComponent<lightScript>()->touched);
@@ -128,6 +131,37 @@ TEST(Tiles, ACrossLightningHitsItsRowAndColumnOncePerBall) {
     for (int i = 0; i < 12 && !ls->touched; ++i) g->step();
     ASSERT_TRUE(ls->touched);
     for (const NodeRef& r : boxesScript::instance->boxes) EXPECT_EQ(r->getComponent<boxScript>()->health, 8);
+}
+
+TEST(Tiles, EachLightningBeamSpansItsRowOrColumnOfTheFieldExactly) {
+    // Tiles that strike both lines, in the first and in the last column: the beams of one near an edge
+    // must still reach the far edge, and none may run out over the interface.
+    for (const char* cells : {"8,2,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1,9", "1,9,0,0,0,0,0,0,0,0,0,0,0,0,0,0,8,2"}) {
+        SCOPED_TRACE(cells);
+        auto g = playSeed(cells, 3);
+        Node* light = firstTile<lightScript>();
+        ASSERT_NE(light, nullptr);
+        auto* ls = light->getComponent<lightScript>();
+        throwBallAt(light);
+        for (int i = 0; i < 12 && !ls->touched; ++i) g->step();
+        ASSERT_TRUE(ls->touched);
+        const Aiming* aim = Aiming::instance;
+        const float top = aim->ustCizgi->position().y, bottom = aim->altCizgi->position().y;
+        const float left = setCamera::instance->solCizgi->position().x;
+        const float right = setCamera::instance->sagCizgi->position().x;
+        auto extent = [](Node* beam) {
+            const Vec2 size = beam->getComponent<SpriteRenderer>()->size;
+            const Vec3 s = beam->lossyScale(), c = beam->position();
+            return Rect{c.x - size.x * s.x * 0.5f, c.y - size.y * s.y * 0.5f, size.x * s.x, size.y * s.y};
+        };
+        const Rect column = extent(ls->newLight.get()), row = extent(ls->newLightYana.get());
+        EXPECT_NEAR(column.y, bottom, 1e-2f);
+        EXPECT_NEAR(column.y + column.h, top, 1e-2f);
+        EXPECT_NEAR(column.x + column.w * 0.5f, light->position().x, 1e-3f);
+        EXPECT_NEAR(row.x, left, 1e-2f);
+        EXPECT_NEAR(row.x + row.w, right, 1e-2f);
+        EXPECT_NEAR(row.y + row.h * 0.5f, light->position().y, 1e-3f);
+    }
 }
 
 TEST(Tiles, UsedTilesGoAtTheVolleyEndUnlessItWasTakenBack) {

@@ -128,7 +128,11 @@ TEST(ClickSound, NothingWithoutClipsAndALoggedWarningForAClipNotBound) {
 // speed back until the count reaches its next step.
 class PauseDuringSpeedUp : public test::VolleyTest {
 protected:
-    void keepOneBallFlat() { throwBall(ball(0), {0, -3.0f}, {240, 0}); }
+    // A ball flying flat forever keeps the volley long: its least bounce angle is switched off.
+    void keepOneBallFlat() {
+        ball(0)->getComponent<Rigidbody2D>()->setMinBounceAngle(0);
+        throwBall(ball(0), {0, -3.0f}, {240, 0});
+    }
     void landAllButFirst() {
         for (int i = 1; i < static_cast<int>(shoot->ballList.size()); ++i)
             if (Node* b = ball(i); b->activeSelf()) throwBall(b, {0.5f, -4.0f}, {0, -240});

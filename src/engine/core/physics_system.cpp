@@ -89,6 +89,7 @@ void PhysicsSystem::add(Rigidbody2D& rb) {
     def.angularVelocityDeg = rb.angularVelocity_;
     def.mass = rb.mass_;
     def.angularDamping = rb.angularDrag_;
+    def.minBounceAngleDeg = rb.minBounceAngle_;
     def.simulated = rb.simulated_;
     rb.body_ = solver_.createBody(def);
     rb.lastPosition_ = def.position;
@@ -302,8 +303,8 @@ void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent* 
 }
 
 std::optional<CircleCastHit2D> PhysicsSystem::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                                         uint32_t layerMask) {
-    const auto hit = solver_.circleCast(origin, radius, direction, distance, layerMask);
+                                                         uint32_t layerMask, uint32_t triggerMask) {
+    const auto hit = solver_.circleCast(origin, radius, direction, distance, layerMask, triggerMask);
     if (!hit) return std::nullopt;
     return CircleCastHit2D{hit->point, hit->centroid, hit->normal, hit->distance, component(hit->collider)};
 }

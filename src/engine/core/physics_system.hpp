@@ -43,9 +43,10 @@ public:
     /// One fixed step of `dt` game seconds: sync placements, solve, write back, call the behaviours.
     void fixedStep(float dt);
 
-    /// The first solid collider on a layer of `layerMask` that a circle moving from `origin` would touch.
+    /// The first solid collider on a layer of `layerMask`, or trigger on a layer of `triggerMask`, that a
+    /// circle moving from `origin` would touch.
     std::optional<CircleCastHit2D> circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                              uint32_t layerMask = kAllLayers);
+                                              uint32_t layerMask = kAllLayers, uint32_t triggerMask = 0);
     /// Stops contacts between layers a and b (both ways), or allows them again.
     void ignoreLayerCollision(int a, int b, bool ignore = true) { solver_.ignoreLayerCollision(a, b, ignore); }
     /// True when contacts between layers a and b are switched off.

@@ -44,6 +44,7 @@ struct BodyDef {
     float angularVelocityDeg = 0;  // degrees per second, counter-clockwise
     float mass = 1;
     float angularDamping = 0.05f;  // per second; lets a spun ball's picture slow down
+    float minBounceAngleDeg = 0;   // after a bounce, at least this far from the horizontal (0: any angle)
     bool simulated = true;
     uint64_t userData = 0;
 };

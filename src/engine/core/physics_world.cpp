@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/bounce_angle.hpp"
 #include "engine/core/log.hpp"
 
 namespace nv {
@@ -43,6 +44,7 @@ struct PhysicsWorld::Body {
     float angularVelocityDeg = 0;
     float mass = 1;
     float angularDamping = 0;
+    float minBounceAngleDeg = 0;
     Vec2 pendingForce{};
     float pendingTorque = 0;
     uint64_t userData = 0;
@@ -123,6 +125,7 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     b.mass = def.mass > 0 && std::isfinite(def.mass) ? def.mass : 1;
     if (b.mass != def.mass) logWarning("physics: body mass {} is not positive, using 1", def.mass);
     b.angularDamping = std::max(0.0f, def.angularDamping);
+    b.minBounceAngleDeg = std::isfinite(def.minBounceAngleDeg) ? std::clamp(def.minBounceAngleDeg, 0.0f, 45.0f) : 0;
     b.pendingForce = {};
     b.pendingTorque = 0;
     b.userData = def.userData;
@@ -468,6 +471,16 @@ void PhysicsWorld::setAngularDamping(BodyId id, float damping) {
     if (b && std::isfinite(damping)) b->angularDamping = std::max(0.0f, damping);
 }
 
+void PhysicsWorld::setMinBounceAngle(BodyId id, float degrees) {
+    Body* b = body(id);
+    if (b && std::isfinite(degrees)) b->minBounceAngleDeg = std::clamp(degrees, 0.0f, 45.0f);
+}
+
+float PhysicsWorld::minBounceAngle(BodyId id) const {
+    const Body* b = body(id);
+    return b ? b->minBounceAngleDeg : 0;
+}
+
 void PhysicsWorld::setSimulated(BodyId id, bool simulated) {
     Body* b = body(id);
     if (!b || b->simulated == simulated) return;
@@ -540,12 +553,12 @@ void PhysicsWorld::gather(const Aabb& box) const {
 }
 
 std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
-                                                  uint32_t& hitIndex) const {
+                                                  uint32_t triggerMask, uint32_t& hitIndex) const {
     std::optional<SweepHit> best;
     hitIndex = kNone;
     for (const uint32_t i : candidates_) {
         const Collider& c = colliders_[i];
-        if (c.trigger || !(layerMask >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
+        if (!((c.trigger ? triggerMask : layerMask) >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
         const auto hit = sweepCircle(c.shape, p, r, d);
         // Equal times go to the lower index so that results do not hang on grid order.
         if (hit && (!best || hit->t < best->t || (hit->t == best->t && i < hitIndex))) {
@@ -557,7 +570,7 @@ std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const
 }
 
 std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                                uint32_t layerMask) const {
+                                                uint32_t layerMask, uint32_t triggerMask) const {
     const Vec2 dir = direction.normalized();
     if (!finite(origin) || !finite(dir) || dir == Vec2{} || !(distance > 0) || !std::isfinite(radius))
         return std::nullopt;
@@ -574,7 +587,7 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
         const float s0 = k * pieceLength, s1 = std::min(distance, (k + 1) * pieceLength);
         gather(pathBox(origin + dir * s0, origin + dir * s1, r));
         uint32_t index = kNone;
-        const auto hit = earliestHit(origin, r, d, reach, layerMask, index);
+        const auto hit = earliestHit(origin, r, d, reach, layerMask, triggerMask, index);
         if (hit && (!best || hit->t < best->t || (hit->t == best->t && index < bestIndex))) {
             best = hit;
             bestIndex = index;
@@ -630,6 +643,7 @@ void PhysicsWorld::bounce(Body& b, Vec2& vel, const Collider& other, Vec2 n) con
     } else {
         b.speed = vel.length();
     }
+    vel = keepOffHorizontal(vel, n, b.minBounceAngleDeg);
 }
 
 bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
@@ -706,7 +720,7 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
         const Vec2 end = pos + d;
         const Aabb reach = pathBox(pos, end, r);
         uint32_t hitIndex = kNone;
-        const auto hit = solid ? earliestHit(pos, r, d, reach, mask, hitIndex) : std::nullopt;
+        const auto hit = solid ? earliestHit(pos, r, d, reach, mask, 0, hitIndex) : std::nullopt;
         const float tEnd = hit ? hit->t : 1.0f;
         // Every trigger touched on the way to the contact (or the end) counts for this step.
         for (const uint32_t ci : candidates_) {

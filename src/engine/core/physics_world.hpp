@@ -92,6 +92,9 @@ public:
     void addAngularImpulse(BodyId id, float impulse);
     /// Sets how fast the spin dies away, per second.
     void setAngularDamping(BodyId id, float damping);
+    /// After each bounce the body flies at least `degrees` (0 to 45) from the horizontal; 0 lets it fly flat.
+    void setMinBounceAngle(BodyId id, float degrees);
+    float minBounceAngle(BodyId id) const;
     /// A body that is not simulated neither moves, touches nor takes forces; its trigger overlaps start afresh.
     void setSimulated(BodyId id, bool simulated);
     bool simulated(BodyId id) const;
@@ -115,10 +118,11 @@ public:
     /// The contacts of the last step, in the order they happened; cleared by the next step.
     const std::vector<ContactEvent>& contacts() const { return contacts_; }
 
-    /// The first solid collider on a layer of `layerMask` that a circle moving from `origin` would touch.
-    /// Uses the balls' own swept test, so a ball launched the same way touches exactly there.
+    /// The first solid collider on a layer of `layerMask`, or trigger on a layer of `triggerMask`, that a
+    /// circle moving from `origin` would touch. Uses the balls' own swept test, so a ball launched the
+    /// same way touches exactly there.
     std::optional<CastHit> circleCast(Vec2 origin, float radius, Vec2 direction, float distance,
-                                      uint32_t layerMask = kAllLayers) const;
+                                      uint32_t layerMask = kAllLayers, uint32_t triggerMask = 0) const;
 
     /// Live bodies and colliders.
     size_t bodyCount() const { return bodyCount_; }
@@ -149,8 +153,9 @@ private:
     float inertia(const Body& b) const;
 
     void gather(const Aabb& box) const;
+    // Solids on `layerMask` and triggers on `triggerMask` (none for a flight).
     std::optional<SweepHit> earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
-                                        uint32_t& hitIndex) const;
+                                        uint32_t triggerMask, uint32_t& hitIndex) const;
     void flyBody(uint32_t bodyIndex, float dt);
     bool pushOut(uint32_t bodyIndex, Vec2& pos, Vec2& vel);
     void bounce(Body& b, Vec2& vel, const Collider& other, Vec2 normal) const;

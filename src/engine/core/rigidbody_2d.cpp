@@ -11,7 +11,7 @@ namespace nv {
 
 Rigidbody2D::Rigidbody2D(const Rigidbody2D& o)
     : BehaviourOf(o), type_(o.type_), simulated_(o.simulated_), mass_(o.mass_), angularDrag_(o.angularDrag_),
-      velocity_(o.velocity_), angularVelocity_(o.angularVelocity_) {
+      minBounceAngle_(o.minBounceAngle_), velocity_(o.velocity_), angularVelocity_(o.angularVelocity_) {
     // A copy of a live body starts with the motion the original has now.
     if (o.system_) {
         velocity_ = o.velocity();
@@ -54,6 +54,12 @@ void Rigidbody2D::setMass(float mass) {
 void Rigidbody2D::setAngularDrag(float drag) {
     angularDrag_ = std::isfinite(drag) ? std::max(0.0f, drag) : angularDrag_;
     if (system_) system_->solver().setAngularDamping(body_, angularDrag_);
+}
+
+void Rigidbody2D::setMinBounceAngle(float degrees) {
+    if (!std::isfinite(degrees)) return;
+    minBounceAngle_ = std::clamp(degrees, 0.0f, 45.0f);
+    if (system_) system_->solver().setMinBounceAngle(body_, minBounceAngle_);
 }
 
 Vec2 Rigidbody2D::velocity() const { return system_ ? system_->solver().velocity(body_) : velocity_; }

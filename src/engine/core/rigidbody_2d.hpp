@@ -41,6 +41,10 @@ public:
     /// How fast the spin dies away, per second.
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float drag);
+    /// After each bounce the body flies at least this many degrees (0 to 45) from the horizontal, at the same
+    /// speed and to the same side; 0, the default, lets it fly as flat as the bounce sends it.
+    float minBounceAngle() const { return minBounceAngle_; }
+    void setMinBounceAngle(float degrees);
 
     /// The velocity in world units per second.
     Vec2 velocity() const;
@@ -72,6 +76,7 @@ private:
     bool simulated_ = true;
     float mass_ = 1;
     float angularDrag_ = 0.05f;
+    float minBounceAngle_ = 0;
     Vec2 velocity_{};
     float angularVelocity_ = 0;
 };
