@@ -41,6 +41,9 @@
 #include "common/tool_files.hpp"
 #include "common/tool_tables.hpp"
 #include "common/win_stats.hpp"
+#include "economy/market_script.hpp"
+#include "game/autoplay_bot.hpp"
+#include "game/game_controller.hpp"
 #include "game/level_data.hpp"
 #include "game/level_seed.hpp"
 #include "game/save_data.hpp"
@@ -75,6 +78,7 @@ constexpr int kCellRows = TileLayout::kLevelCells / TileLayout::kRowCells;
 // A brick in row r (0 at the bottom) is lost by the end of volley r + 3, so a level never
 // lasts longer than its top brick row plus this many volleys.
 constexpr int kVolleysPastTopRow = 3;
+constexpr int kContinueVolleys = 4;
 
 // The seed's cells without its ball count, as the level author keys them.
 std::string fingerprint(std::string_view seed) {
@@ -442,7 +446,8 @@ struct LevelStats {
     double winRate = 0;
     std::optional<double> medianVolleys;
     double medianStars = 0;
-    std::vector<int> continuedRuns;  // runs that bought a continue
+    std::vector<int> continuedRuns;     // runs that bought a continue
+    std::vector<int> wonAfterContinue;  // of those, the ones then won
     std::string problem;
 };
 
@@ -464,7 +469,9 @@ LevelStats statsOf(const std::vector<RunResult>& runs) {
             continue;
         }
         stars.push_back(r.stars);
-        if (r.outcome == Outcome::Won) {
+        // A level won only after a continue was not won by the play itself.
+        if (r.outcome == Outcome::Won && r.continues > 0) s.wonAfterContinue.push_back(r.run);
+        if (r.outcome == Outcome::Won && r.continues == 0) {
             ++s.wins;
             winVolleys.push_back(r.volleys);
         }
@@ -510,6 +517,7 @@ struct Report {
     std::vector<LevelInfo> levels;
     std::vector<BotReport> bots;  // the player-like bot first when it played
     std::map<int, DesignNote> notes;
+    std::string history;  // markdown of how the set came to be, put in as it is
 };
 
 const DesignNote* noteFor(const Report& rep, const LevelInfo& l) {
@@ -658,17 +666,22 @@ std::string markdown(const Report& rep) {
     add("- The planner (`--bot planner`) traces every shot of a one-degree spread 14 bounces through the field's");
     add("  physics and plays one of the best few; no player sees that far.");
     add("");
-    // Continues: what a careful player buys with coins, and which runs did.
-    std::vector<std::string> continued;
+    // Continues: what a careful player buys with coins, and how many runs did.
+    int bought = 0, wonAfter = 0;
     for (const BotReport& b : rep.bots)
-        for (size_t i = 0; i < rep.levels.size(); ++i)
-            for (const int run : b.stats[i].continuedRuns)
-                continued.push_back(fmt::format("{} on level {} run {}", b.bot, rep.levels[i].index + 1, run));
-    add("Both bots buy one continue with their coins after a loss that broke at least 60% of the bricks, as a");
-    add("careful player would, and use no video offers; the game has no power-up actions to use yet. Every run");
-    add(fmt::format("starts from a fresh save without coins, so {}.",
-                    continued.empty() ? "no run bought a continue"
-                                      : fmt::format("only these runs bought one: {}", listOf(continued))));
+        for (const LevelStats& st : b.stats) {
+            bought += static_cast<int>(st.continuedRuns.size());
+            wonAfter += static_cast<int>(st.wonAfterContinue.size());
+        }
+    add("The game has no power-up actions yet, so neither bot uses power-ups, nor does either watch a video for a");
+    add(fmt::format("reward. Both buy one continue ({} coins) after a loss that broke at least {:.0f}% of the bricks,",
+                    GameController::kContinuePrice, AutoplayBot::kContinueFrom * 100));
+    add(fmt::format("as a careful player would; every run starts from a fresh save with the {} coins a new player",
+                    marketScript::kStartCoins));
+    add(fmt::format("gets, so a run may buy one. {} of the {} runs did, and {} of those went on to win. A win rate",
+                    bought, rep.runsPerLevel * static_cast<int>(rep.levels.size() * rep.bots.size()), wonAfter));
+    add("counts a run as won only when it won without a continue, so the rates measure the levels, not the coins.");
+    add("The table of levels counts them per level; the level check's `--results` file names every run.");
     add("");
     add(fmt::format("The level author tunes on runs {} to {} and the level test proves on runs from {}, so these runs",
                     tools::runs::kTuneFirst, tools::runs::kTuneEnd - 1, tools::runs::kProofFirst));
@@ -684,6 +697,7 @@ std::string markdown(const Report& rep) {
     add("build/release/level_check            # from the repository's top folder; writes docs/levels.md");
     add("```");
     add("");
+    if (!rep.history.empty()) md += rep.history + (rep.history.back() == '\n' ? "\n" : "\n\n");
     if (rep.bots.empty()) return md;
     writeTargets(rep, rep.bots.front(), add);
 
@@ -743,9 +757,10 @@ std::string markdown(const Report& rep) {
     add("## Levels");
     add("");
     add("Rows: from the bottom row up to the top brick or tile. Health: the sum over all bricks. Balls: at the start.");
-    add("Target: the share of runs the level author tuned the level to. Win rates: of all runs, with the 90% interval");
-    add("in brackets. Volleys: the median number of volleys of the won runs. Stars: the median over all runs. Both of");
-    add("the first bot.");
+    add("Target: the share of runs the level author tuned the level to. Win rates: of all runs, won without a");
+    add("continue, with the 90% interval in brackets. Continues: the runs that bought one, and how many of them then");
+    add("won. Volleys: the median number of volleys of the won runs. Stars: the median over all runs. The last three");
+    add("are the first bot's.");
     add("");
     head = "| Level | Name | Role | Rows | Bricks | Health | Tiles | Balls | Target |";
     rule = "|---|---|---|---|---|---|---|---|---|";
@@ -753,8 +768,8 @@ std::string markdown(const Report& rep) {
         head += fmt::format(" {} |", b.bot == "player" ? "Player-like bot" : b.bot == "planner" ? "Planner" : b.bot);
         rule += "---|";
     }
-    add(head + " Volleys | Stars |");
-    add(rule + "---|---|");
+    add(head + " Continues | Volleys | Stars |");
+    add(rule + "---|---|---|");
     for (size_t i = 0; i < rep.levels.size(); ++i) {
         const LevelInfo& l = rep.levels[i];
         const DesignNote* note = noteFor(rep, l);
@@ -763,7 +778,11 @@ std::string markdown(const Report& rep) {
                                       tilesOf(l), l.balls, note && note->target ? percent(*note->target) : "-");
         for (const BotReport& b : rep.bots) row += " " + withInterval(b.stats[i]) + " |";
         const LevelStats& first = rep.bots.front().stats[i];
-        add(row + fmt::format(" {} | {} |", first.medianVolleys ? number(*first.medianVolleys) : "-",
+        const std::string continues =
+            first.continuedRuns.empty()
+                ? "-"
+                : fmt::format("{} ({} won)", first.continuedRuns.size(), first.wonAfterContinue.size());
+        add(row + fmt::format(" {} | {} | {} |", continues, first.medianVolleys ? number(*first.medianVolleys) : "-",
                               number(first.medianStars)));
     }
     return md;
@@ -772,7 +791,7 @@ std::string markdown(const Report& rep) {
 int run(int argc, char** argv) {
     CLI::App app{"Plays every level with the game's bots and writes how often each wins each one."};
     std::string game, levelsFile, levelList = "0-99", out = "docs/levels.md", results,
-                                  design = "tools/level_design.tsv", botChoice;
+                                  design = "tools/level_design.tsv", botChoice, history = "tools/level_history.md";
     int runs = 0, firstRun = -1, jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8),
         volleys = 40, timeout = 300;
     bool prove = false;
@@ -798,6 +817,8 @@ int run(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--out", out, "markdown report to write ('-' for none)")->capture_default_str();
     app.add_option("--results", results, "also write every run as tab-separated lines to this file");
+    app.add_option("--history", history, "markdown on how the set changed, copied into the report (skipped if absent)")
+        ->capture_default_str();
     app.add_option("--design", design, "the level author's notes: names and roles for the report (skipped if absent)")
         ->capture_default_str();
     app.add_flag("--prove", prove, "only check that every level is won in at least one of its runs; exit 1 if not");
@@ -864,7 +885,10 @@ int run(int argc, char** argv) {
         }
     }
 
-    const auto capFor = [&](int level) { return std::min(volleys, infos[level].topBrickRow + kVolleysPastTopRow + 2); };
+    // Room for one continue too: it moves the field back up a step and clears three rows.
+    const auto capFor = [&](int level) {
+        return std::min(volleys, infos[level].topBrickRow + kVolleysPastTopRow + 2 + kContinueVolleys);
+    };
     std::deque<Job> pending;
     for (const std::string& bot : bots)
         for (const int i : indices) {
@@ -910,8 +934,9 @@ int run(int argc, char** argv) {
         for (const auto& [bot, levels] : byBot)
             for (const auto& [level, rs] : levels) {
                 ++levelsProved;
-                const auto win =
-                    std::find_if(rs.begin(), rs.end(), [](const RunResult& r) { return r.outcome == Outcome::Won; });
+                const auto win = std::find_if(rs.begin(), rs.end(), [](const RunResult& r) {
+                    return r.outcome == Outcome::Won && r.continues == 0;
+                });
                 if (win != rs.end()) {
                     std::printf("level index %d, %s: won on run %d (%d volleys)\n", level, bot.c_str(), win->run,
                                 win->volleys);
@@ -935,6 +960,14 @@ int run(int argc, char** argv) {
     rep.runsPerLevel = runs;
     rep.volleyCap = volleys;
     if (!design.empty() && fs::exists(design)) rep.notes = readDesignNotes(design);
+    if (!history.empty() && fs::exists(history)) {
+        const std::optional<std::string> text = tools::readTextFile(history);
+        if (!text) {
+            std::fprintf(stderr, "cannot read %s\n", history.c_str());
+            return 2;
+        }
+        rep.history = *text;
+    }
     for (const int i : indices) rep.levels.push_back(infos[i]);
     for (const std::string& bot : bots) {
         BotReport b;

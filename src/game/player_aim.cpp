@@ -172,7 +172,14 @@ double PlayerAim::judge(const TableView& view, Vec2 direction, const std::option
 std::optional<PlayerAim::Choice> PlayerAim::choose(const TableView& view, const Preview& preview, Random& rng) {
     const bool goObvious = rng.value() < kObviousShare;
     const float error = rng.range(-kAimError, kAimError);
-    if (view.bricks.empty() || !preview) return std::nullopt;
+    if (!preview) return std::nullopt;
+    Choice c;
+    if (view.bricks.empty()) {
+        // Nothing in sight yet (the rows above are still hidden): a shot straight up brings them down.
+        c.meant = {0, 1};
+        c.played = Vec2{0, 1}.rotated(error);
+        return c;
+    }
 
     struct Tried {
         Vec2 d;
@@ -193,7 +200,6 @@ std::optional<PlayerAim::Choice> PlayerAim::choose(const TableView& view, const 
     for (const Tried& t : tried)
         if (t.worth > best->worth + 1e-9) best = &t;
 
-    Choice c;
     c.meant = best->d;
     if (goObvious) {
         if (const SeenBrick* target = obviousTarget(view)) {

@@ -29,7 +29,8 @@ public:
         bool obvious = false;  ///< the plain target was taken over the best shot
     };
 
-    /// The shot to play, or none when nothing on screen can be aimed at. Draws twice from `rng` per call.
+    /// The shot to play (straight up, give or take the error, while no brick is in view); none without a
+    /// preview. Draws twice from `rng` per call.
     static std::optional<Choice> choose(const TableView& view, const Preview& preview, Random& rng);
     /// What the shot along `direction` looks worth from the view and its preview.
     static double judge(const TableView& view, Vec2 direction, const std::optional<AimPreview>& seen);

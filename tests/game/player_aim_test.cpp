@@ -142,12 +142,17 @@ TEST(PlayerAim, SometimesTakesThePlainTargetOverTheBestShot) {
     EXPECT_NEAR(static_cast<double>(obvious) / kDraws, PlayerAim::kObviousShare, 0.07);
 }
 
-TEST(PlayerAim, NothingToAimAtIsNoShot) {
+TEST(PlayerAim, WithNoBrickInViewShootsStraightUpToBringTheRowsDown) {
     Table t;
+    for (uint64_t seed = 0; seed < 20; ++seed) {
+        Random rng(seed);
+        const auto c = PlayerAim::choose(t.view, t.previewFn(), rng);
+        ASSERT_TRUE(c) << "a bot that never shoots would wait for ever";
+        EXPECT_LE(std::fabs(degreesOf(c->played)), PlayerAim::kAimError + 1e-3f);
+    }
     Random rng(3);
-    EXPECT_FALSE(PlayerAim::choose(t.view, t.previewFn(), rng));
     t.addBrick({0, 10}, 1, 0.5f);
-    EXPECT_FALSE(PlayerAim::choose(t.view, nullptr, rng));
+    EXPECT_FALSE(PlayerAim::choose(t.view, nullptr, rng)) << "no preview, no judgement";
 }
 
 }  // namespace
