@@ -6,5 +6,5 @@ test:
 	scripts/test
 release debug asan:
 	cmake --preset $@ && cmake --build --preset $@
-bench: release
-	for b in build/release/bench/*_bench; do $$b; done
+bench:
+	scripts/bench

@@ -1,61 +1,60 @@
-// Drawing one frame of play: 1000 balls in flight, 153 bricks with their
-// number labels and the game's interface, at 1080 x 1920.
-//   BuildBatches:      CPU work before rasterisation (walk, transforms, layout, vertex batches)
-//   SubmitRasterise:   the SDL_RenderGeometry calls and the software rasteriser's work
-//   WholeOffscreenFrame: both, as a headless screenshot frame costs
-// Counters: draw calls, quads, and heap allocations per built frame.
+// Drawing one frame of real play at 1080 x 1920: the game scene of
+// play_frame_bench's "AboveTheBricks", played by the bot to the frame of its
+// first two volleys with the most balls in flight, then drawn again and again
+// as it stands (the bricks with their labels and glows, the balls, the
+// interface, the pop-ups).
+//   BuildBatches:        CPU work before rasterisation (walk, transforms, layout, vertex batches)
+//   SubmitRasterise:     the software renderer's SDL calls and rasterisation
+//   WholeOffscreenFrame: both, as a headless screenshot frame or a machine without a GPU costs
+//   GpuPathSubmit:       the batches submitted as a GPU renderer gets them (one SDL_RenderGeometry each),
+//                        here rasterised by the software renderer; its draw calls are the GPU's
+// Counters: batches (the GPU path's draw calls), every SDL call the renderer made in the frame
+// (sdl_calls), quads, sprites the software path had to scale anew (scaled_sprites), balls in flight, live
+// bricks, and heap allocations per frame.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include <cstdio>
 #include <cstdlib>
-#include <new>
 
-#include "../tests/gfx/neon_test_scene.hpp"
 #include "allocation_counter.hpp"
-#include "engine/core/world.hpp"
 #include "engine/gfx/offscreen.hpp"
 #include "engine/gfx/renderer.hpp"
+#include "engine/gfx/sprites.hpp"
+#include "real_game_scene.hpp"
 
 namespace nv {
 namespace {
 
-// Stand-ins for the game's components on balls and bricks (body, collider,
-// game script): the renderer walks past them as it would in play.
-class BodyStub : public BehaviourOf<BodyStub> {};
-class ColliderStub : public BehaviourOf<ColliderStub> {};
-class ScriptStub : public BehaviourOf<ScriptStub> {};
-
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
-constexpr int kBalls = 1000;
-constexpr int kRows = 17;  // 17 rows of 9 full cells: 153 bricks
+
+// Play is deterministic: a first run finds the frame with the most balls in flight over two volleys, and the
+// scene drawn is a second run stopped at that frame.
+int busiestFrame() {
+    bench::RealGameScene probe{bench::aboveTheBricks(bench::kVolleyBalls)};
+    if (!probe.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
+    int best = 0, most = -1;
+    for (int frame = 1; frame <= 60 * 600 && !probe.ended() && probe.volleys() <= 2; ++frame) {
+        probe.world().step(1);
+        if (const int n = probe.inFlight(); n > most) {
+            most = n;
+            best = frame;
+        }
+    }
+    return best;
+}
 
 struct PlayFrame {
-    World world;
-    test::NeonScene parts;
+    // Made after the first run has gone: a scene's controllers are one per world at a time.
+    const int frame = busiestFrame();
+    bench::RealGameScene scene{bench::aboveTheBricks(bench::kVolleyBalls)};
+    int balls = 0;
+    int bricks = 0;
 
     PlayFrame() {
-        world.screen = {kWidth, kHeight};
-        world.scenes().registerScene(2, "game", [this](Scene& sc, World&) {
-            test::NeonSceneOptions o;
-            o.rows = kRows;
-            o.fill = 1.0f;
-            o.tiles = false;
-            o.balls = kBalls;
-            o.orthographicSize = 170;
-            parts = test::buildNeonScene(sc, o);
-            for (Node* b : parts.balls) {
-                b->addComponent<BodyStub>();
-                b->addComponent<ColliderStub>();
-                b->addComponent<ScriptStub>();
-            }
-            for (Node* b : parts.bricks) {
-                b->addComponent<ColliderStub>();
-                b->addComponent<ScriptStub>();
-            }
-        });
-        world.scenes().loadScene(2);
-        world.step();
+        scene.world().step(frame);
+        balls = scene.inFlight();
+        bricks = scene.liveBricks();
     }
 };
 
@@ -65,22 +64,24 @@ PlayFrame& frame() {
 }
 
 void report(benchmark::State& state, const Renderer& r, long allocs, long frames) {
-    state.counters["drawCalls"] = r.stats().drawCalls;
+    state.counters["batches"] = r.stats().drawCalls;
+    state.counters["sdl_calls"] = r.stats().sdlCalls;
     state.counters["quads"] = r.stats().quads;
-    state.counters["bricks"] = static_cast<double>(frame().parts.bricks.size());
-    state.counters["balls"] = static_cast<double>(frame().parts.balls.size());
-    state.counters["allocsPerFrame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
-    state.counters["spriteBuildMs"] = Sprites::shared().buildMilliseconds();
+    state.counters["scaled_sprites"] = r.stats().scaledSprites;
+    state.counters["balls"] = frame().balls;
+    state.counters["bricks"] = frame().bricks;
+    state.counters["frame"] = frame().frame;
+    state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocs) / static_cast<double>(frames) : 0;
 }
 
 void BuildBatches(benchmark::State& state) {
     PlayFrame& f = frame();
     Offscreen off(kWidth, kHeight);
-    off.draw(f.world);  // warm: the atlas upload, glyphs, buffers
+    off.draw(f.scene.world());  // warm: the atlas upload, glyphs, buffers
     const long before = gAllocations.load();
     long frames = 0;
     for (auto _ : state) {
-        off.renderer().build(f.world);
+        off.renderer().build(f.scene.world());
         benchmark::DoNotOptimize(off.renderer().drawList().vertices().data());
         ++frames;
     }
@@ -93,22 +94,42 @@ BENCHMARK(BuildBatches)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 void SubmitRasterise(benchmark::State& state) {
     PlayFrame& f = frame();
     Offscreen off(kWidth, kHeight);
-    off.draw(f.world);
-    off.renderer().build(f.world);
-    for (auto _ : state) off.renderer().submit();
-    report(state, off.renderer(), 0, 0);
+    off.draw(f.scene.world());
+    off.renderer().build(f.scene.world());
+    const long before = gAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        off.renderer().submit();
+        ++frames;
+    }
+    report(state, off.renderer(), gAllocations.load() - before, frames);
 }
 BENCHMARK(SubmitRasterise)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void WholeOffscreenFrame(benchmark::State& state) {
     PlayFrame& f = frame();
     Offscreen off(kWidth, kHeight);
-    off.draw(f.world);
-    for (auto _ : state) off.draw(f.world);
-    report(state, off.renderer(), 0, 0);
+    off.draw(f.scene.world());
+    const long before = gAllocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        off.draw(f.scene.world());
+        ++frames;
+    }
+    report(state, off.renderer(), gAllocations.load() - before, frames);
     if (const char* path = std::getenv("NV_BENCH_PNG")) off.savePng(path);
 }
 BENCHMARK(WholeOffscreenFrame)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+void GpuPathSubmit(benchmark::State& state) {
+    PlayFrame& f = frame();
+    Offscreen off(kWidth, kHeight);
+    off.renderer().softwareRectPath = false;
+    off.draw(f.scene.world());
+    for (auto _ : state) off.draw(f.scene.world());
+    report(state, off.renderer(), 0, 0);
+}
+BENCHMARK(GpuPathSubmit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 }  // namespace
 }  // namespace nv

@@ -1,16 +1,25 @@
-// One fixed physics step of a volley among a full field of bricks, through our
-// solver and through Box2D 2.4 on the same scene. Counters: balls that left
-// the field (escaped), and for ours the heap allocations per step.
+// One fixed physics step of a volley, through our solver and through Box2D 2.4
+// (continuous collision for every ball) on the same scene, on three fields of
+// the game's geometry: 17 rows of 9 cells between walls.
+//   Level:      all 153 bricks, the balls in the band under the bottom row (the
+//               most brick hits a step can see)
+//   Lattice:    45 bricks on every other cell of every other row, balls among them
+//   RandomFill: 60 % of the cells, drawn at random, balls among them
+// Ours runs as the game runs it (nodes under a field root scaled 20x, stepped
+// through the components, so syncing and writing back count) and as the bare
+// solver. Counters: balls that left the field (escaped), heap allocations per
+// step, and the ball count (the time per ball stays flat when the cost is linear in balls).
+// Without Box2D the comparison is skipped, and the program says so.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
-#include <cstdlib>
+#include <cstdio>
 #include <memory>
-#include <new>
 #include <random>
+#include <string>
 #include <vector>
 
+#include "allocation_counter.hpp"
 #include "engine/core/box_collider_2d.hpp"
 #include "engine/core/circle_collider_2d.hpp"
 #include "engine/core/physics_system.hpp"
@@ -43,31 +52,56 @@ struct Box {
     Vec2 center, size;
 };
 
+enum class Field { Level, Lattice, RandomFill };
+
 // The game's field: 17 rows of 9 bricks of 10 units in cells of 12.4, walls around.
 struct Scene {
     static constexpr float kPitch = 12.4f;
     static constexpr float kBrick = 10.0f;
     static constexpr float kWall = 10.0f;
-    float left = -4.5f * kPitch, right = 4.5f * kPitch, bottom = 0, top = 60 + 16.5f * kPitch;
+    static constexpr int kRows = 17, kColumns = 9;
+    static constexpr float kFirstRow = 60;  // the launch band below the bricks
+    float left = -4.5f * kPitch, right = 4.5f * kPitch, bottom = 0, top = kFirstRow + 16.5f * kPitch;
     std::vector<Box> boxes;
     struct Ball {
         Vec2 position, velocity;
     };
     std::vector<Ball> balls;
 
-    explicit Scene(int ballCount) {
+    Scene(Field field, int ballCount) {
         const float w = right - left, h = top - bottom;
         boxes.push_back({{left - kWall / 2, h / 2}, {kWall, h + 2 * kWall}});
         boxes.push_back({{right + kWall / 2, h / 2}, {kWall, h + 2 * kWall}});
         boxes.push_back({{0, bottom - kWall / 2}, {w + 2 * kWall, kWall}});
         boxes.push_back({{0, top + kWall / 2}, {w + 2 * kWall, kWall}});
-        for (int r = 0; r < 17; ++r)
-            for (int c = 0; c < 9; ++c) boxes.push_back({{(c - 4) * kPitch, 60 + r * kPitch}, {kBrick, kBrick}});
-        // A volley fans out from the launch area below the bricks.
         std::mt19937 rng(7);
-        std::uniform_real_distribution<float> x(left + 4, right - 4), y(bottom + 4, 52), angle(10, 170);
-        for (int i = 0; i < ballCount; ++i)
-            balls.push_back({{x(rng), y(rng)}, Vec2{1, 0}.rotated(angle(rng)) * kSpeed});
+        std::uniform_real_distribution<float> unit(0, 1);
+        for (int r = 0; r < kRows; ++r)
+            for (int c = 0; c < kColumns; ++c) {
+                const bool brick = field == Field::Level     ? true
+                                   : field == Field::Lattice ? r % 2 == 0 && c % 2 == 0
+                                                             : unit(rng) < 0.6f;
+                if (brick) boxes.push_back({{(c - 4) * kPitch, kFirstRow + r * kPitch}, {kBrick, kBrick}});
+            }
+        // The level's volley fans out from the launch area; on the other fields the balls are already among
+        // the bricks, anywhere clear of them.
+        const float high = field == Field::Level ? kFirstRow - 8 : top - 4;
+        std::uniform_real_distribution<float> x(left + 4, right - 4), y(bottom + 4, high), angle(10, 170);
+        while (static_cast<int>(balls.size()) < ballCount) {
+            const Vec2 p{x(rng), y(rng)};
+            const Vec2 v = Vec2{1, 0}.rotated(angle(rng)) * kSpeed;
+            if (clear(p)) balls.push_back({p, v});
+        }
+    }
+
+    bool clear(Vec2 p) const {
+        for (size_t i = 4; i < boxes.size(); ++i) {
+            const Box& b = boxes[i];
+            if (std::abs(p.x - b.center.x) < b.size.x / 2 + kRadius + 0.5f &&
+                std::abs(p.y - b.center.y) < b.size.y / 2 + kRadius + 0.5f)
+                return false;
+        }
+        return true;
     }
 
     bool escaped(Vec2 p, float r) const {
@@ -78,8 +112,14 @@ struct Scene {
     }
 };
 
-void BM_PhysicsWorldStep(benchmark::State& state) {
-    const Scene scene(static_cast<int>(state.range(0)));
+void report(benchmark::State& state, int escaped, long allocations, int balls) {
+    state.counters["escaped"] = escaped;
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["balls"] = balls;
+}
+
+void BM_PhysicsWorldStep(benchmark::State& state, Field kind) {
+    const Scene scene(kind, static_cast<int>(state.range(0)));
     nv::PhysicsWorld world;
     for (const Box& b : scene.boxes) {
         nv::ColliderDef def;
@@ -109,15 +149,14 @@ void BM_PhysicsWorldStep(benchmark::State& state) {
     const long allocations = gAllocations.load() - allocationsBefore;
     int escaped = 0;
     for (const nv::BodyId id : balls) escaped += scene.escaped(world.position(id), kRadius);
-    state.counters["escaped"] = escaped;
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    report(state, escaped, allocations, static_cast<int>(balls.size()));
 }
 
 // The same scene as the game builds it: nodes under a field root scaled 20x,
 // stepped through the components, so the cost of syncing and writing back counts.
-void BM_PhysicsNodesStep(benchmark::State& state) {
+void BM_PhysicsNodesStep(benchmark::State& state, Field kind) {
     constexpr float kRootScale = 20;
-    const Scene scene(static_cast<int>(state.range(0)));
+    const Scene scene(kind, static_cast<int>(state.range(0)));
     nv::World world;
     world.scenes().registerScene(0, "bench", [](nv::Scene&, nv::World&) {});
     world.scenes().loadScene(0);
@@ -150,14 +189,12 @@ void BM_PhysicsNodesStep(benchmark::State& state) {
     const long allocations = gAllocations.load() - allocationsBefore;
     int escaped = 0;
     for (const nv::Node* n : balls) escaped += scene.escaped(n->position().xy(), kRadius);
-    state.counters["escaped"] = escaped;
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    report(state, escaped, allocations, static_cast<int>(balls.size()));
 }
-BENCHMARK(BM_PhysicsNodesStep)->Arg(100)->Arg(1000)->Arg(2000)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 
 #ifdef NV_HAVE_BOX2D
-void BM_Box2DStep(benchmark::State& state) {
-    const Scene scene(static_cast<int>(state.range(0)));
+void BM_Box2DStep(benchmark::State& state, Field kind) {
+    const Scene scene(kind, static_cast<int>(state.range(0)));
     auto world = std::make_unique<b2World>(b2Vec2(0, 0));
     const auto m = [](Vec2 v) { return b2Vec2(v.x * kBox2DScale, v.y * kBox2DScale); };
     b2BodyDef groundDef;
@@ -193,19 +230,58 @@ void BM_Box2DStep(benchmark::State& state) {
         balls.push_back(body);
     }
     world->Step(kStep, 8, 3);
+    const long allocationsBefore = gAllocations.load();
     for (auto _ : state) world->Step(kStep, 8, 3);
+    const long allocations = gAllocations.load() - allocationsBefore;
     int escaped = 0;
     for (b2Body* body : balls) {
         const b2Vec2 p = body->GetPosition();
         escaped += scene.escaped({p.x / kBox2DScale, p.y / kBox2DScale}, kRadius);
     }
-    state.counters["escaped"] = escaped;
+    report(state, escaped, allocations, static_cast<int>(balls.size()));
 }
-BENCHMARK(BM_Box2DStep)->Arg(100)->Arg(1000)->Arg(2000)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
 #endif
 
-BENCHMARK(BM_PhysicsWorldStep)->Arg(100)->Arg(1000)->Arg(2000)->Iterations(kSteps)->Unit(benchmark::kMicrosecond);
+// Ours from 100 to 8000 balls (the cost per ball shows whether it stays linear); Box2D at 1000, the budget's
+// count, as it needs seconds a step beyond.
+void registerAll() {
+    const struct {
+        const char* name;
+        Field field;
+    } fields[] = {{"Level", Field::Level}, {"Lattice", Field::Lattice}, {"RandomFill", Field::RandomFill}};
+    for (const auto& f : fields) {
+        const std::string n = f.name;
+        benchmark::RegisterBenchmark(("BM_PhysicsNodesStep/" + n).c_str(), BM_PhysicsNodesStep, f.field)
+            ->Args({100})
+            ->Args({1000})
+            ->Args({2000})
+            ->Args({4000})
+            ->Args({8000})
+            ->Iterations(kSteps)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("BM_PhysicsWorldStep/" + n).c_str(), BM_PhysicsWorldStep, f.field)
+            ->Arg(1000)
+            ->Iterations(kSteps)
+            ->Unit(benchmark::kMicrosecond);
+#ifdef NV_HAVE_BOX2D
+        benchmark::RegisterBenchmark(("BM_Box2DStep/" + n).c_str(), BM_Box2DStep, f.field)
+            ->Arg(1000)
+            ->Iterations(kSteps)
+            ->Unit(benchmark::kMicrosecond);
+#endif
+    }
+}
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+#ifndef NV_HAVE_BOX2D
+    std::fprintf(stderr, "physics_bench: Box2D was not found when this was built; the Box2D comparison is skipped\n");
+#endif
+    registerAll();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,175 +1,133 @@
-// One frame of play in the real game scene, without drawing: the fixed physics
-// steps with their contacts (brick hits, wall flashes), every behaviour's
-// update, the routines and the tweens, with 1000 balls in flight at 3.5 times
-// speed. The balls are launched by the launcher itself; the floor keeps them
-// in play (it bounces them instead of collecting them) so the count holds.
+// Frames of real play in the game scene, without drawing: the bot aims and
+// releases volleys of 1000 balls, the launcher speeds the game up to 3.5 times
+// as it does for a long volley, bricks break with their pop-ups, balls land on
+// the floor and slide to the landing point, and the rows slide after each
+// volley. One volley is played first so that pools and lists reach their
+// working size; then every frame of the next two volleys is measured, the
+// frames between them (the rows' slide, the bot's aim) included. The frame a
+// level ends in (it opens the win or lose screen) is not counted.
 //
-// Fields: "FullField" fills all 153 cells of the 17 x 9 field with bricks (the
-// lowest eight rows are on the field, the rest wait above the top line, as in
-// a level), which packs the balls into the band under the bottom row: the most
-// brick hits a frame can see. "DensestLevel" is the level data's fullest level.
-// Bricks are given a health no volley wears down, so the field stays as built.
-// Counters: balls in flight, live bricks on the field, heap allocations per
-// frame, and balls found outside the walls at the end (escaped).
+// Scenes: "FullestLevel" is the level file's fullest level (bricks, tiles,
+// bombs) played with volleys of 1000 balls: as in most play, a few dozen balls
+// fly at a time, and the frames are full of launches, landings and breaks.
+// "AboveTheBricks" has the balls get above a wall of bricks through a gap, so
+// hundreds fly at once (some 860 at the height of its second measured volley;
+// see real_game_scene.hpp).
+// Time: the mean of every measured frame (one benchmark iteration plays them all). Counters:
+//   full_volley_ms      mean frame time while 1000 or more balls fly at time scale 3.5
+//   full_volley_frames  how many frames that was
+//   peak_balls          the most balls in flight in one frame
+//   peak_ms, peak_frames  mean frame time while at least 90 % of that many fly at time scale 3.5
+//   worst_ms            the slowest frame
+//   allocs_per_frame    heap allocations per measured frame
+//   frames_allocating   share of measured frames that allocated at all
+//   landings, bricks_broken, volleys: the work the frames did
+//   level_ended         1 when the level ended before the measured volleys did
+//   escaped             the most balls found outside the walls in any measured frame
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <new>
-#include <optional>
-#include <random>
-#include <string>
+#include <algorithm>
+#include <chrono>
+#include <vector>
 
 #include "allocation_counter.hpp"
-#include "engine/core/node.hpp"
-#include "engine/core/prefs.hpp"
-#include "engine/core/world.hpp"
-#include "engine/gfx/audio_clips.hpp"
-#include "field/bottomwall_sc.hpp"
-#include "field/box_script.hpp"
-#include "field/boxes_script.hpp"
-#include "field/shoot_sc.hpp"
-#include "game/playtest_seed.hpp"
-#include "scenes/scene_registry.hpp"
-
-namespace {}  // namespace
+#include "real_game_scene.hpp"
 
 namespace {
 
-using nv::Node;
-using nv::Vec2;
+using nv::bench::RealGameScene;
 
-constexpr int kBalls = 1000;
-constexpr float kTimeScale = 3.5f;
-constexpr int kBrickHealth = 1000000;
-constexpr int kFullFieldCells = 17 * 9;
-constexpr int kDensestLevel = 99;     // 105 bricks and tiles over 16 rows
-constexpr int kFramesMeasured = 600;  // ten seconds of play at 60 frames a second
+constexpr float kFullSpeed = 3.5f;
+constexpr int kMeasuredVolleys = 2;
+constexpr int kMaxFrames = 60 * 600;  // ten minutes of play: far more than two volleys take
 
-std::string fullFieldSeed() {
-    std::string seed;
-    for (int i = 0; i < kFullFieldCells; ++i) seed += "1,1,";
-    return seed + std::to_string(kBalls);
-}
-
-class PlayScene {
-public:
-    PlayScene(int level, std::optional<std::string> seed) {
-        dir_ = std::filesystem::temp_directory_path() / ("nv_play_bench_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(dir_);
-        world_ = std::make_unique<nv::World>();
-        nv::World& w = *world_;
-        w.dataFolder = dir_.string();
-        w.random.setSeed(7);
-        w.screen = {1080, 1920};
-        nv::AudioClips::load();
-        nv::registerScenes(w, nv::SceneOptions{.headless = true});
-        w.prefs().setInt("activeLevel", level);
-        if (seed) nv::PlaytestSeed::set(*seed);
-        w.scenes().loadScene(2);
-        w.step(45);
-        nv::PlaytestSeed::clear();
-        launch();
+void playFrames(benchmark::State& state, RealGameScene& scene) {
+    if (!scene.started()) {
+        state.SkipWithError("the level refused its seed; the log says why");
+        return;
     }
-    ~PlayScene() {
-        world_.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    PlayScene(const PlayScene&) = delete;
-    PlayScene& operator=(const PlayScene&) = delete;
-
-    nv::World& world() { return *world_; }
-
-    int inFlight() const {
-        int n = 0;
-        for (const nv::NodeRef& r : nv::ShootSc::instance->ballList)
-            if (Node* b = r.get(); b && b->activeSelf()) ++n;
-        return n;
-    }
-
-    int liveBricks() const {
-        int n = 0;
-        if (nv::boxesScript* bs = nv::boxesScript::instance)
-            for (const nv::NodeRef& r : bs->boxes)
-                if (Node* b = r.get(); b && b->activeInHierarchy()) ++n;
-        return n;
-    }
-
-    /// Balls whose centre lies outside the field's walls.
-    int escaped() const {
-        nv::ShootSc* shoot = nv::ShootSc::instance;
-        Node* field = shoot->node()->parent();
-        const float left = field->find("solCizgi")->position().x;
-        const float right = field->find("sagCizgi")->position().x;
-        const float top = field->find("ustCizgi")->position().y;
-        const float bottom = field->find("altCizgi")->position().y;
-        int n = 0;
-        for (const nv::NodeRef& r : shoot->ballList)
-            if (Node* b = r.get(); b && b->activeSelf()) {
-                const Vec2 p = b->position().xy();
-                if (p.x < left || p.x > right || p.y > top || p.y < bottom) ++n;
-            }
-        return n;
-    }
-
-private:
-    void launch() {
-        nv::World& w = *world_;
-        nv::ShootSc* shoot = nv::ShootSc::instance;
-        if (nv::boxesScript* bs = nv::boxesScript::instance)
-            for (const nv::NodeRef& r : bs->boxes)
-                if (Node* b = r.get())
-                    if (auto* brick = b->getComponent<nv::boxScript>()) brick->health = kBrickHealth;
-        // The floor as a plain wall: it bounces the balls back instead of gathering them.
-        if (nv::bottomwallSc* floor = shoot->bottomwallsc) w.destroy(floor);
-        shoot->bottomwallsc = nullptr;
-        w.step(1);
-        shoot->ballshootCount = kBalls;
-        shoot->ballcount = kBalls;
-        shoot->yenitoplarEkle();
-        w.time.timeScale = kTimeScale;
-        shoot->launchBalls({0.35f, 1.0f});
-        while (inFlight() < kBalls && w.time.frameCount < 100000) w.step(1);
-        // The launcher's own speed-up would move the time scale on; the measured frames hold it.
-        shoot->stopAllRoutines();
-        w.time.timeScale = kTimeScale;
-        w.step(60);
-    }
-
-    std::filesystem::path dir_;
-    std::unique_ptr<nv::World> world_;
-};
-
-void runFrames(benchmark::State& state, PlayScene& scene) {
     nv::World& w = scene.world();
-    const long allocationsBefore = gAllocations.load();
+    scene.playVolleys(1);  // warm-up
+    const int firstVolley = scene.volleys();
+    const int bricksBefore = scene.liveBricks();
+    long frames = 0, allocating = 0, allocations = 0, fullFrames = 0;
+    double seconds = 0, fullSeconds = 0;
+    double worst = 0;
+    int landings = 0, escaped = 0, peak = 0;
+    struct Frame {
+        int balls;
+        double seconds;
+        bool fullSpeed;
+    };
+    std::vector<Frame> log;
+    log.reserve(static_cast<size_t>(kMaxFrames));
+    scene.landedSinceLastCall();
     for (auto _ : state) {
-        w.step(1);
-        benchmark::ClobberMemory();
+        // One iteration plays every measured frame; its time is set to the mean frame.
+        for (int i = 0; i < kMaxFrames && !scene.ended(); ++i) {
+            const nv::AutoplayBot* bot = nv::AutoplayBot::instance;
+            if (bot && scene.volleys() >= firstVolley + kMeasuredVolleys && !bot->volleyInFlight()) break;
+            const long a0 = gAllocations.load();
+            const auto t0 = std::chrono::steady_clock::now();
+            w.step(1);
+            const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            const long a = gAllocations.load() - a0;
+            // The frame the level ends in opens its win or lose screen: a change of screen, not play.
+            if (scene.ended()) break;
+            ++frames;
+            seconds += s;
+            worst = std::max(worst, s);
+            allocations += a;
+            allocating += a > 0;
+            const int nowFlying = scene.inFlight();
+            if (nowFlying >= nv::bench::kVolleyBalls && w.time.timeScale == kFullSpeed) {
+                ++fullFrames;
+                fullSeconds += s;
+            }
+            peak = std::max(peak, nowFlying);
+            log.push_back({nowFlying, s, w.time.timeScale == kFullSpeed});
+            landings += scene.landedSinceLastCall();
+            escaped = std::max(escaped, scene.escaped());
+        }
+        state.SetIterationTime(seconds / static_cast<double>(std::max(1L, frames)));
     }
-    const long allocations = gAllocations.load() - allocationsBefore;
-    state.counters["balls_in_flight"] = scene.inFlight();
-    state.counters["live_bricks"] = scene.liveBricks();
-    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
-    state.counters["escaped"] = scene.escaped();
+    const auto perFrame = [&](double v) { return v / static_cast<double>(std::max(1L, frames)); };
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["full_volley_ms"] = fullFrames ? fullSeconds * 1000.0 / static_cast<double>(fullFrames) : 0;
+    state.counters["full_volley_frames"] = static_cast<double>(fullFrames);
+    state.counters["peak_balls"] = peak;
+    long peakFrames = 0;
+    double peakSeconds = 0;
+    for (const Frame& f : log)
+        if (f.fullSpeed && f.balls * 10 >= peak * 9) {
+            ++peakFrames;
+            peakSeconds += f.seconds;
+        }
+    state.counters["peak_frames"] = static_cast<double>(peakFrames);
+    state.counters["peak_ms"] = peakFrames ? peakSeconds * 1000.0 / static_cast<double>(peakFrames) : 0;
+    state.counters["worst_ms"] = worst * 1000.0;
+    state.counters["allocs_per_frame"] = perFrame(static_cast<double>(allocations));
+    state.counters["frames_allocating"] = perFrame(static_cast<double>(allocating));
+    state.counters["landings"] = landings;
+    state.counters["bricks_broken"] = bricksBefore - scene.liveBricks();
+    state.counters["volleys"] = scene.volleys() - firstVolley;
+    state.counters["level_ended"] = scene.ended();
+    state.counters["escaped"] = escaped;
 }
 
-void BM_PlayFrame_FullField(benchmark::State& state) {
-    PlayScene scene(1, fullFieldSeed());
-    runFrames(state, scene);
+void BM_PlayFrame_FullestLevel(benchmark::State& state) {
+    RealGameScene scene(nv::bench::levelWithBalls(nv::bench::kFullestLevel, nv::bench::kVolleyBalls));
+    playFrames(state, scene);
 }
 
-void BM_PlayFrame_DensestLevel(benchmark::State& state) {
-    PlayScene scene(kDensestLevel, std::nullopt);
-    runFrames(state, scene);
+void BM_PlayFrame_AboveTheBricks(benchmark::State& state) {
+    RealGameScene scene(nv::bench::aboveTheBricks(nv::bench::kVolleyBalls));
+    playFrames(state, scene);
 }
-
-BENCHMARK(BM_PlayFrame_FullField)->Unit(benchmark::kMillisecond)->Iterations(kFramesMeasured);
-BENCHMARK(BM_PlayFrame_DensestLevel)->Unit(benchmark::kMillisecond)->Iterations(kFramesMeasured);
 
 }  // namespace
+
+BENCHMARK(BM_PlayFrame_FullestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayFrame_AboveTheBricks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

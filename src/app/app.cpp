@@ -129,6 +129,10 @@ bool App::setUp() {
     Audio::open(audio);
     AudioClips::load();
     world_->setPrefs(Prefs::openFile((std::filesystem::path(options_.dataDir) / "prefs.sqlite").string()));
+    for (const auto& [key, value] : options_.prefs) {
+        world_->prefs().setInt(key, value);
+        logInfo("preference {} set to {} from the command line", key, value);
+    }
 
     if (!options_.inputFile.empty()) {
         auto result = TouchScript::loadFile(options_.inputFile, world_->screen.height);

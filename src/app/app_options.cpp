@@ -38,6 +38,16 @@ bool parseScreenSize(const std::string& text, int& width, int& height) {
            parseSide(std::string_view(text).substr(x + 1), height);
 }
 
+bool parsePrefAssignment(const std::string& text, std::string& key, int& value) {
+    const size_t eq = text.find('=');
+    if (eq == std::string::npos || eq == 0 || eq + 1 == text.size()) return false;
+    const std::string_view digits = std::string_view(text).substr(eq + 1);
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc{} || end != digits.data() + digits.size()) return false;
+    key = text.substr(0, eq);
+    return true;
+}
+
 std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     CLI::App cli{"Neon Volley: aim, release a volley of balls, break the numbered bricks."};
     cli.add_flag("--headless", o.headless, "Run without a window or sound card (tests, bots, screenshots)");
@@ -69,6 +79,10 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
                    "When house ads are available: always, never or after:S (S seconds after the start); "
                    "overrides settings.json");
     cli.add_flag("--quiet", o.quiet, "Log warnings and errors only on the console");
+    std::vector<std::string> prefs;
+    cli.add_option("--pref", prefs,
+                   "Write an integer to the preference store before the game starts, KEY=VALUE such as coin=500 "
+                   "(repeatable; for testing and level design)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -105,6 +119,16 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
             return 2;
         }
         o.autoplay = true;
+    }
+    for (const std::string& p : prefs) {
+        std::string key;
+        int value = 0;
+        if (!parsePrefAssignment(p, key, value)) {
+            std::fprintf(stderr, "--pref: expected KEY=VALUE with a 32-bit integer value, such as coin=500, got '%s'\n",
+                         p.c_str());
+            return 2;
+        }
+        o.prefs.emplace_back(std::move(key), value);
     }
     if (!ads.empty()) {
         std::string error;

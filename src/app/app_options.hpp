@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sdk/ad_setting.hpp"
 
@@ -25,8 +27,12 @@ struct AppOptions {
     std::string bot = "player";  ///< which bot --autoplay uses
     std::optional<int> volleys;
     bool quiet = false;
-    std::optional<AdSetting> ads;  ///< unset: settings.json decides
+    std::vector<std::pair<std::string, int>> prefs;  ///< keys written to the store before the first scene
+    std::optional<AdSetting> ads;                    ///< unset: settings.json decides
 };
+
+/// Reads "KEY=VALUE" (a non-empty key, a 32-bit integer) into key and value; false when it is not one.
+bool parsePrefAssignment(const std::string& text, std::string& key, int& value);
 
 /// Reads "WxH" into width and height; false when it is not two sides of 16 to 16384 pixels.
 bool parseScreenSize(const std::string& text, int& width, int& height);

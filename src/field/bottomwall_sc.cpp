@@ -10,6 +10,7 @@
 #include "engine/gfx/text.hpp"
 #include "field/ball_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -26,7 +27,7 @@ void bottomwallSc::onCollisionEnter(const Collision& c) {
     if (!c.node || !c.node->compareTag("ball")) return;
     auto* ball = c.node->getComponent<ballScript>();
     if (!ball) return;
-    if (prefs().getInt("sekentop") == 1 && ball->health > 0) {
+    if (prefs().getInt(key::sekentop) == 1 && ball->health > 0) {
         ball->health = 0;
         if (c.node->childCount() > 0) c.node->child(c.node->childCount() - 1)->setActive(false);
         return;

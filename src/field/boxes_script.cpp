@@ -86,20 +86,50 @@ void boxesScript::boxlariKaydir(int loopDir) {
 Routine boxesScript::boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi, float carpan) {
     const float stepHeight = carpan * kSlideStep;
     co_await endOfFrame();
-    std::vector<TweenRef> moving;
+    Slide* moving = nullptr;
     for (int step = 0; step < donguSayisi; ++step) {
-        // The wait can end a frame before the last step's tweens do; finishing them first keeps
+        // The wait can end a frame before the last step's tween does; finishing it first keeps
         // every step exactly one slide step long, so the rows stay on their grid.
-        for (TweenRef& t : moving) t.kill(true);
-        moving.clear();
+        if (moving) moving->tween.kill(true);
         gorunmezBoxlariKontrolEt();
-        Node* field = node();
-        for (int i = 0; i < field->childCount(); ++i) {
-            Node* cell = field->child(i);
-            moving.push_back(tweens().localMoveY(cell, cell->localPosition().y - stepHeight, inmeSuresi));
-        }
+        moving = &startSlide(stepHeight, inmeSuresi);
         if (donguSayisi >= 2) co_await wait(inmeSuresi);
     }
+}
+
+boxesScript::Slide& boxesScript::startSlide(float stepHeight, float seconds) {
+    Slide* s = nullptr;
+    for (const auto& r : slides_)
+        if (!r->tween.isActive()) s = r.get();
+    if (!s) s = slides_.emplace_back(std::make_unique<Slide>()).get();
+    Node* field = node();
+    s->cells.clear();
+    s->to.clear();
+    for (int i = 0; i < field->childCount(); ++i) {
+        Node* cell = field->child(i);
+        s->cells.emplace_back(cell);
+        s->to.push_back(cell->localPosition().y - stepHeight);
+    }
+    s->from.assign(s->cells.size(), 0.0f);
+    // The tween runs a progress from 0 to 1; each cell starts from where it is when the tween starts,
+    // as its own tween would have read it, and lands exactly on its end.
+    s->tween = tweens().tweenFloat(
+        field,
+        [s] {
+            for (size_t i = 0; i < s->cells.size(); ++i)
+                if (const Node* c = s->cells[i].get()) s->from[i] = c->localPosition().y;
+            return 0.0f;
+        },
+        [s](float eased) {
+            for (size_t i = 0; i < s->cells.size(); ++i)
+                if (Node* c = s->cells[i].get()) {
+                    Vec3 p = c->localPosition();
+                    p.y = s->from[i] * (1.0f - eased) + s->to[i] * eased;
+                    c->setLocalPosition(p);
+                }
+        },
+        1.0f, seconds);
+    return *s;
 }
 
 void boxesScript::gorunmezBoxlariKontrolEt() {

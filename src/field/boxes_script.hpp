@@ -3,11 +3,13 @@
 // live, destroyed and tile objects, the row slide, the loss check, the colour
 // rules and the brick sounds. It and its bricks tell the level what happens
 // through its signals.
+#include <memory>
 #include <vector>
 
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
 #include "engine/core/scene_instance.hpp"
+#include "engine/core/tween_ref.hpp"
 #include "field/brick_field_signals.hpp"
 
 namespace nv {
@@ -81,7 +83,18 @@ public:
     static int startIndex(int health);
 
 private:
+    // One step of a slide: every cell moved by one tween, eased as a tween per cell would move it.
+    struct Slide {
+        std::vector<NodeRef> cells;
+        std::vector<float> from, to;
+        TweenRef tween;
+    };
+
     Routine boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi, float carpan);
+    /// Moves every cell down by `stepHeight` over `seconds`; the record is kept for later slides.
+    Slide& startSlide(float stepHeight, float seconds);
+
+    std::vector<std::unique_ptr<Slide>> slides_;  // reused once their tween has ended
 };
 
 }  // namespace nv

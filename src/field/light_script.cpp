@@ -87,6 +87,7 @@ void lightScript::getInLineBoxes() {
         const bool sameRow = p.y == me.y;
         if ((strikesColumn() && sameColumn) || (strikesRow() && sameRow)) inlineBoxes.push_back(r);
     }
+    strikeList_.reserve(inlineBoxes.size());  // room for every strike now, as the level is laid out
 }
 
 void lightScript::forgetBox(const NodeRef& box) { std::erase(inlineBoxes, box); }

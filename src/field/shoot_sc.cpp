@@ -12,6 +12,7 @@
 #include "engine/gfx/text.hpp"
 #include "field/ball_script.hpp"
 #include "field/bottomwall_sc.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -21,7 +22,7 @@ ShootSc::ShootSc(const ShootSc& o)
       Waypoints3(o.Waypoints3), countdownBall(o.countdownBall) {}
 
 int ShootSc::currentSkin() const {
-    const int skin = prefs().getInt("currentBall");
+    const int skin = prefs().getInt(key::currentBall);
     if (skin < 0 || skin >= static_cast<int>(ballTemplates.size())) return 0;
     return skin;
 }
@@ -44,7 +45,19 @@ Node* ShootSc::makeBall() {
 Node* ShootSc::makeCountdownBall() {
     Node* tpl = countdownBall.get();
     if (!tpl) return nullptr;
-    Node* fake = world().instantiate(*tpl, node()->parent(), node()->position());
+    // One countdown ball serves every volley: shown again as a fresh copy would be, last among its siblings.
+    Node* fake = countdown_.get();
+    if (fake && fake->parent() == node()->parent()) {
+        fake->setAsLastSibling();
+        fake->setPosition(node()->position());
+        fake->setActive(true);
+        Text* label = fake->getComponentInChildren<Text>(true);
+        const Text* original = tpl->getComponentInChildren<Text>(true);
+        if (label && original) label->setText(original->text());
+    } else {
+        fake = world().instantiate(*tpl, node()->parent(), node()->position());
+        countdown_ = fake;
+    }
     // It stands in for the main ball at the launch point: the same skin, and the bouncing-ball ring when armed.
     auto* mine = getComponent<SpriteRenderer>();
     auto* its = fake->getComponent<SpriteRenderer>();
@@ -77,6 +90,8 @@ void ShootSc::resetShootSc() {
     volleyInFlight_ = false;
     if (Node* f = fakeBall.get()) world().destroyImmediate(f);
     fakeBall = {};
+    if (Node* c = countdown_.get()) world().destroyImmediate(c);
+    countdown_ = {};
     destroyAllBalls();
     if (ballCountText) ballCountText->node()->setActive(true);
     const Vec3 lp = node()->localPosition();
@@ -86,7 +101,7 @@ void ShootSc::resetShootSc() {
     canShoot = true;
     ballcount = ballshootCount;
     setBallCountText(ballcount);
-    if (prefs().getInt("sekentop") == 1)
+    if (prefs().getInt(key::sekentop) == 1)
         if (Node* glow = node()->child(1)) glow->setActive(true);
     if (Node* c = balls.get()) c->setPosition(node()->position());
     createBalls();
@@ -109,7 +124,7 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
     fakeBall = fake;
     Text* fakeLabel = fake ? fake->getComponentInChildren<Text>(true) : nullptr;
     if (!canShoot || levelStatus().isgameend) {
-        if (fake) world().destroy(fake);
+        putCountdownAway();
         co_return;
     }
     canShoot = false;
@@ -126,7 +141,7 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
     if (ballCountText) ballCountText->node()->setActive(false);
     if (bottomwallsc) bottomwallsc->ballsHitPosition = {0, 0};
     const Vec2 push = pushAlong(shootDirection);
-    const bool bouncing = prefs().getInt("sekentop") == 1;
+    const bool bouncing = prefs().getInt(key::sekentop) == 1;
     // Each ball is due 0.05 s of game time after the one before; a frame longer than that (a sped-up
     // game) lets the balls that are due leave together, so the rhythm holds at any speed.
     double due = world().time.time;
@@ -157,7 +172,19 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
         if (world().time.time + kDueSlack < due)
             co_await until([this, &due] { return world().time.time + kDueSlack >= due; });
     }
-    if (Node* f = fakeBall.get()) world().destroy(f);
+    putCountdownAway();
+}
+
+void ShootSc::putCountdownAway() {
+    Node* f = fakeBall.get();
+    fakeBall = {};
+    if (f) startRoutine(hideAtFrameEnd(f));
+}
+
+Routine ShootSc::hideAtFrameEnd(NodeRef ball) {
+    // Where a destroy would have taken it: after this frame is drawn.
+    co_await endOfFrame();
+    if (Node* b = ball.get(); b && !(fakeBall == ball)) b->setActive(false);
 }
 
 Routine ShootSc::gameRunning() {
@@ -219,7 +246,8 @@ Routine ShootSc::ballsDows() {
     ballsdowning = true;
     if (ballCountText) ballCountText->node()->setActive(true);
     signals.volleyButtonsAsked.emit(false);
-    std::vector<ballScript*> flying;
+    std::vector<ballScript*>& flying = recalled_;
+    flying.clear();
     for (const NodeRef& r : ballList) {
         Node* b = r.get();
         if (!b || !b->activeSelf()) continue;

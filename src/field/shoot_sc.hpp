@@ -84,12 +84,17 @@ private:
     Routine gameRunning();
     Routine controllCanShootRoutine();
     Routine ballsDows();
+    /// Ends the countdown ball's volley: it is hidden at the frame's end and kept for the next one.
+    void putCountdownAway();
+    Routine hideAtFrameEnd(NodeRef ball);
 
     RoutineId speeder_ = 0;
     // From a launch to its volley end; the speed-up runs while it holds. The
     // launch count alone cannot say so: the game controller clears it after
     // every broken brick, which would end the speed-up of the very volleys it is for.
     bool volleyInFlight_ = false;
+    std::vector<ballScript*> recalled_;  // the recall's list, kept so a recall asks nothing of the heap
+    NodeRef countdown_;                  // the countdown ball, shown for each launch and hidden between
 };
 
 }  // namespace nv

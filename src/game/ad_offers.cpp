@@ -10,6 +10,7 @@
 #include "screens/win_lose_menu_script.hpp"
 #include "services/ad_manager.hpp"
 #include "services/analytics_events.hpp"
+#include "services/pref_keys.hpp"
 #include "services/reward_payers.hpp"
 #include "services/sdk_guard.hpp"
 
@@ -37,10 +38,10 @@ void AdOffers::forgetPayers() const { RewardPayers::forget(&game_); }
 
 void AdOffers::buyContinue() const {
     Prefs& p = game_.prefs();
-    const int coins = p.getInt("coin");
+    const int coins = p.getInt(key::coin);
     if (coins < GameController::kContinuePrice) return;
     game_.alttanUcSil();
-    p.setInt("coin", coins - GameController::kContinuePrice);
+    p.setInt(key::coin, coins - GameController::kContinuePrice);
     game_.refreshCoins();
     if (WinLoseMenuScript* wl = game_.winloseScript)
         if (Node* lose = wl->loseMenu.get())

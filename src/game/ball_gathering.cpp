@@ -1,5 +1,7 @@
 #include "game/ball_gathering.hpp"
 
+#include <array>
+
 #include "engine/core/rigidbody_2d.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "field/ball_script.hpp"
@@ -7,8 +9,11 @@
 
 namespace nv {
 
-Routine BallGathering::toplariCek(GameController& game, std::vector<Handle<ballScript>> balls, Vec2 ballshitposition,
-                                  bool collusion, Vec2 mainPosition) {
+namespace {
+
+// One routine for one landed ball or a whole recalled volley; the list is held in the routine's frame.
+template <class Balls>
+Routine gather(GameController& game, Balls balls, Vec2 ballshitposition, bool collusion, Vec2 mainPosition) {
     for (auto& h : balls) {
         ballScript* b = h.get();
         if (!b) continue;
@@ -32,6 +37,18 @@ Routine BallGathering::toplariCek(GameController& game, std::vector<Handle<ballS
     for (auto& h : balls)
         if (ballScript* b = h.get()) b->node()->setActive(false);
     co_await nextFrame();
+}
+
+}  // namespace
+
+Routine BallGathering::toplariCek(GameController& game, std::vector<Handle<ballScript>> balls, Vec2 ballshitposition,
+                                  bool collusion, Vec2 mainPosition) {
+    return gather(game, std::move(balls), ballshitposition, collusion, mainPosition);
+}
+
+Routine BallGathering::gatherLanded(GameController& game, ballScript* ball, Vec2 landing) {
+    // A thousand balls land in a volley: a list of one kept in place asks nothing of the heap.
+    return gather(game, std::array<Handle<ballScript>, 1>{Handle<ballScript>(ball)}, landing, true, {0, 0});
 }
 
 }  // namespace nv

@@ -18,6 +18,8 @@ public:
     /// touched the floor (they keep their x and drop to the landing height at once); else they lose their halo.
     static Routine toplariCek(GameController& game, std::vector<Handle<ballScript>> balls, Vec2 ballshitposition,
                               bool collusion, Vec2 mainPosition);
+    /// toplariCek for one ball the floor collected, gathering at `landing`.
+    static Routine gatherLanded(GameController& game, ballScript* ball, Vec2 landing);
 };
 
 }  // namespace nv

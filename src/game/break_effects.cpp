@@ -29,6 +29,8 @@ void BreakEffects::buildPools() const {
         if (popup && popup->child(0))
             if (auto* t = popup->child(0)->getComponent<Text>()) game_.pointList.push_back(t);
         if (effect) {
+            // Room for the break colours play() sets, so a pooled effect's first break asks nothing of the heap.
+            if (auto* ps = effect->getComponent<ParticleSystem>()) ps->colorOverLifetime.reserve(2, 2);
             game_.closeParticles.emplace_back(effect);
             effect->setActive(false);
             effect->setLocalScale({kParticleScale, kParticleScale, 1});
@@ -99,16 +101,19 @@ void BreakEffects::breakUpVisibleBricks() const {
 
 void BreakEffects::play(Node* effect, Vec3 at, bool fading) const {
     auto* ps = effect->getComponent<ParticleSystem>();
-    const auto& palette = boxesScript::instance ? boxesScript::instance->glowColor : std::vector<Color>{};
+    // Both sides are lists held elsewhere: a copy of the palette at every break would ask the heap each time.
+    static const std::vector<Color> kNoPalette;
+    const std::vector<Color>& palette = boxesScript::instance ? boxesScript::instance->glowColor : kNoPalette;
     // The break colours are the first 24 of the glow palette.
     const int n = std::min<int>(24, static_cast<int>(palette.size()));
     const Color c = n > 0 ? palette[static_cast<size_t>(game_.random().range(0, n))] : Color::white();
     if (ps) {
         ps->colorOverLifetimeEnabled = true;
+        // Set in the effect's own lists: pooled effects play at every break.
         if (fading)
-            ps->colorOverLifetime = Gradient({{c, 0.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 0.1f}, {0.0f, 1.0f}});
+            ps->colorOverLifetime.assign({{c, 0.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 0.1f}, {0.0f, 1.0f}});
         else
-            ps->colorOverLifetime = Gradient({{c, 1.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 1.0f}, {1.0f, 1.0f}});
+            ps->colorOverLifetime.assign({{c, 1.0f}, {c.withAlpha(1), 1.0f}}, {{1.0f, 1.0f}, {1.0f, 1.0f}});
     }
     effect->setPosition(at);
     if (ps) ps->play();

@@ -4,9 +4,12 @@
 #include <vector>
 
 #include "field/boxes_script.hpp"
+#include "field/power_up_button.hpp"
+#include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
 #include "game/game_view.hpp"
+#include "game/power_up_actions.hpp"
 #include "screens/in_game_script.hpp"
 
 namespace nv {
@@ -16,6 +19,8 @@ namespace {
 void volleyLaunched(GameController& g) {
     g.toplarEskihalineDonmeliMi = true;
     g.view().showBallOffer(false);
+    // Bricks broken before the launch (a cleared row) are not the volley's: its take-back leaves them broken.
+    if (boxesScript::instance) boxesScript::instance->destroyedBoxes.clear();
     if (g.levelState() == LevelState::Aiming) g.setLevelState(LevelState::VolleyInFlight);
 }
 
@@ -28,7 +33,10 @@ void volleyHome(GameController& g) {
 void volleyOver(GameController& g) {
     // A win by the volley's last brick, or a loss in the slide below, outlasts the round.
     if (!levelEnded(g.levelState())) g.setLevelState(LevelState::Aiming);
+    const bool takenBack = g.geriAlindi;
     g.checkEveryRound();
+    // A volley taken back is played again with what was armed for it.
+    if (!takenBack && powerUpScript::instance) powerUpScript::instance->closeGlows();
 }
 
 }  // namespace
@@ -38,7 +46,7 @@ void FieldLink::listenTo(ShootSc& launcher) const {
     LauncherSignals& s = launcher.signals;
     s.statusAsked.connect(g, [g](LevelStatus& answer) { answer = g->status(); });
     s.volleyLaunched.connect(g, [g] { volleyLaunched(*g); });
-    s.ballLanded.connect(g, [g](ballScript* ball, Vec2 landing) { g->toplariCekStart({ball}, landing, true, {0, 0}); });
+    s.ballLanded.connect(g, [g](ballScript* ball, Vec2 landing) { g->gatherLandedBall(ball, landing); });
     s.ballsRecalled.connect(g, [g](std::span<ballScript* const> balls, Vec2 landing, Vec2 launchPoint) {
         g->toplariCekStart({balls.begin(), balls.end()}, landing, false, launchPoint);
     });
@@ -62,6 +70,22 @@ void FieldLink::listenTo(boxesScript& field) const {
         g->moreBallsGecici();
     });
     s.bottomReached.connect(g, [g] { g->gameOver(); });
+}
+
+}  // namespace nv
+
+namespace nv {
+
+void FieldLink::listenTo(powerUpScript& bar) const {
+    GameController* g = &game_;
+    bar.signals.replacedBrickBroken.connect(g, [g](Node* brick) { g->destroyAllBoxes(brick); });
+    for (PowerUpButton* b : bar.buttons()) listenTo(*b);
+}
+
+void FieldLink::listenTo(PowerUpButton& button) const {
+    GameController* g = &game_;
+    button.signals.checkAsked.connect(g, [g](PowerUpUse& q) { q.refusal = g->powerUps().check(q.kind, q.plus); });
+    button.signals.pressed.connect(g, [g](PowerUpUse& q) { q.refusal = g->powerUps().use(q.kind, q.plus); });
 }
 
 }  // namespace nv

@@ -3,15 +3,19 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/market_script.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/animation.hpp"
+#include "engine/gfx/button.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/aiming.hpp"
 #include "field/ball_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/light_script.hpp"
+#include "field/power_up_button.hpp"
+#include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/ad_offers.hpp"
 #include "game/ball_gathering.hpp"
@@ -22,6 +26,7 @@
 #include "game/interstitial_pacing.hpp"
 #include "game/playtest_return.hpp"
 #include "game/playtest_seed.hpp"
+#include "game/power_up_actions.hpp"
 #include "game/row_builder.hpp"
 #include "game/row_generator.hpp"
 #include "screens/in_game_script.hpp"
@@ -29,6 +34,7 @@
 #include "services/ab_test.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
+#include "services/pref_keys.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -36,10 +42,11 @@ namespace nv {
 GameView GameController::view() { return GameView(*this); }
 BreakEffects GameController::effects() { return BreakEffects(*this); }
 RowBuilder GameController::rows() { return RowBuilder(*this); }
+PowerUpActions GameController::powerUps() { return PowerUpActions(*this); }
 
 void GameController::awake() {
     Prefs& p = prefs();
-    p.setInt("sekentop", 0);
+    p.setInt(key::sekentop, 0);
     view().showBestLine(StoredProgress::count(p, key::maxLineCount));
     unlimitedMode = !playtest() && StoredProgress::activeLevel(p) == -1;
     AdOffers(*this).registerPayers();
@@ -54,6 +61,11 @@ void GameController::start() {
     if (Node* mb = mainBall.get()) mainBallGlowAnimation = mb->getComponent<Animation>();
     effects().buildPools();
     if (ShootSc::instance) FieldLink(*this).listenTo(*ShootSc::instance);
+    if (powerUpScript::instance) FieldLink(*this).listenTo(*powerUpScript::instance);
+    if (geriAlButton)
+        if (auto* takeBack = geriAlButton->node()->getComponent<PowerUpButton>()) FieldLink(*this).listenTo(*takeBack);
+    // The shop's grants (packs, the wheel, the gift) raise the stock the buttons show.
+    if (marketScript::instance) marketScript::instance->stockGranted.connect(this, [this] { showPowerUpStock(); });
     if (analyticsEvents::instance && !playtest())
         analyticsEvents::instance->logLevelStart(StoredProgress::activeLevel(prefs()));
     startLevel();
@@ -135,13 +147,19 @@ void GameController::resetAllGame() {
     if (ShootSc::instance) ShootSc::instance->resetShootSc();
     view().showPanelsForStart();
     if (boxesScript::instance) boxesScript::instance->resetBoxesScript();
+    // A lock or a take-back cut short by the reset must not carry into the new level.
+    alttanasilCooldown = true;
+    geriAlindi = false;
+    if (powerUpScript::instance) powerUpScript::instance->closeGlows();
+    showPowerUpStock();
+    refreshCoins();
     combo = 1;
     textCombo = 1;
     totalPoint = 0;
     currentRoundPoint = 0;
     showScore();
     startRoutine(GameView::writeLevelText(*this));
-    prefs().setInt("sekentop", 0);
+    prefs().setInt(key::sekentop, 0);
     if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) view().showTutorial();
     if (winloseScript) winloseScript->closeMenus();
     view().showLevelUnavailable(false);
@@ -154,7 +172,11 @@ void GameController::setisgameendFalse() {
     // after a quick win or loss. Those stay blocked.
     if (levelEnded(state_) || state_ == LevelState::NotStarted) return;
     if (Aiming::instance) Aiming::instance->setCanTouch();
-    if (state_ == LevelState::Starting) setLevelState(LevelState::Aiming);
+    if (state_ == LevelState::Starting) {
+        setLevelState(LevelState::Aiming);
+        // The first volley may use power-ups too.
+        showAltPanel(true);
+    }
 }
 
 void GameController::restartLevel() {
@@ -209,7 +231,7 @@ void GameController::checkEveryRound() {
     if (unlimitedMode) {
         Prefs& p = prefs();
         if (StoredProgress::count(p, key::maxLineCount) < currentLine + 1) {
-            p.setInt("maxLineCount", currentLine + 1);
+            p.setInt(key::maxLineCount, currentLine + 1);
             view().showBestLine(currentLine + 1);
         }
         view().showCurrentLine(currentLine + 1);
@@ -221,7 +243,7 @@ void GameController::checkEveryRound() {
     }
     if (!geriAlindi) {
         if (bs) bs->boxlariKaydir(0);
-        prefs().setInt("sekentop", 0);
+        prefs().setInt(key::sekentop, 0);
         if (Node* mb = mainBall.get())
             if (Node* marker = mb->child(1)) marker->setActive(false);
         totalPoint += currentRoundPoint;
@@ -325,8 +347,34 @@ void GameController::toplariCekStart(std::vector<ballScript*> ballList, Vec2 bal
     startRoutine(BallGathering::toplariCek(*this, std::move(handles), ballshitposition, collusion, mainPosition));
 }
 
+void GameController::gatherLandedBall(ballScript* ball, Vec2 landing) {
+    startRoutine(BallGathering::gatherLanded(*this, ball, landing));
+}
+
 void GameController::mainBallGlowEffect(int) {
     if (mainBallGlowAnimation) mainBallGlowAnimation->play("glow");
+}
+
+PowerUpRefusal GameController::alttanSil() { return powerUps().use(PowerUp::alttanSil); }
+
+PowerUpRefusal GameController::patlayantop() { return powerUps().use(PowerUp::patlayanTop); }
+
+PowerUpRefusal GameController::sekentop() { return powerUps().use(PowerUp::sekenTop); }
+
+PowerUpRefusal GameController::moreBalls(int plus) { return powerUps().use(PowerUp::moreBalls, plus); }
+
+PowerUpRefusal GameController::geriAl() { return powerUps().use(PowerUp::geriAl); }
+
+void GameController::setAlttansilCooldown() {
+    stopRoutine(lock_);
+    lock_ = startRoutine(PowerUpActions::lock(*this));
+}
+
+void GameController::showPowerUpStock() {
+    if (powerUpScript* bar = powerUpScript::instance) bar->controllCounts();
+    const int price =
+        powerUpScript::instance ? powerUpScript::instance->rewindPrice : powerUpScript::defaultPrice(PowerUp::geriAl);
+    view().showTakeBackStock(prefs().getInt(key::rewindStock), price);
 }
 
 void GameController::addBallsDirectly(int plus) {
@@ -364,7 +412,7 @@ void GameController::resumeAfterContinue() {
 }
 
 void GameController::refreshCoins() {
-    if (coinText) coinText->setText(std::to_string(prefs().getInt("coin")));
+    if (coinText) coinText->setText(std::to_string(prefs().getInt(key::coin)));
 }
 
 }  // namespace nv

@@ -5,7 +5,8 @@
 // fields are the game's entry points; the work behind them is handed to small
 // classes of its own: the interface (GameView), the break effects
 // (BreakEffects), the rows (RowBuilder), the ball gathering (BallGathering),
-// and the link that hears the field's signals (FieldLink).
+// the power-ups (PowerUpActions), and the link that hears the field's signals
+// (FieldLink).
 #include <array>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "engine/core/node_ref.hpp"
 #include "engine/core/scene_instance.hpp"
 #include "field/level_status.hpp"
+#include "field/power_up_kind.hpp"
 #include "game/level_state.hpp"
 #include "game/tile_pair.hpp"
 
@@ -27,6 +29,7 @@ class ballScript;
 class GameView;
 class BreakEffects;
 class RowBuilder;
+class PowerUpActions;
 
 class GameController : public SceneInstance<GameController> {
 public:
@@ -160,10 +163,28 @@ public:
     void showAltPanel(bool powerUpsShown);
     /// Stops `ballList` and pulls it to the landing point (or the launcher), then hides it.
     void toplariCekStart(std::vector<ballScript*> ballList, Vec2 ballshitposition, bool collusion, Vec2 mainPosition);
+    /// toplariCekStart for one ball the floor collected: it slides to `landing` and hides.
+    void gatherLandedBall(ballScript* ball, Vec2 landing);
     /// Plays the main ball's glow; the count has no effect.
     void mainBallGlowEffect(int donguSayisi);
 
-    // Power-up pieces the field relies on.
+    // Power-ups. Each pays from the stock first and coins second, then holds every power-up back for
+    // 0.5 s; a refused one changes nothing and says why.
+    /// Clears the bottom row with a line across it (between volleys).
+    PowerUpRefusal alttanSil();
+    /// Turns up to two visible plain bricks into exploding bricks (between volleys).
+    PowerUpRefusal patlayantop();
+    /// Every ball of the next volley bounces off the floor once (between volleys).
+    PowerUpRefusal sekentop();
+    /// `plus` more balls for the next volley only (between volleys).
+    PowerUpRefusal moreBalls(int plus);
+    /// Takes the volley in flight back: the bricks get their start-of-volley health, the balls come home
+    /// and the field stays where it was.
+    PowerUpRefusal geriAl();
+    /// Starts the 0.5 s lock after a use.
+    void setAlttansilCooldown();
+    /// Shows every power-up button's stock, or its price when none is owned.
+    void showPowerUpStock();
     /// Adds `plus` balls to the coming volley only.
     void addBallsDirectly(int plus);
     void moreBallsGecici(int plus);
@@ -203,12 +224,14 @@ public:
     GameView view();
     BreakEffects effects();
     RowBuilder rows();
+    PowerUpActions powerUps();
 
 private:
     void createPoint(Node* gelenBox);
     Routine deactivateAfter(NodeRef obj, float seconds);
 
     LevelState state_ = LevelState::Starting;
+    RoutineId lock_ = 0;
     bool testState_ = false;  // started without the remote configuration: no rows, nothing to win
 };
 

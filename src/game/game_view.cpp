@@ -10,6 +10,7 @@
 #include "engine/gfx/slider.hpp"
 #include "engine/gfx/text.hpp"
 #include "field/boxes_script.hpp"
+#include "field/power_up_button.hpp"
 #include "game/game_controller.hpp"
 #include "screens/level_unavailable_panel.hpp"
 #include "services/stored_progress.hpp"
@@ -23,6 +24,14 @@ constexpr float kWarningBelow = -4.0f;  // one slide before the loss line
 
 void GameView::showScore(int score) const {
     if (game_.pointTextUI) game_.pointTextUI->setText(std::to_string(score));
+}
+
+void GameView::showTakeBackStock(int stock, int price) const {
+    if (!game_.geriAlButton) return;
+    if (auto* b = game_.geriAlButton->node()->getComponent<PowerUpButton>()) {
+        b->setPrice(price);
+        b->showStock(stock);
+    }
 }
 
 void GameView::showBestLine(int line) const {

@@ -18,6 +18,8 @@ public:
 
     /// The score in play.
     void showScore(int score) const;
+    /// The take-back button's stock, or its price when none is owned.
+    void showTakeBackStock(int stock, int price) const;
     /// The endless mode's best line and current line.
     void showBestLine(int line) const;
     void showCurrentLine(int line) const;

@@ -6,6 +6,7 @@
 #include "engine/core/prefs.hpp"
 #include "game/game_controller.hpp"
 #include "services/ads_hooks.hpp"
+#include "services/pref_keys.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -20,20 +21,20 @@ void InterstitialPacing::showUnlessRewarded() const {
 void InterstitialPacing::afterLevelChange() const {
     try {
         Prefs& p = game_.prefs();
-        if (p.getInt("RemoveAds") != 0) return;
+        if (p.getInt(key::removeAds) != 0) return;
         const int level = StoredProgress::unlockedLevels(p);
         if (level <= 5) return;
         if (level >= 25) {
             showUnlessRewarded();
             return;
         }
-        if (p.getInt("reklamcikar") == 0) {
-            p.setInt("reklamcikar", 1);
+        if (p.getInt(key::reklamcikar) == 0) {
+            p.setInt(key::reklamcikar, 1);
         } else if (game_.isRVWatched) {
             game_.isRVWatched = false;  // the flag stays armed: the next change shows one
         } else {
             adsShowInterstitial();
-            p.setInt("reklamcikar", 0);
+            p.setInt(key::reklamcikar, 0);
         }
     } catch (const std::exception& e) {
         logWarning("interstitial decision failed: {}", e.what());
@@ -41,7 +42,7 @@ void InterstitialPacing::afterLevelChange() const {
 }
 
 void InterstitialPacing::afterEndlessRestart() const {
-    if (game_.prefs().getInt("RemoveAds") != 0)
+    if (game_.prefs().getInt(key::removeAds) != 0)
         game_.isRVWatched = false;
     else
         showUnlessRewarded();

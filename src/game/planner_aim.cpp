@@ -26,7 +26,9 @@ constexpr float kDangerBelow = -3.5f;  // cells at -3.822 and below are lost wit
 constexpr double kDangerWeight = 8;    // ...so their bricks come first: endless runs last far longer
 
 double scoreShot(PhysicsSystem& physics, Vec2 origin, Vec2 direction, float radius, int balls) {
-    std::vector<std::pair<boxScript*, int>> contacts;
+    // Kept between calls: an aim scores every shot of the spread.
+    thread_local std::vector<std::pair<boxScript*, int>> contacts;
+    contacts.clear();
     Vec2 p = origin;
     Vec2 d = direction.normalized();
     for (int bounce = 0; bounce < PlannerAim::kMaxBounces; ++bounce) {

@@ -8,7 +8,6 @@
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/canvas.hpp"
 #include "engine/gfx/dim_background.hpp"
-#include "engine/gfx/grey_until_wired.hpp"
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/mixer.hpp"
 #include "engine/gfx/slider.hpp"
@@ -84,38 +83,6 @@ void buildProgressBar(Node* parent, GameController* gc, setCamera* fit) {
         gc->kapalistars[static_cast<size_t>(k)] = off;
         gc->acikstars[static_cast<size_t>(k)] = on;
     }
-}
-
-Node* buildPowerUps(Node* parent, GameController* gc, setCamera* fit) {
-    Node* bar = ui::rect(parent, "Powerups", {1040, 210}, {0, kBarY}, kBottom);
-    fit->powerUps = bar;
-    struct Slot {
-        const char* name;
-        const char* icon;
-        Color color;
-        const char* price;
-    };
-    // Prices as the power-up bar shows them; its actions come with the power-up bar itself.
-    const Slot slots[5] = {{"alttanSil", "arrow", palette::kRed, "100"},
-                           {"alttanSil2", "arrow", palette::kRed, "100"},
-                           {"patlayanTop", "bomb", palette::kOrange, "75"},
-                           {"sekenTop", "bounce", palette::kCyan, "75"},
-                           {"moreBalls", "plus", palette::kLime, "150"}};
-    for (int i = 0; i < 5; ++i) {
-        Node* b = ui::rect(bar, slots[i].name, {184, 196}, {-416.0f + 208.0f * static_cast<float>(i), 0});
-        ui::image(b, "panel", palette::kPanel);
-        ui::image(ui::rect(b, "edge", {184, 196}), "panel", palette::kPanelEdge.withAlpha(0.0f))->raycastTarget = false;
-        ui::image(ui::rect(b, "icon", {96, 96}, {0, 30}), slots[i].icon, slots[i].color)->raycastTarget = false;
-        Node* price = ui::rect(b, "price", {140, 52}, {0, -58});
-        ui::image(price, "pill", palette::kNightDeep)->raycastTarget = false;
-        ui::image(ui::rect(price, "coin", {34, 34}, {-38, 0}), "coin", palette::kGold)->raycastTarget = false;
-        ui::label(ui::rect(price, "value", {80, 44}, {18, 0}), slots[i].price, 30, palette::kText);
-        // Grey and inert until the power-up's action is wired to it.
-        GreyUntilWired::apply(b->addComponent<Button>());
-    }
-    bar->setActive(false);
-    gc->Powerups = bar;
-    return bar;
 }
 
 // The end panels' buttons: the same handlers as the pause screen's.
@@ -385,8 +352,6 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     });
     getBalls->addComponent<AdButtonController>()->adButtons = {NodeRef(getBalls)};
     gc->getBallsWithAd = getBalls;
-    gc->geriAlButton = ui::iconButton(buttons, "geriAlButton", "rewind", 96, {440, 0}, {0.5f, 0.5f});
-    GreyUntilWired::apply(gc->geriAlButton);
     Node* inFlight = ui::rect(canvasNode, "inFlightPanel", {1040, 210}, {0, kBarY}, kBottom);
     gc->downButton = ui::wordButton(inFlight, "downButton", "RECALL", {320, 110}, {0, 0}, palette::kPanelEdge);
     gc->downButton->onClick.add([] {
@@ -394,7 +359,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     });
     inFlight->setActive(false);
     fit->inFlightPanel = inFlight;
-    buildPowerUps(canvasNode, gc, fit);
+    buildPowerUpBar(canvasNode, parts, fit, kBarY);
 
     // Danger warning over the floor line, praise texts, the speed-up badge.
     Node* warning = ui::rect(canvasNode, "warning", {1040, 70}, {0, 560}, kBottom);
@@ -420,6 +385,7 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     speed->setActive(false);
     igs->speedUpGO = speed;
     fit->speedUpBadge = speed;
+    buildTakeBack(buttons, canvasNode, gc, igs);
 
     auto* wl = canvasNode->addComponent<WinLoseMenuScript>();
     auto* screenSound = canvasNode->addComponent<AudioSource>();

@@ -15,6 +15,8 @@ class ShootSc;
 class Aiming;
 class bottomwallSc;
 class AudioSource;
+class setCamera;
+class InGameScript;
 
 /// Sorting orders of the world sprites, back to front.
 namespace layer_order {
@@ -85,5 +87,10 @@ void buildFieldTemplates(World& world, GameSceneParts& parts);
 void buildPlayField(World& world, Scene& scene, GameSceneParts& parts);
 /// The screen interface: panels, labels, progress bar, stars, buttons, win and lose screens.
 void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts);
+/// The power-up bar with its five buttons under `canvas`, `y` above its bottom; its controller, the little ball and
+/// the swap's fire.
+void buildPowerUpBar(Node* canvas, GameSceneParts& parts, setCamera* fit, float y);
+/// The take-back button with its price in `buttons`, and its badge under `canvas`.
+void buildTakeBack(Node* buttons, Node* canvas, GameController* gc, InGameScript* igs);
 
 }  // namespace nv

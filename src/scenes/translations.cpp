@@ -46,6 +46,7 @@ const std::map<std::string, std::vector<std::string>>& table() {
         {"BEST", {"EN İYİ"}},
         {"LINE", {"SIRA"}},
         {"SPEED UP", {"HIZLANDI"}},
+        {"TAKE BACK", {"GERİ AL"}},
         {"DANGER", {"TEHLİKE"}},
         {"RECALL", {"TOPLA"}},
         {"+50 BALLS", {"+50 TOP"}},

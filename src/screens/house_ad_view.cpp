@@ -10,6 +10,7 @@
 #include "sdk/house_ad_screen.hpp"
 #include "sdk/local_ad_mediation.hpp"
 #include "sdk/local_consent.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 
@@ -49,7 +50,7 @@ void HouseAdView::update() {
     }
     if (Node* banner = bannerRoot.get()) {
         // Bought ad removal takes the banner away at once, not at the next start.
-        const bool shown = mediation && mediation->bannerShown() && !ad && prefs().getInt("RemoveAds") == 0;
+        const bool shown = mediation && mediation->bannerShown() && !ad && prefs().getInt(key::removeAds) == 0;
         if (banner->activeSelf() != shown) banner->setActive(shown);
     }
 }

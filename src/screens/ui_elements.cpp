@@ -102,17 +102,17 @@ Routine UIElements::anim(NodeRef badge) {
     if (!b) co_return;
     b->setActive(true);
     const auto halfSecond = waitRealtime(kBadgeFade);
-    std::vector<Handle<Renderable>> pictures;
+    // The badge's pictures are found again after the wait rather than listed: a speed-up asks nothing of the
+    // heap, and a badge keeps its children.
     for (const auto& c : b->children())
-        if (auto* r = c->getComponent<Renderable>()) pictures.emplace_back(r);
-    for (auto& h : pictures)
-        if (Renderable* r = h.get()) {
+        if (auto* r = c->getComponent<Renderable>()) {
             r->color.a = 0;
             widget_tweens::fade(tweens(), r, 1, kBadgeFade);
         }
     co_await halfSecond;
-    for (auto& h : pictures)
-        if (Renderable* r = h.get()) widget_tweens::fade(tweens(), r, 0, kBadgeFade);
+    if (Node* again = badge.get())
+        for (const auto& c : again->children())
+            if (auto* r = c->getComponent<Renderable>()) widget_tweens::fade(tweens(), r, 0, kBadgeFade);
     co_await halfSecond;
     if (Node* again = badge.get()) again->setActive(false);
 }

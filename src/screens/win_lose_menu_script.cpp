@@ -11,6 +11,7 @@
 #include "engine/gfx/image.hpp"
 #include "engine/gfx/text.hpp"
 #include "services/ads_hooks.hpp"
+#include "services/pref_keys.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -62,7 +63,7 @@ void WinLoseMenuScript::win(int starcount) {
         reviewRequested = true;
         startRoutine(RequestRewievs());
         adsMarkShowingAd();
-        logInfo("review ={}", p.getInt("review"));
+        logInfo("review ={}", p.getInt(key::review));
     }
 }
 

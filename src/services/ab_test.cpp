@@ -8,6 +8,7 @@
 #include "engine/core/world.hpp"
 #include "sdk/installations_sdk.hpp"
 #include "sdk/remote_config_sdk.hpp"
+#include "services/analytics_event_names.hpp"
 #include "services/remote_fetch_listener.hpp"
 #include "services/sdk_guard.hpp"
 
@@ -18,9 +19,9 @@ ABTest::ABTest(const ABTest& o)
 
 const std::map<std::string, std::string>& ABTest::defaults() {
     static const std::map<std::string, std::string> values{
-        {"isGift", "no"},
-        {"LevelType", "Type1"},
-        {"showInteristitialAfterRewardedAd", "dontshow"},
+        {remote::isGift, "no"},
+        {remote::levelType, "Type1"},
+        {remote::showInterstitialAfterRewardedAd, "dontshow"},
     };
     return values;
 }
@@ -62,7 +63,7 @@ void ABTest::FetchComplete() {
 
 void ABTest::setRemoteConfigValues() {
     guardedSdkCall("Reading a remote configuration value",
-                   [&] { fetchResult1 = remote_->getString("showInteristitialAfterRewardedAd"); });
+                   [&] { fetchResult1 = remote_->getString(remote::showInterstitialAfterRewardedAd); });
     if (node() && node()->world())
         if (auto* listener = node()->world()->findObjectOfType<RemoteFetchListener>()) listener->onFetch();
     if (fetchText) fetchText(fetchResult1 + " " + fetchResult2);

@@ -14,6 +14,7 @@
 #include "services/ad_button_controller.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/app_open_ad_manager.hpp"
+#include "services/pref_keys.hpp"
 #include "services/reward_payers.hpp"
 #include "services/sdk_guard.hpp"
 
@@ -32,7 +33,7 @@ void AdManager::awake() {
 void AdManager::start() {
     started_ = true;
     if (network) guardedSdkCall("ad network start", [&] { network->initialize(); });
-    if (prefs().getInt("RemoveAds") == 0 && AppOpenAdManager::instance) AppOpenAdManager::instance->LoadAppOpenAd();
+    if (prefs().getInt(key::removeAds) == 0 && AppOpenAdManager::instance) AppOpenAdManager::instance->LoadAppOpenAd();
     if (!mediation) return;
     guardedSdkCall("ads start", [&] {
         mediation->rewardedAvailabilityChanged = [this](bool available) {
@@ -48,7 +49,7 @@ void AdManager::start() {
         mediation->init(appKey);
         isRewardedAdReady = mediation->isRewardedVideoAvailable();
     });
-    if (prefs().getInt("RemoveAds") == 0) LoadMediationInteristitial();
+    if (prefs().getInt(key::removeAds) == 0) LoadMediationInteristitial();
     adButtonFunctionAll();
 }
 
@@ -108,7 +109,7 @@ void AdManager::hideBanner() {
 }
 
 void AdManager::showBanner() {
-    if (mediation && prefs().getInt("RemoveAds") == 0)
+    if (mediation && prefs().getInt(key::removeAds) == 0)
         guardedSdkCall("banner show", [&] { mediation->displayBanner(); });
 }
 
@@ -145,7 +146,7 @@ void AdManager::giveReward(bool completed) {
 }
 
 void AdManager::payCoins(int count, bool inGame) {
-    if (!RewardPayers::grantCoins(count)) prefs().setInt("coin", prefs().getInt("coin") + count);
+    if (!RewardPayers::grantCoins(count)) prefs().setInt(key::coin, prefs().getInt(key::coin) + count);
     if (Node* b = interactableButton.get()) inGame ? dimInGame(b) : dimInMenu(b);
 }
 
@@ -165,12 +166,12 @@ void AdManager::dimInMenu(Node* button) {
 void AdManager::storeCoinCooldown() {
     const DateTime end = world().clock.now().addMinutes(kCoinCooldownMinutes);
     Prefs& p = prefs();
-    p.setInt("year", end.year);
-    p.setInt("month", end.month);
-    p.setInt("day", end.day);
-    p.setInt("hour", end.hour);
-    p.setInt("minute", end.minute);
-    p.setInt("second", end.second);
+    p.setInt(key::cooldown("year", key::cooldownAdCoins), end.year);
+    p.setInt(key::cooldown("month", key::cooldownAdCoins), end.month);
+    p.setInt(key::cooldown("day", key::cooldownAdCoins), end.day);
+    p.setInt(key::cooldown("hour", key::cooldownAdCoins), end.hour);
+    p.setInt(key::cooldown("minute", key::cooldownAdCoins), end.minute);
+    p.setInt(key::cooldown("second", key::cooldownAdCoins), end.second);
 }
 
 }  // namespace nv

@@ -8,6 +8,7 @@
 #include "engine/core/log.hpp"
 #include "sdk/analytics_sdk.hpp"
 #include "sdk/usage_analytics_sdk.hpp"
+#include "services/analytics_event_names.hpp"
 #include "services/sdk_guard.hpp"
 
 namespace nv {
@@ -17,7 +18,7 @@ void analyticsEvents::logEvent(const std::string& eventName) {
 }
 
 void analyticsEvents::logEvent_LevelMode() {
-    logEvent("LevelMode");
+    logEvent(event::levelMode);
     logInfo("level mode");
 }
 
@@ -25,7 +26,7 @@ void analyticsEvents::sendLevelEvent(const char* name, int activeLevel) {
     guardedSdkCall(fmt::format("Usage analytics event \"{}\"", name), [&] {
         // Widened first: the number shown must not overflow at the integer's end.
         const int shown = static_cast<int>(std::min<long long>(activeLevel + 1LL, std::numeric_limits<int>::max()));
-        usage_->customEvent(name, {{"level_index", shown}});
+        usage_->customEvent(name, {{event::levelIndexParameter, shown}});
     });
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/scene_instance.hpp"
+#include "services/analytics_event_names.hpp"
 
 namespace nv {
 
@@ -21,46 +22,46 @@ public:
     void logEvent(const std::string& eventName);
 
     /// "getCoin_Ad": coins asked for a video.
-    void logEvent_getCoin_ad() { logEvent("getCoin_Ad"); }
+    void logEvent_getCoin_ad() { logEvent(event::getCoinAd); }
     /// "getCoin_Free": the free coins taken.
-    void logEvent_getCoin_free() { logEvent("getCoin_Free"); }
+    void logEvent_getCoin_free() { logEvent(event::getCoinFree); }
     /// "addMoreballsWithAd": more balls asked for a video.
-    void logEvent_AddMoreBalls_Ad() { logEvent("addMoreballsWithAd"); }
+    void logEvent_AddMoreBalls_Ad() { logEvent(event::addMoreBallsWithAd); }
     /// "MoreBalls_Free".
-    void logEvent_MoreBalls_Free() { logEvent("MoreBalls_Free"); }
+    void logEvent_MoreBalls_Free() { logEvent(event::moreBallsFree); }
     /// "AlttanSil": the clear-the-bottom-rows power-up ran.
-    void logEvent_AlttanSil() { logEvent("AlttanSil"); }
+    void logEvent_AlttanSil() { logEvent(event::alttanSil); }
     /// "PatlayanTop": the exploding-ball power-up started.
-    void logEvent_PatlayanTop() { logEvent("PatlayanTop"); }
+    void logEvent_PatlayanTop() { logEvent(event::patlayanTop); }
     /// "SekenTop".
-    void logEvent_SekenTop() { logEvent("SekenTop"); }
+    void logEvent_SekenTop() { logEvent(event::sekenTop); }
     /// "10thCark": a wheel spin paid with stars started.
-    void logEvent_10thCark() { logEvent("10thCark"); }
+    void logEvent_10thCark() { logEvent(event::tenthCark); }
     /// "10thCark_Ad".
-    void logEvent_10thCark_Ad() { logEvent("10thCark_Ad"); }
+    void logEvent_10thCark_Ad() { logEvent(event::tenthCarkAd); }
     /// "DailyCark".
-    void logEvent_DailyCark() { logEvent("DailyCark"); }
+    void logEvent_DailyCark() { logEvent(event::dailyCark); }
     /// "DailyCark_Ad": a wheel spin asked for a video.
-    void logEvent_DailyCark_Ad() { logEvent("DailyCark_Ad"); }
+    void logEvent_DailyCark_Ad() { logEvent(event::dailyCarkAd); }
     /// "GetGift": the mystery gift screen opened on its own.
-    void logEvent_GetGift() { logEvent("GetGift"); }
+    void logEvent_GetGift() { logEvent(event::getGift); }
     /// "GetGift_Ad": three more gift keys given after a video.
-    void logEvent_GetGift_Ad() { logEvent("GetGift_Ad"); }
+    void logEvent_GetGift_Ad() { logEvent(event::getGiftAd); }
     /// "RollForBall_100": a 100-coin ball roll paid.
-    void logEvent_RollForBall_100() { logEvent("RollForBall_100"); }
+    void logEvent_RollForBall_100() { logEvent(event::rollForBall100); }
     /// "RollForBall_250": a 250-coin ball roll paid.
-    void logEvent_RollForBall_250() { logEvent("RollForBall_250"); }
+    void logEvent_RollForBall_250() { logEvent(event::rollForBall250); }
     /// "RollForBall_500": a 500-coin ball roll paid.
-    void logEvent_RollForBall_500() { logEvent("RollForBall_500"); }
+    void logEvent_RollForBall_500() { logEvent(event::rollForBall500); }
     /// "UnlimitedMode": the game scene opened for the endless mode.
-    void logEvent_UnlimitedMode() { logEvent("UnlimitedMode"); }
+    void logEvent_UnlimitedMode() { logEvent(event::unlimitedMode); }
     /// "LevelMode": the game scene opened for a level; also logs "level mode".
     void logEvent_LevelMode();
 
     /// Usage event "level_start" with "level_index" = `activeLevel` + 1, the number the player sees.
-    void logLevelStart(int activeLevel) { sendLevelEvent("level_start", activeLevel); }
+    void logLevelStart(int activeLevel) { sendLevelEvent(event::levelStart, activeLevel); }
     /// Usage event "level_complete" with "level_index" = `activeLevel` + 1.
-    void logLevelComplete(int activeLevel) { sendLevelEvent("level_complete", activeLevel); }
+    void logLevelComplete(int activeLevel) { sendLevelEvent(event::levelComplete, activeLevel); }
 
 private:
     void sendLevelEvent(const char* name, int activeLevel);

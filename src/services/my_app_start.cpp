@@ -3,6 +3,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
 #include "sdk/ad_mediation_sdk.hpp"
+#include "services/pref_keys.hpp"
 #include "services/sdk_guard.hpp"
 
 namespace nv {
@@ -19,7 +20,7 @@ void MyAppStart::start() {
             isBannerLoaded = false;
         };
     });
-    if (prefs().getInt("RemoveAds") == 0) loadBanner();
+    if (prefs().getInt(key::removeAds) == 0) loadBanner();
 }
 
 void MyAppStart::onDestroy() {

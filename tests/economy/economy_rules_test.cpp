@@ -276,9 +276,11 @@ TEST_F(Roll, ThreeLockedSkinsAndExactlyTheCost) {
     for (int s = 6; s < 9; ++s) won += app->prefs().getInt(key::buyBall(s));
     EXPECT_EQ(won, 1);
     EXPECT_EQ(app->prefs().getInt(key::buyABall), 1);
-    for (int s = 6; s < 9; ++s)
-        if (app->prefs().getInt(key::buyBall(s)) == 1)
+    for (int s = 6; s < 9; ++s) {
+        if (app->prefs().getInt(key::buyBall(s)) == 1) {
             EXPECT_TRUE(shop->ballsImage[static_cast<size_t>(s)]->getComponent<Button>()->interactable());
+        }
+    }
 }
 
 TEST_F(Roll, OneLockedSkinIsGrantedAtOnce) {

@@ -189,6 +189,37 @@ TEST_F(PhysicsComponents, CallbackThatHidesTheBrickStopsItsLaterContacts) {
     EXPECT_EQ(brick->getComponent<Listener>()->heard.size(), 1u);
 }
 
+// On a hit, removes the behaviour listed after it and adds a new listener.
+class Rearranger : public BehaviourOf<Rearranger> {
+public:
+    Behaviour* victim = nullptr;
+    Rigidbody2D* otherBody = nullptr;
+    void onCollisionEnter(const Collision& c) override {
+        otherBody = c.rigidbody;
+        if (!victim) return;
+        world().destroyImmediate(victim);
+        victim = nullptr;
+        node()->addComponent<Listener>();
+    }
+};
+
+TEST_F(PhysicsComponents, ACallbackRemovingOrAddingBehavioursOfItsNodeIsSafe) {
+    Node* b = ball(root(), {0, 0}, 1);
+    Node* brick = root()->createChild("brick");
+    brick->setLocalPosition({0, 10});
+    brick->addComponent<BoxCollider2D>(Vec2{10, 2});
+    auto* first = brick->addComponent<Rearranger>();
+    first->victim = brick->addComponent<Listener>();
+    b->getComponent<Rigidbody2D>()->setVelocity({0, kSpeed});
+    steps(3);
+    EXPECT_EQ(first->otherBody, b->getComponent<Rigidbody2D>());
+    // The removed listener heard nothing; the one added during the call hears only later contacts.
+    const auto listeners = brick->getComponents<Listener>();
+    ASSERT_EQ(listeners.size(), 1u);
+    EXPECT_TRUE(listeners[0]->heard.empty());
+    EXPECT_EQ(b->getComponent<Listener>()->heard.size(), 1u);
+}
+
 TEST_F(PhysicsComponents, DestroyedNodesLeaveNoDanglingContacts) {
     Node* b = ball(root(), {0, 0}, 1);
     Node* brick = box(root(), {0, 3}, {10, 2});

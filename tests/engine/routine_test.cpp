@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/world.hpp"
 #include "test_world.hpp"
 
@@ -205,6 +206,47 @@ TEST(Routines, AWaitObjectCanBeAwaitedManyTimes) {
     host->startRoutine(reusesWait(&p));
     w->step(90);
     EXPECT_EQ(p.steps, 3);
+}
+
+// One condition object, kept in the frame and awaited again each time it holds.
+Routine reusesCondition(World* w, Probe* p) {
+    auto everyTenth = until([w] { return w->time.frameCount % 10 == 0; });
+    for (int i = 0; i < 3; ++i) {
+        co_await everyTenth;
+        p->resumedAt = w->time.frameCount;
+        ++p->steps;
+        co_await nextFrame();
+    }
+}
+
+TEST(Routines, AConditionObjectCanBeAwaitedManyTimes) {
+    auto w = test::makeWorld();
+    auto* host = w->createNode("host")->addComponent<Host>();
+    Probe p;
+    w->step(1);
+    host->startRoutine(reusesCondition(w.get(), &p));
+    w->step(35);
+    EXPECT_EQ(p.steps, 3);
+    EXPECT_EQ(p.resumedAt, 30u);
+}
+
+TEST(Routines, EndedRoutinesGiveTheirFramesBackAndTheirRecordsAreReused) {
+    auto w = test::makeWorld();
+    auto* host = w->createNode("host")->addComponent<Host>();
+    std::vector<Probe> probes(10);
+    for (Probe& p : probes) host->startRoutine(waitOnce(w.get(), &p, 0.1f, false));
+    w->step(10);
+    for (const Probe& p : probes) EXPECT_TRUE(p.finished);
+    // Once ended, only the records remain, kept for the next routines.
+    const size_t inUse = BlockPool::stats().inUse;
+    const size_t spare = w->routines().spareCount();
+    EXPECT_GE(spare, probes.size());
+    for (Probe& p : probes) host->startRoutine(waitOnce(w.get(), &p, 0.1f, false));
+    EXPECT_EQ(w->routines().spareCount(), spare - probes.size());
+    EXPECT_EQ(BlockPool::stats().inUse, inUse + probes.size()) << "one frame each, no new record";
+    w->step(10);
+    EXPECT_EQ(BlockPool::stats().inUse, inUse);
+    EXPECT_EQ(w->routines().spareCount(), spare);
 }
 
 // Starts its routine from update() on a chosen frame, as game code does.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
@@ -669,6 +670,22 @@ TEST_F(Tweens, HandlesOfFinishedOrEmptyTweensDoNothing) {
     world->step(100);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(x(), 1);
+}
+
+TEST_F(Tweens, EndedTweensAndSequencesGiveTheirBlocksBack) {
+    const size_t inUse = BlockPool::stats().inUse;
+    Node* other = world->createNode("other");
+    for (int i = 0; i < 20; ++i) {
+        tweens().moveX(node, static_cast<float>(i), 0.1f).onComplete([n = NodeRef(node), big = std::array<int, 30>{}] {
+            (void)n;
+            (void)big;
+        });
+        tweens().sequence(other).append(tweens().scaleUniform(other, 2, 0.05f)).appendCallback([] {});
+    }
+    EXPECT_GT(BlockPool::stats().inUse, inUse);
+    world->step(30);
+    EXPECT_EQ(tweens().activeCount(), 0u);
+    EXPECT_EQ(BlockPool::stats().inUse, inUse);
 }
 
 TEST_F(Tweens, PausedTweensHoldStill) {

@@ -101,6 +101,8 @@ TEST_F(Launcher, TheCountdownBallLooksLikeTheMainBallAndNeitherLaunchesNorAims) 
         EXPECT_EQ(countdown->child(1)->activeSelf(), bouncing);
         EXPECT_NEAR(countdown->position().x, main->position().x, 1e-4f);
         EXPECT_NEAR(countdown->position().y, main->position().y, 1e-4f);
+        EXPECT_EQ(countdown->getComponentInChildren<Text>(true)->text(), "x3");
+        const NodeRef seen(countdown);
         EXPECT_EQ(ShootSc::instance, shoot);
         EXPECT_EQ(Aiming::instance, aim);
         for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
@@ -108,6 +110,7 @@ TEST_F(Launcher, TheCountdownBallLooksLikeTheMainBallAndNeitherLaunchesNorAims) 
         for (Node* b : flying()) throwBall(b, {0, -4.0f}, {0, -240});
         ASSERT_TRUE(stepUntil([&] { return volleyOver(); }, 120));
         EXPECT_EQ(shoot->fakeBall.get(), nullptr);
+        EXPECT_TRUE(!seen || !seen->activeInHierarchy()) << "no countdown ball stays in sight after its volley";
         EXPECT_EQ(ShootSc::instance, shoot) << "the countdown ball's end leaves the launcher in place";
         EXPECT_EQ(Aiming::instance, aim);
     }

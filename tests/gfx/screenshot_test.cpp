@@ -86,7 +86,9 @@ TEST(HeadlessScreenshot, AFailedWriteIsReportedAndLeavesNoPartFile) {
     s.world.step();
     const std::string missingFolder = outputPath("no such folder") + "/shot.png";
     EXPECT_FALSE(saveScreenshot(s.world, missingFolder, 64, 64));
-    if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(saveScreenshot(s.world, "/dev/full", 64, 64));
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(saveScreenshot(s.world, "/dev/full", 64, 64));
+    }
     // Rows too wide for SDL to address: refused before any allocation, in every build.
     EXPECT_FALSE(saveScreenshot(s.world, outputPath("too_large.png"), 1 << 30, 1))
         << "a picture that cannot be made is not written";

@@ -57,7 +57,7 @@ void Behaviour::stopAllRoutines() {
     if (node_ && node_->world()) world().routines().stopAll(this);
 }
 
-void Behaviour::invokeAfter(float delay, std::function<void()> fn) {
+void Behaviour::invokeAfter(float delay, SmallFunction<void()> fn) {
     if (!node_ || !node_->world()) return;
     world().routines().invoke(this, world().time.time + delay, std::move(fn));
 }

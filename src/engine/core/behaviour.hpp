@@ -11,6 +11,7 @@ namespace nv {
 
 class Node;
 class World;
+class Renderable;
 class Collider2D;
 class Rigidbody2D;
 struct Time;
@@ -32,7 +33,7 @@ struct Collision {
 
 class Behaviour {
 public:
-    Behaviour() = default;
+    Behaviour() : serial_(nextSerial()) {}
     virtual ~Behaviour();
     Behaviour& operator=(const Behaviour&) = delete;
 
@@ -40,6 +41,10 @@ public:
     virtual std::unique_ptr<Behaviour> clone() const = 0;
 
     Node* node() const { return node_; }
+    /// A number no other behaviour made in this run has: tells a new behaviour from one that was at its address.
+    uint64_t serial() const { return serial_; }
+    /// True for the components the renderer draws, so it finds them each frame without a cast.
+    bool drawn() const { return drawn_; }
     /// The world of the node; only valid while attached.
     World& world() const;
     bool enabled() const { return enabled_; }
@@ -68,7 +73,7 @@ public:
     /// Ends every routine of this behaviour (not the invokeAfter calls).
     void stopAllRoutines();
     /// Calls fn after `delay` seconds of game time, even if stopAllRoutines runs; cancelled when the node dies.
-    void invokeAfter(float delay, std::function<void()> fn);
+    void invokeAfter(float delay, SmallFunction<void()> fn);
     /// Cancels the pending invokeAfter calls of this behaviour.
     void cancelInvokes();
 
@@ -84,11 +89,12 @@ public:
     T* getComponent() const;
 
 protected:
-    Behaviour(const Behaviour& o) : enabled_(o.enabled_) {}
+    Behaviour(const Behaviour& o) : enabled_(o.enabled_), drawn_(o.drawn_), serial_(nextSerial()) {}
 
 private:
     friend class Node;
     friend class World;
+    friend class Renderable;  // marks itself drawn
     // Set by SceneInstance: the engine claims the instance just before awake() and releases it
     // just after onDestroy().
     virtual void claimInstance() {}
@@ -97,13 +103,19 @@ private:
     void wake();
     /// onDestroy() when it woke, then the instance let go.
     void destroyed();
+    static uint64_t nextSerial() {
+        static uint64_t next = 0;
+        return ++next;
+    }
 
     Node* node_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable ran without a matching onDisable
+    bool drawn_ = false;          // a Renderable
     int32_t worldIndex_ = -1;     // slot in the world's behaviour list
+    uint64_t serial_;
 };
 
 /// Base for concrete behaviours: supplies clone() through the copy constructor.

@@ -40,6 +40,7 @@ void Collider2D::setMaterial(float bounciness, float friction) {
 }
 
 Rigidbody2D* Collider2D::attachedRigidbody() const {
+    if (system_) return body_;
     Rigidbody2D* rb = node() ? node()->getComponent<Rigidbody2D>() : nullptr;
     return rb && !rb->id().isNull() ? rb : nullptr;
 }

@@ -46,6 +46,7 @@ protected:
 private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;
+    Rigidbody2D* body_ = nullptr;  // while registered: the node's body it is on, found once, not per contact
     ColliderId id_{};
     int slot_ = -1;  // index in the system's list
     ColliderTransform lastPlacement_{};

@@ -206,6 +206,7 @@ Behaviour* Node::addBehaviour(std::unique_ptr<Behaviour> b) {
     Behaviour* raw = b.get();
     raw->node_ = this;
     behaviours_.push_back(std::move(b));
+    ++behavioursVersion_;
     if (world_) {
         world_->registerBehaviour(raw);
         if (activeInHierarchy_) {
@@ -239,7 +240,10 @@ void Node::removeBehaviourNow(Behaviour* b) {
     }
     // Find again: onDestroy may have added behaviours and moved the vector.
     it = std::find_if(behaviours_.begin(), behaviours_.end(), [b](const auto& p) { return p.get() == b; });
-    if (it != behaviours_.end()) behaviours_.erase(it);
+    if (it != behaviours_.end()) {
+        behaviours_.erase(it);
+        ++behavioursVersion_;
+    }
 }
 
 Affine Node::localMatrix() const {

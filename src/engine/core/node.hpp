@@ -114,6 +114,8 @@ public:
     T* getComponentInParent() const;
     const std::vector<std::unique_ptr<Behaviour>>& behaviours() const { return behaviours_; }
     bool hasBehaviour(const Behaviour* b) const;
+    /// Changes whenever a behaviour is added or removed, so a caller walking the list can tell it is unchanged.
+    uint32_t behavioursVersion() const { return behavioursVersion_; }
 
 private:
     friend class World;
@@ -140,6 +142,7 @@ private:
     bool sceneLoaded_ = false;  // set on a scene's root while the scene is loaded
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
+    uint32_t behavioursVersion_ = 0;
 };
 
 }  // namespace nv

@@ -30,23 +30,6 @@ PhysicsGrid::PhysicsGrid(Rect bounds, float cellSize) {
     cells_.resize(static_cast<size_t>(nx_) * ny_);
 }
 
-int PhysicsGrid::cellX(float x) const {
-    // Truncation is floor here: everything below 1 lands on cell 0 anyway, and so do NaNs.
-    const float c = (x - origin_.x) * invCell_;
-    if (!(c > 0)) return 0;
-    return c >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(c);
-}
-
-int PhysicsGrid::cellY(float y) const {
-    const float c = (y - origin_.y) * invCell_;
-    if (!(c > 0)) return 0;
-    return c >= static_cast<float>(ny_ - 1) ? ny_ - 1 : static_cast<int>(c);
-}
-
-PhysicsGrid::CellRange PhysicsGrid::rangeOf(const Aabb& box) const {
-    return {cellX(box.min.x), cellY(box.min.y), cellX(box.max.x), cellY(box.max.y)};
-}
-
 void PhysicsGrid::insert(uint32_t id, CellRange range) {
     for (int y = range.y0; y <= range.y1; ++y)
         for (int x = range.x0; x <= range.x1; ++x) cells_[static_cast<size_t>(y) * nx_ + x].push_back(id);

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/physics_shape.hpp"
 
 namespace nv {
@@ -22,7 +23,9 @@ public:
     PhysicsGrid(Rect bounds, float cellSize);
 
     /// The cells that `box` touches; never empty.
-    CellRange rangeOf(const Aabb& box) const;
+    CellRange rangeOf(const Aabb& box) const {
+        return {cellX(box.min.x), cellY(box.min.y), cellX(box.max.x), cellY(box.max.y)};
+    }
     /// Lists `id` in every cell of `range`.
     void insert(uint32_t id, CellRange range);
     /// Takes `id` out of every cell of `range`.
@@ -43,14 +46,24 @@ public:
     float cellSize() const { return cell_; }
 
 private:
-    int cellX(float x) const;
-    int cellY(float y) const;
+    // Truncation is floor here: everything below 1 lands on cell 0 anyway, and so do NaNs.
+    int cellX(float x) const {
+        const float c = (x - origin_.x) * invCell_;
+        if (!(c > 0)) return 0;
+        return c >= static_cast<float>(nx_ - 1) ? nx_ - 1 : static_cast<int>(c);
+    }
+    int cellY(float y) const {
+        const float c = (y - origin_.y) * invCell_;
+        if (!(c > 0)) return 0;
+        return c >= static_cast<float>(ny_ - 1) ? ny_ - 1 : static_cast<int>(c);
+    }
 
     Vec2 origin_{};
     float cell_ = 16;
     float invCell_ = 1.0f / 16;
     int nx_ = 1, ny_ = 1;
-    std::vector<std::vector<uint32_t>> cells_;
+    // A cell's list grows when a sliding brick first enters it: from the block pool, not the heap.
+    std::vector<std::vector<uint32_t, PoolAllocator<uint32_t>>> cells_;
 };
 
 }  // namespace nv

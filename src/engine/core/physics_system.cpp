@@ -11,6 +11,8 @@
 namespace nv {
 namespace {
 
+constexpr size_t kExpectedComponents = 2048;
+
 // Which world each system serves. A handful of entries at most (one per live
 // world); components find their system here when they are enabled.
 std::vector<std::pair<const World*, PhysicsSystem*>>& attached() {
@@ -48,6 +50,10 @@ struct ParentFrame {
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(World& world, const PhysicsWorldDef& def) : world_(world), solver_(def) {
+    // A volley registers a thousand balls: the lists start that large.
+    bodies_.reserve(kExpectedComponents);
+    colliders_.reserve(kExpectedComponents);
+    byIndex_.reserve(kExpectedComponents);
     auto& list = attached();
     if (std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first == &world; }))
         logError("physics: a second physics system for one world; components keep using the first");
@@ -62,6 +68,7 @@ PhysicsSystem::~PhysicsSystem() {
     }
     for (Collider2D* c : colliders_) {
         c->system_ = nullptr;
+        c->body_ = nullptr;
         c->id_ = {};
         c->slot_ = -1;
     }
@@ -132,6 +139,7 @@ void PhysicsSystem::remove(Collider2D& c) {
     colliders_[slot]->slot_ = c.slot_;
     colliders_.pop_back();
     c.system_ = nullptr;
+    c.body_ = nullptr;
     c.id_ = {};
     c.slot_ = -1;
 }
@@ -159,8 +167,9 @@ void PhysicsSystem::createCollider(Collider2D& c) {
         logWarning("physics: node '{}' is on layer {}, not 0..31; its collider uses layer 0", n->name, n->layer);
         def.layer = 0;
     }
-    const Rigidbody2D* rb = n->getComponent<Rigidbody2D>();
-    if (rb && rb->system_ == this) def.body = rb->body_;
+    Rigidbody2D* rb = n->getComponent<Rigidbody2D>();
+    c.body_ = rb && rb->system_ == this ? rb : nullptr;
+    if (c.body_) def.body = rb->body_;
     c.flying_ = !def.body.isNull() && rb->type_ == BodyType::Dynamic;
     def.transform = placementOf(*n);
     c.id_ = solver_.createCollider(def);
@@ -206,6 +215,9 @@ void PhysicsSystem::syncBeforeStep(float dt) {
         rb->lastPosition_ = p;
         rb->lastRotation_ = rot;
     }
+    // Balls share a parent and a scale: their world scale is worked out once, the same product each would get.
+    const Node* scaleParent = nullptr;
+    Vec3 scaleLocal{}, scaleWorld{};
     for (Collider2D* c : colliders_) {
         if (c->id_.isNull()) continue;
         const Node* n = c->node();
@@ -216,7 +228,12 @@ void PhysicsSystem::syncBeforeStep(float dt) {
         ColliderTransform t;
         if (c->flying_) {
             // A ball's circle follows its body; only its size comes from the node.
-            const Vec3 s = n->lossyScale();
+            if (n->parent() != scaleParent || !(n->localScale() == scaleLocal)) {
+                scaleParent = n->parent();
+                scaleLocal = n->localScale();
+                scaleWorld = n->lossyScale();
+            }
+            const Vec3 s = scaleWorld;
             t = c->lastPlacement_;
             t.scale = {s.x, s.y};
         } else {
@@ -260,36 +277,41 @@ void PhysicsSystem::dispatch() {
         Collider2D* a = component(e.colliderA);
         Collider2D* b = component(e.colliderB);
         if (!a || !b) continue;
-        callNode(a->node(), b, &e, true);
+        callNode(a->node(), b, e, true);
         a = component(e.colliderA);
         b = component(e.colliderB);
-        if (a && b) callNode(b->node(), a, &e, false);
+        if (a && b) callNode(b->node(), a, e, false);
     }
 }
 
-void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent* e, bool sideA) {
+void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent& e, bool sideA) {
     const NodeRef ref(node);
     const ColliderId otherId = other->id_;
-    // Listed first: a callback may add or remove behaviours of this node.
+    // One record for every behaviour of the node: they see it as const.
+    Collision col;
+    if (e.kind == ContactKind::CollisionEnter) {
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+        col.node = other->node();
+        col.point = e.point;
+        col.normal = sideA ? e.normal : -e.normal;
+        col.relativeVelocity = sideA ? e.relativeVelocity : -e.relativeVelocity;
+    }
+    // Listed first: a callback may add or remove behaviours of this node; only then is each one looked for.
     callees_.clear();
-    for (const auto& b : node->behaviours()) callees_.push_back(b.get());
+    for (const auto& b : node->behaviours()) callees_.emplace_back(b.get(), b->serial());
+    const uint32_t version = node->behavioursVersion();
     for (size_t i = 0; i < callees_.size(); ++i) {
-        Behaviour* b = callees_[i];
+        Behaviour* b = callees_[i].first;
         Node* n = ref.get();
         if (!n || component(otherId) != other) return;
-        if (!n->hasBehaviour(b) || !b->isActiveAndEnabled()) continue;
-        switch (e->kind) {
-            case ContactKind::CollisionEnter: {
-                Collision col;
-                col.collider = other;
-                col.rigidbody = other->attachedRigidbody();
-                col.node = other->node();
-                col.point = e->point;
-                col.normal = sideA ? e->normal : -e->normal;
-                col.relativeVelocity = sideA ? e->relativeVelocity : -e->relativeVelocity;
+        // A behaviour made at a removed one's address is not the one listed.
+        if (n->behavioursVersion() != version && (!n->hasBehaviour(b) || b->serial() != callees_[i].second)) continue;
+        if (!b->isActiveAndEnabled()) continue;
+        switch (e.kind) {
+            case ContactKind::CollisionEnter:
                 b->onCollisionEnter(col);
                 break;
-            }
             case ContactKind::TriggerEnter:
                 b->onTriggerEnter(other);
                 break;

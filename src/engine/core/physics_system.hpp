@@ -8,6 +8,7 @@
 // nodes involved. A callback may disable, destroy or create anything: events
 // naming a collider that is gone by then are dropped.
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/physics_world.hpp"
@@ -77,14 +78,14 @@ private:
     void writeBack();
     void dispatch();
     Collider2D* component(ColliderId id) const;
-    void callNode(Node* node, Collider2D* other, const ContactEvent* e, bool sideA);
+    void callNode(Node* node, Collider2D* other, const ContactEvent& e, bool sideA);
 
     World& world_;
     PhysicsWorld solver_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<Collider2D*> byIndex_;  // solver collider index -> component
-    std::vector<Behaviour*> callees_;   // scratch of one node's behaviours during dispatch
+    std::vector<Collider2D*> byIndex_;                      // solver collider index -> component
+    std::vector<std::pair<Behaviour*, uint64_t>> callees_;  // one node's behaviours and serials during dispatch
 };
 
 }  // namespace nv

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/bounce_angle.hpp"
 #include "engine/core/log.hpp"
 
@@ -20,6 +21,12 @@ constexpr float kPushTolerance = kSkin * 0.5f;
 constexpr int kPushPasses = 4;
 // A circle cast is walked in pieces no shorter than a cell and no more than this many.
 constexpr int kMaxCastPieces = 64;
+// Triggers a ball usually overlaps at one time (a tile, an explosion line, the base wall).
+constexpr size_t kTriggersAtOnce = 4;
+// A volley of a thousand balls (and more, with the plus tiles) among the bricks: the lists start that large.
+constexpr size_t kExpectedBodies = 2048;
+// Trigger overlaps of placed colliders (tiles, explosion lines over bricks), and push-outs of one ball.
+constexpr size_t kExpectedPairs = 256;
 
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
@@ -48,9 +55,10 @@ struct PhysicsWorld::Body {
     Vec2 pendingForce{};
     float pendingTorque = 0;
     uint64_t userData = 0;
-    uint32_t circle = kNone;                         // a dynamic body's collider
-    std::vector<uint32_t> colliders;                 // every collider on the body
-    std::vector<ColliderId> touching, touchingNext;  // triggers overlapped last step, this step
+    uint32_t circle = kNone;  // a dynamic body's collider
+    // From the block pool: a volley makes bodies for a thousand balls, each with these lists.
+    std::vector<uint32_t, PoolAllocator<uint32_t>> colliders;                   // every collider on the body
+    std::vector<ColliderId, PoolAllocator<ColliderId>> touching, touchingNext;  // triggers overlapped last, this step
 };
 
 struct PhysicsWorld::Collider {
@@ -76,6 +84,13 @@ struct PhysicsWorld::Collider {
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize) {
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
+    bodies_.reserve(kExpectedBodies);
+    colliders_.reserve(kExpectedBodies);
+    stamps_.reserve(kExpectedBodies);
+    contacts_.reserve(kExpectedBodies);
+    pairs_.reserve(kExpectedPairs);
+    pairsNext_.reserve(kExpectedPairs);
+    pushed_.reserve(kExpectedPairs);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -112,6 +127,12 @@ BodyId PhysicsWorld::createBody(const BodyDef& def) {
     } else {
         i = static_cast<uint32_t>(bodies_.size());
         bodies_.emplace_back();
+        // A slot is reused for later bodies with its lists: room for a ball's circle and the triggers it
+        // may overlap at once, so touching one in play asks nothing of the heap.
+        Body& fresh = bodies_.back();
+        fresh.colliders.reserve(1);
+        fresh.touching.reserve(kTriggersAtOnce);
+        fresh.touchingNext.reserve(kTriggersAtOnce);
     }
     Body& b = bodies_[i];
     b.alive = true;
@@ -539,6 +560,31 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return validLayer(a) && validLayer(b) && (layerMasks_[a] >> b & 1u) != 0;
 }
 
+void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask) const {
+    // Only what a flying ball's tests could take: a collider on another layer or clear of the box is passed
+    // over by each of them anyway, so leaving it out changes nothing but the time.
+    candidates_.clear();
+    const PhysicsGrid::CellRange range = grid_.rangeOf(box);
+    const auto take = [&](uint32_t i) {
+        const Collider& c = colliders_[i];
+        if ((layerMask >> c.layer & 1u) && c.shape.bounds.overlaps(box)) candidates_.push_back(i);
+    };
+    if (range.x0 == range.x1 && range.y0 == range.y1) {
+        // One cell lists each collider once: nothing to tell apart.
+        grid_.forEach(range, take);
+        return;
+    }
+    if (++stamp_ == 0) {
+        std::fill(stamps_.begin(), stamps_.end(), 0);
+        stamp_ = 1;
+    }
+    grid_.forEach(range, [&](uint32_t i) {
+        if (stamps_[i] == stamp_) return;
+        stamps_[i] = stamp_;
+        take(i);
+    });
+}
+
 void PhysicsWorld::gather(const Aabb& box) const {
     candidates_.clear();
     if (++stamp_ == 0) {
@@ -656,7 +702,7 @@ bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
     bool movedAtAll = false;
     pushed_.clear();
     for (int pass = 0; pass < kPushPasses; ++pass) {
-        if (pass > 0) gather(pathBox(pos, pos, r));
+        if (pass > 0) gatherNear(pathBox(pos, pos, r), mask);
         bool moved = false;
         for (const uint32_t ci : candidates_) {
             const Collider& c = colliders_[ci];
@@ -699,23 +745,46 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     const Collider& self = colliders_[b.circle];
     const float r = self.shape.radius;
     const uint32_t mask = layerMasks_[self.layer];
-    const bool solid = !self.trigger;
     Vec2 pos = self.shape.center;  // the circle's centre, offset included
     const Vec2 offset = pos - b.position;
     b.touchingNext.clear();
 
     Vec2 d = vel * dt;
-    gather(pathBox(pos, pos + d, r));
+    gatherNear(pathBox(pos, pos + d, r), mask);
+    if (candidates_.empty()) {
+        // Nothing within reach: no push-out, no contact, no trigger; the ball flies the whole step.
+        pos = pos + d;
+    } else {
+        fly(bi, pos, vel, d, dt);
+    }
+    b.position = pos - offset;
+    b.velocity = vel;
+    // The ball's circle follows its body, as refreshShape() places it.
+    Collider& c = colliders_[b.circle];
+    const Vec2 sc = c.transform.scale;
+    c.shape.center = b.position + Vec2{c.offset.x * sc.x, c.offset.y * sc.y};
+    c.shape.radius = c.radius * std::max(std::abs(sc.x), std::abs(sc.y));
+    c.shape.bounds = {c.shape.center - Vec2{c.shape.radius, c.shape.radius},
+                      c.shape.center + Vec2{c.shape.radius, c.shape.radius}};
+    if (!b.touching.empty() || !b.touchingNext.empty()) reportTriggers(bi);
+}
+
+void PhysicsWorld::fly(uint32_t bi, Vec2& pos, Vec2& vel, Vec2 d, float dt) {
+    Body& b = bodies_[bi];
+    const Collider& self = colliders_[b.circle];
+    const float r = self.shape.radius;
+    const uint32_t mask = layerMasks_[self.layer];
+    const bool solid = !self.trigger;
     if (solid && pushOut(bi, pos, vel)) {
         d = vel * dt;
-        gather(pathBox(pos, pos + d, r));
+        gatherNear(pathBox(pos, pos + d, r), mask);
     }
 
     float remaining = 1;
     for (int iter = 0; iter < maxIterations_ && remaining > 0; ++iter) {
         if (iter > 0) {
             d = vel * (dt * remaining);
-            gather(pathBox(pos, pos + d, r));
+            gatherNear(pathBox(pos, pos + d, r), mask);
         }
         const Vec2 end = pos + d;
         const Aabb reach = pathBox(pos, end, r);
@@ -747,10 +816,6 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
         bounce(b, vel, other, hit->normal);
         remaining *= 1 - hit->t;
     }
-    b.position = pos - offset;
-    b.velocity = vel;
-    refreshShape(b.circle);
-    reportTriggers(bi);
 }
 
 void PhysicsWorld::reportTriggers(uint32_t bi) {

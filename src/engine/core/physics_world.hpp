@@ -153,10 +153,14 @@ private:
     float inertia(const Body& b) const;
 
     void gather(const Aabb& box) const;
+    /// gather() for a flying ball: only colliders on `layerMask` whose bounds overlap `box`.
+    void gatherNear(const Aabb& box, uint32_t layerMask) const;
     // Solids on `layerMask` and triggers on `triggerMask` (none for a flight).
     std::optional<SweepHit> earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
                                         uint32_t triggerMask, uint32_t& hitIndex) const;
     void flyBody(uint32_t bodyIndex, float dt);
+    /// The part of a step's flight with something within reach: push-out, contacts, triggers.
+    void fly(uint32_t bodyIndex, Vec2& pos, Vec2& vel, Vec2 d, float dt);
     bool pushOut(uint32_t bodyIndex, Vec2& pos, Vec2& vel);
     void bounce(Body& b, Vec2& vel, const Collider& other, Vec2 normal) const;
     void reportTriggers(uint32_t bodyIndex);

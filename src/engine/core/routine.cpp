@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/routine_scheduler.hpp"
 
@@ -26,6 +27,12 @@ void Routine::promise_type::unhandled_exception() {
     }
 }
 
+void* Routine::promise_type::operator new(std::size_t bytes) { return BlockPool::allocate(bytes); }
+
+void Routine::promise_type::operator delete(void* frame, std::size_t bytes) noexcept {
+    BlockPool::release(frame, bytes);
+}
+
 std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
     auto& p = h_.promise();
     p.task = caller.promise().task;
@@ -37,21 +44,21 @@ std::coroutine_handle<> Routine::await_suspend(Handle caller) noexcept {
 void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
     if (auto* t = h.promise().task) {
         t->leaf = h;
-        t->scheduler->suspend(t, realtime ? WaitKind::RealTime : WaitKind::GameTime, seconds, {});
+        t->scheduler->suspend(t, realtime ? WaitKind::RealTime : WaitKind::GameTime, seconds, nullptr);
     }
 }
 
 void WaitForFrame::await_suspend(Routine::Handle h) const noexcept {
     if (auto* t = h.promise().task) {
         t->leaf = h;
-        t->scheduler->suspend(t, kind, 0, {});
+        t->scheduler->suspend(t, kind, 0, nullptr);
     }
 }
 
 void WaitUntil::await_suspend(Routine::Handle h) const {
     if (auto* t = h.promise().task) {
         t->leaf = h;
-        t->scheduler->suspend(t, WaitKind::Until, 0, predicate);
+        t->scheduler->suspend(t, WaitKind::Until, 0, &predicate);
     }
 }
 

@@ -4,9 +4,11 @@
 //   Routine blink(Node* n) { for (;;) { n->setActive(!n->activeSelf()); co_await wait(0.5f); } }
 // Pass state as parameters: a capturing lambda used as a coroutine dangles.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <utility>
+
+#include "engine/core/small_function.hpp"
 
 namespace nv {
 
@@ -32,6 +34,9 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the engine's block pool: routines start many times a frame in a volley.
+        static void* operator new(std::size_t bytes);
+        static void operator delete(void* frame, std::size_t bytes) noexcept;
     };
 
     Routine() = default;
@@ -80,9 +85,10 @@ struct WaitForFrame {
     void await_resume() const noexcept {}
 };
 
-/// Suspends until the predicate holds, checked once per frame.
+/// Suspends until the predicate holds, checked once per frame. The predicate stays in the wait object, which
+/// lives in the routine's frame while it waits.
 struct WaitUntil {
-    std::function<bool()> predicate;
+    SmallFunction<bool()> predicate;
     bool await_ready() const { return predicate && predicate(); }
     void await_suspend(Routine::Handle h) const;
     void await_resume() const noexcept {}
@@ -92,6 +98,6 @@ inline WaitForSeconds wait(float seconds) { return {seconds, false}; }
 inline WaitForSeconds waitRealtime(float seconds) { return {seconds, true}; }
 inline WaitForFrame nextFrame() { return {WaitKind::NextFrame}; }
 inline WaitForFrame endOfFrame() { return {WaitKind::EndOfFrame}; }
-inline WaitUntil until(std::function<bool()> pred) { return {std::move(pred)}; }
+inline WaitUntil until(SmallFunction<bool()> pred) { return {std::move(pred)}; }
 
 }  // namespace nv

@@ -1,6 +1,9 @@
 #include "engine/core/routine_scheduler.hpp"
 
 #include <algorithm>
+#include <new>
+
+#include "engine/core/block_pool.hpp"
 
 namespace nv {
 
@@ -8,9 +11,19 @@ namespace {
 // Waits are sums of float frame times: 0.02 added ten times is 0.19999..., so a
 // wait ends when its target is within this of the clock.
 constexpr double kWaitEpsilon = 1e-5;
+// A volley of a thousand balls has that many landings' routines running at once.
+constexpr size_t kExpectedRoutines = 2048;
 }  // namespace
 
-RoutineScheduler::RoutineScheduler() = default;
+void RoutineTaskDeleter::operator()(RoutineTask* t) const noexcept {
+    t->~RoutineTask();
+    BlockPool::release(t, sizeof(RoutineTask));
+}
+
+RoutineScheduler::RoutineScheduler() {
+    tasks_.reserve(kExpectedRoutines);
+    spare_.reserve(kExpectedRoutines);
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& t : tasks_)
@@ -20,7 +33,14 @@ RoutineScheduler::~RoutineScheduler() {
 RoutineId RoutineScheduler::start(Behaviour* owner, Routine r) {
     auto h = r.release();
     if (!h) return 0;
-    auto task = std::make_unique<RoutineTask>();
+    RoutineTaskPtr task;
+    if (spare_.empty()) {
+        task.reset(::new (BlockPool::allocate(sizeof(RoutineTask))) RoutineTask());
+    } else {
+        task = std::move(spare_.back());
+        spare_.pop_back();
+        *task = RoutineTask{};
+    }
     task->id = nextId_++;
     task->scheduler = this;
     task->owner = owner;
@@ -33,9 +53,9 @@ RoutineId RoutineScheduler::start(Behaviour* owner, Routine r) {
     return t->dead ? 0 : t->id;
 }
 
-void RoutineScheduler::suspend(RoutineTask* t, WaitKind kind, double seconds, std::function<bool()> pred) {
+void RoutineScheduler::suspend(RoutineTask* t, WaitKind kind, double seconds, const SmallFunction<bool()>* pred) {
     t->wait = kind;
-    t->predicate = std::move(pred);
+    t->predicate = pred;
     t->readyFrame = frame_ + 1;
     switch (kind) {
         case WaitKind::GameTime:
@@ -79,7 +99,7 @@ void RoutineScheduler::stopAll(const Behaviour* owner) {
         if (tasks_[i]->owner == owner && !tasks_[i]->dead) kill(tasks_[i].get());
 }
 
-void RoutineScheduler::invoke(Behaviour* owner, double at, std::function<void()> fn) {
+void RoutineScheduler::invoke(Behaviour* owner, double at, SmallFunction<void()> fn) {
     invokes_.push_back({owner, at, std::move(fn)});
 }
 
@@ -114,7 +134,7 @@ void RoutineScheduler::resumeFrame(uint64_t frame, double gameTime, double realT
                 due = true;
                 break;
             case WaitKind::Until:
-                due = !t->predicate || t->predicate();
+                due = !t->predicate || !*t->predicate || (*t->predicate)();
                 break;
             default:
                 break;
@@ -148,7 +168,17 @@ void RoutineScheduler::resumeEndOfFrame(uint64_t frame) {
 void RoutineScheduler::compact() {
     if (!dirty_) return;
     dirty_ = false;
-    std::erase_if(tasks_, [](const auto& t) { return t->dead && !t->running; });
+    // Ended records go to the spares; the rest keep their order: routines resume in start order.
+    size_t w = 0;
+    for (size_t r = 0; r < tasks_.size(); ++r) {
+        if (tasks_[r]->dead && !tasks_[r]->running)
+            spare_.push_back(std::move(tasks_[r]));
+        else if (w != r)
+            tasks_[w++] = std::move(tasks_[r]);
+        else
+            ++w;
+    }
+    tasks_.resize(w);
     std::erase_if(invokes_, [](const Invoke& inv) { return inv.dead; });
 }
 

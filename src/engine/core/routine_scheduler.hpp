@@ -1,11 +1,11 @@
 #pragma once
 // Owns every started routine and delayed call, and resumes them at the frame's
 // routine and end-of-frame phases.
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/routine.hpp"
+#include "engine/core/small_function.hpp"
 
 namespace nv {
 
@@ -19,11 +19,17 @@ struct RoutineTask {
     std::coroutine_handle<> leaf;  // the innermost awaiting frame, resumed at the wait's end
     WaitKind wait = WaitKind::None;
     double until = 0;
-    std::function<bool()> predicate;
-    uint64_t readyFrame = 0;  // the first frame at which the wait may end
+    const SmallFunction<bool()>* predicate = nullptr;  // in the waiting frame's wait object
+    uint64_t readyFrame = 0;                           // the first frame at which the wait may end
     bool running = false;
     bool dead = false;
 };
+
+/// Task records come from the block pool: a volley starts a routine or two per landing ball.
+struct RoutineTaskDeleter {
+    void operator()(RoutineTask* t) const noexcept;
+};
+using RoutineTaskPtr = std::unique_ptr<RoutineTask, RoutineTaskDeleter>;
 
 class RoutineScheduler {
 public:
@@ -37,7 +43,7 @@ public:
     void stop(RoutineId id);
     void stopAll(const Behaviour* owner);
     /// Schedules fn at game time `at`; not ended by stopAll.
-    void invoke(Behaviour* owner, double at, std::function<void()> fn);
+    void invoke(Behaviour* owner, double at, SmallFunction<void()> fn);
     void cancelInvokes(const Behaviour* owner);
     /// Forgets everything of `owner`: its routines and its delayed calls.
     void ownerDestroyed(const Behaviour* owner);
@@ -55,9 +61,11 @@ public:
 
     size_t liveCount() const;
     size_t invokeCount() const { return invokes_.size(); }
+    /// Ended routines' records kept for reuse, so starting one asks nothing of the heap.
+    size_t spareCount() const { return spare_.size(); }
 
     // Used by the awaitables: the clock readings at the moment of suspension.
-    void suspend(RoutineTask* task, WaitKind kind, double seconds, std::function<bool()> pred);
+    void suspend(RoutineTask* task, WaitKind kind, double seconds, const SmallFunction<bool()>* pred);
 
 private:
     void resume(RoutineTask* t);
@@ -67,10 +75,11 @@ private:
     struct Invoke {
         Behaviour* owner;
         double at;
-        std::function<void()> fn;
+        SmallFunction<void()> fn;
         bool dead = false;
     };
-    std::vector<std::unique_ptr<RoutineTask>> tasks_;
+    std::vector<RoutineTaskPtr> tasks_;
+    std::vector<RoutineTaskPtr> spare_;
     std::vector<Invoke> invokes_;
     RoutineId nextId_ = 1;
     uint64_t frame_ = 0;

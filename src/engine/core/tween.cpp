@@ -103,9 +103,9 @@ void Tween::finish() {
     call(onComplete);
 }
 
-void Tween::call(std::function<void()>& fn) {
+void Tween::call(SmallFunction<void()>& fn) {
     if (!fn) return;
-    std::function<void()> running = std::move(fn);
+    SmallFunction<void()> running = std::move(fn);
     fn = nullptr;
     running();
     if (!fn) fn = std::move(running);

@@ -3,9 +3,8 @@
 // callbacks that value tweens and sequences share. A tween is owned by the
 // manager, or by the sequence it was put into; game code holds TweenRef
 // handles, never a Tween.
-#include <functional>
-
 #include "engine/core/node_ref.hpp"
+#include "engine/core/small_function.hpp"
 #include "engine/core/tween_types.hpp"
 
 namespace nv {
@@ -27,8 +26,8 @@ public:
     bool relative = false;
     bool realtime = false;
     bool paused = false;
-    std::function<void()> onComplete;
-    std::function<void()> onUpdate;
+    SmallFunction<void()> onComplete;
+    SmallFunction<void()> onUpdate;
 
     /// Seconds of one loop, the delay not included.
     virtual double cycleDuration() const = 0;
@@ -79,7 +78,7 @@ protected:
     /// True when the root was killed or asked to complete: running callbacks must stop.
     bool halted() const;
     /// Runs a stored callback so that it may replace or clear itself while it runs.
-    static void call(std::function<void()>& fn);
+    static void call(SmallFunction<void()>& fn);
 
     double local_ = -1;  // play head in own time; below 0: not reached in this pass
     double lastInc_ = 0;

@@ -1,7 +1,9 @@
 #include "engine/core/tween_manager.hpp"
 
 #include <cmath>
+#include <utility>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/tween.hpp"
@@ -14,6 +16,9 @@ namespace nv {
 
 namespace {
 
+// A volley lands a thousand balls, each with a tween or two: the lists start large enough for that.
+constexpr size_t kExpectedTweens = 2048;
+
 float validDuration(float seconds, const char* what) {
     if (std::isfinite(seconds) && seconds >= 0) return seconds;
     logWarning("tween {}: duration {} is not a length of time; using 0", what, seconds);
@@ -21,6 +26,12 @@ float validDuration(float seconds, const char* what) {
 }
 
 bool isEmpty(const NodeRef& ref) { return ref == NodeRef{}; }
+
+// A tween and its shared count in one block of the engine's pool: tweens come and go many times a frame.
+template <class T, class... Args>
+std::shared_ptr<T> pooled(Args&&... args) {
+    return std::allocate_shared<T>(PoolAllocator<T>(), std::forward<Args>(args)...);
+}
 
 bool hasNode(const NodeRef& node, const char* what) {
     if (!isEmpty(node)) return true;
@@ -30,7 +41,10 @@ bool hasNode(const NodeRef& node, const char* what) {
 
 }  // namespace
 
-TweenManager::TweenManager() = default;
+TweenManager::TweenManager() {
+    active_.reserve(kExpectedTweens);
+    graveyard_.reserve(kExpectedTweens);
+}
 TweenManager::~TweenManager() = default;
 
 void TweenManager::update(float dt, float unscaledDt) {
@@ -79,14 +93,14 @@ TweenRef TweenManager::adopt(const std::shared_ptr<Tween>& t, NodeRef owner) {
 }
 
 template <class T>
-TweenRef TweenManager::valueTween(NodeRef owner, const char* what, std::function<T()> get, std::function<void(T)> set,
+TweenRef TweenManager::valueTween(NodeRef owner, const char* what, SmallFunction<T()> get, SmallFunction<void(T)> set,
                                   T to, float duration) {
     if (!get || !set) {
         logWarning("tween {}: a getter and a setter are needed; nothing is tweened", what);
         return {};
     }
     duration = validDuration(duration, what);
-    auto t = std::make_shared<TweenProperty<T>>(std::move(get), std::move(set), to, duration);
+    auto t = pooled<TweenProperty<T>>(std::move(get), std::move(set), to, duration);
     TweenRef ref = adopt(t, owner);
     if (ref.isActive() && duration == 0) t->settle();
     return ref;
@@ -97,11 +111,11 @@ TweenRef TweenManager::nodeTween(NodeRef node, const char* what, T (*get)(const 
                                  float duration) {
     if (!hasNode(node, what)) return {};
     // Only called while the node lives: the manager checks the owner before every step.
-    std::function<T()> getter = [node, get]() -> T {
+    SmallFunction<T()> getter = [node, get]() -> T {
         const Node* n = node.get();
         return n ? get(*n) : T{};
     };
-    std::function<void(T)> setter = [node, set](T v) {
+    SmallFunction<void(T)> setter = [node, set](T v) {
         if (Node* n = node.get()) set(*n, v);
     };
     return valueTween<T>(node, what, std::move(getter), std::move(setter), to, duration);
@@ -188,7 +202,7 @@ TweenRef TweenManager::localRotate(NodeRef node, float degrees, float duration) 
 TweenRef TweenManager::punchScale(NodeRef node, Vec3 punch, float duration, int vibrato, float elasticity) {
     if (!hasNode(node, "punchScale")) return {};
     duration = validDuration(duration, "punchScale");
-    auto t = std::make_shared<TweenPunch>(TweenPunch::Target::Scale, punch, duration, vibrato, elasticity);
+    auto t = pooled<TweenPunch>(TweenPunch::Target::Scale, punch, duration, vibrato, elasticity);
     TweenRef ref = adopt(t, node);
     if (ref.isActive() && duration == 0) t->settle();
     return ref;
@@ -197,7 +211,7 @@ TweenRef TweenManager::punchScale(NodeRef node, Vec3 punch, float duration, int 
 TweenRef TweenManager::punchPosition(NodeRef node, Vec3 punch, float duration, int vibrato, float elasticity) {
     if (!hasNode(node, "punchPosition")) return {};
     duration = validDuration(duration, "punchPosition");
-    auto t = std::make_shared<TweenPunch>(TweenPunch::Target::LocalPosition, punch, duration, vibrato, elasticity);
+    auto t = pooled<TweenPunch>(TweenPunch::Target::LocalPosition, punch, duration, vibrato, elasticity);
     TweenRef ref = adopt(t, node);
     if (ref.isActive() && duration == 0) t->settle();
     return ref;
@@ -207,29 +221,29 @@ TweenRef TweenManager::jump(NodeRef node, Vec3 endPos, float jumpPower, int numJ
     if (!hasNode(node, "jump")) return {};
     duration = validDuration(duration, "jump");
     if (numJumps < 1) logWarning("tween jump: {} jumps asked for; making 1", numJumps);
-    auto t = std::make_shared<TweenJump>(endPos, jumpPower, numJumps, duration);
+    auto t = pooled<TweenJump>(endPos, jumpPower, numJumps, duration);
     TweenRef ref = adopt(t, node);
     if (ref.isActive() && duration == 0) t->settle();
     return ref;
 }
 
-TweenRef TweenManager::tweenFloat(NodeRef owner, std::function<float()> get, std::function<void(float)> set, float to,
+TweenRef TweenManager::tweenFloat(NodeRef owner, SmallFunction<float()> get, SmallFunction<void(float)> set, float to,
                                   float duration) {
     return valueTween<float>(owner, "tweenFloat", std::move(get), std::move(set), to, duration);
 }
 
-TweenRef TweenManager::tweenVec3(NodeRef owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+TweenRef TweenManager::tweenVec3(NodeRef owner, SmallFunction<Vec3()> get, SmallFunction<void(Vec3)> set, Vec3 to,
                                  float duration) {
     return valueTween<Vec3>(owner, "tweenVec3", std::move(get), std::move(set), to, duration);
 }
 
-TweenRef TweenManager::tweenColor(NodeRef owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+TweenRef TweenManager::tweenColor(NodeRef owner, SmallFunction<Color()> get, SmallFunction<void(Color)> set, Color to,
                                   float duration) {
     return valueTween<Color>(owner, "tweenColor", std::move(get), std::move(set), to, duration);
 }
 
 SequenceRef TweenManager::sequence(NodeRef owner) {
-    auto s = std::make_shared<TweenSequence>();
+    auto s = pooled<TweenSequence>();
     s->owner = owner;
     s->bound = !isEmpty(owner);
     if (s->ownerLost()) return {};

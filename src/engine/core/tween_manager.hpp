@@ -2,12 +2,12 @@
 // Every running tween of the world: made here, stepped once per frame after
 // the routines, removed when finished, killed or orphaned by their owner.
 #include <cstddef>
-#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
+#include "engine/core/small_function.hpp"
 #include "engine/core/tween_ref.hpp"
 #include "engine/core/tween_sequence_ref.hpp"
 #include "engine/core/tween_types.hpp"
@@ -62,11 +62,11 @@ public:
 
     /// Tweens any float through `get` and `set`; they are called only while `owner` lives (an empty owner never ends
     /// it).
-    TweenRef tweenFloat(NodeRef owner, std::function<float()> get, std::function<void(float)> set, float to,
+    TweenRef tweenFloat(NodeRef owner, SmallFunction<float()> get, SmallFunction<void(float)> set, float to,
                         float duration);
-    TweenRef tweenVec3(NodeRef owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+    TweenRef tweenVec3(NodeRef owner, SmallFunction<Vec3()> get, SmallFunction<void(Vec3)> set, Vec3 to,
                        float duration);
-    TweenRef tweenColor(NodeRef owner, std::function<Color()> get, std::function<void(Color)> set, Color to,
+    TweenRef tweenColor(NodeRef owner, SmallFunction<Color()> get, SmallFunction<void(Color)> set, Color to,
                         float duration);
 
     /// An empty sequence; it starts at the next update, so fill it at once. It dies with `owner` when one is given.
@@ -88,7 +88,7 @@ private:
     TweenRef nodeTween(NodeRef node, const char* what, T (*get)(const Node&), void (*set)(Node&, T), T to,
                        float duration);
     template <class T>
-    TweenRef valueTween(NodeRef owner, const char* what, std::function<T()> get, std::function<void(T)> set, T to,
+    TweenRef valueTween(NodeRef owner, const char* what, SmallFunction<T()> get, SmallFunction<void(T)> set, T to,
                         float duration);
     void compact();
 

@@ -1,9 +1,8 @@
 #pragma once
 // A tween of one value read and written through a getter and a setter: a
 // node's position, scale or rotation, or any float, vector or colour.
-#include <functional>
-
 #include "engine/core/math_types.hpp"
+#include "engine/core/small_function.hpp"
 #include "engine/core/tween_leaf.hpp"
 
 namespace nv {
@@ -34,7 +33,7 @@ inline Color mix(Color a, Color b, float t) {
 template <class T>
 class TweenProperty : public TweenLeaf {
 public:
-    TweenProperty(std::function<T()> get, std::function<void(T)> set, T to, float duration)
+    TweenProperty(SmallFunction<T()> get, SmallFunction<void(T)> set, T to, float duration)
         : TweenLeaf(duration), get_(std::move(get)), set_(std::move(set)), given_(to) {}
 
 protected:
@@ -50,8 +49,8 @@ protected:
     void writeStart() override { set_(from_); }
 
 private:
-    std::function<T()> get_;
-    std::function<void(T)> set_;
+    SmallFunction<T()> get_;
+    SmallFunction<void(T)> set_;
     T given_;
     T from_{};
     T to_{};

@@ -58,12 +58,12 @@ TweenRef& TweenRef::setRealtime(bool realtime) {
     return *this;
 }
 
-TweenRef& TweenRef::onComplete(std::function<void()> fn) {
+TweenRef& TweenRef::onComplete(SmallFunction<void()> fn) {
     if (auto t = live()) t->onComplete = std::move(fn);
     return *this;
 }
 
-TweenRef& TweenRef::onUpdate(std::function<void()> fn) {
+TweenRef& TweenRef::onUpdate(SmallFunction<void()> fn) {
     if (auto t = live()) t->onUpdate = std::move(fn);
     return *this;
 }

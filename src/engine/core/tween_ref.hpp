@@ -1,9 +1,9 @@
 #pragma once
 // A weak handle to a tween with chainable settings. Once the tween has
 // finished or been killed, every call on the handle does nothing.
-#include <functional>
 #include <memory>
 
+#include "engine/core/small_function.hpp"
 #include "engine/core/tween_types.hpp"
 
 namespace nv {
@@ -26,9 +26,9 @@ public:
     /// Plays on real time, so it runs while the game's time scale is 0.
     TweenRef& setRealtime(bool realtime = true);
     /// Calls `fn` once the tween reaches its end (not when killed without completing, nor when its owner dies).
-    TweenRef& onComplete(std::function<void()> fn);
+    TweenRef& onComplete(SmallFunction<void()> fn);
     /// Calls `fn` after each step that changed the value.
-    TweenRef& onUpdate(std::function<void()> fn);
+    TweenRef& onUpdate(SmallFunction<void()> fn);
 
     /// Stops the tween (a whole sequence when this tween is inside one); with `complete` it first jumps to the end and
     /// runs onComplete.

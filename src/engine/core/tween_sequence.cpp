@@ -50,12 +50,13 @@ bool TweenSequence::add(const std::shared_ptr<Tween>& child, double at) {
     return true;
 }
 
-void TweenSequence::addCallback(std::function<void()> fn, double at) {
+void TweenSequence::addCallback(SmallFunction<void()> fn, double at) {
     if (!fn) {
         logWarning("sequence: an empty callback was not added");
         return;
     }
-    insertEntry({nullptr, std::make_shared<std::function<void()>>(std::move(fn)), std::max(0.0, at), false});
+    auto callback = std::allocate_shared<SmallFunction<void()>>(PoolAllocator<SmallFunction<void()>>(), std::move(fn));
+    insertEntry({nullptr, std::move(callback), std::max(0.0, at), false});
 }
 
 void TweenSequence::addInterval(double at, double seconds) {

@@ -1,10 +1,10 @@
 #pragma once
 // Tweens and callbacks laid out on one timeline, played, looped and killed as
 // a unit. A tween put into a sequence is owned by it from then on.
-#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/core/tween.hpp"
 
 namespace nv {
@@ -20,7 +20,7 @@ public:
     /// Places `child` at `at` seconds; false (with a logged reason) when it cannot be nested.
     bool add(const std::shared_ptr<Tween>& child, double at);
     /// Runs `fn` each time the play head passes `at` going forwards.
-    void addCallback(std::function<void()> fn, double at);
+    void addCallback(SmallFunction<void()> fn, double at);
     /// Places a wait of `seconds` at `at`: the timeline lasts at least until its end.
     void addInterval(double at, double seconds);
     /// Where the last tween, callback or interval was placed (join puts the next one there too).
@@ -29,7 +29,7 @@ public:
 private:
     struct Entry {
         std::shared_ptr<Tween> tween;                     // null for a callback
-        std::shared_ptr<std::function<void()>> callback;  // shared so that a running callback survives the list growing
+        std::shared_ptr<SmallFunction<void()>> callback;  // shared so that a running callback survives the list growing
         double at = 0;
         bool fired = false;
     };
@@ -38,8 +38,8 @@ private:
     void beginCycle(double cycle, double inc);
     double headAt(double cycle, double pos) const;
 
-    std::vector<Entry> entries_;  // sorted by time, in the order they were added among equal times
-    double end_ = 0;              // the end set by intervals
+    std::vector<Entry, PoolAllocator<Entry>> entries_;  // sorted by time, in the order added among equal times
+    double end_ = 0;                                    // the end set by intervals
     double lastPlaced_ = 0;
     double cycle_ = 0;
     double head_ = 0;

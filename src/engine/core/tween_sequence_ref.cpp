@@ -45,12 +45,12 @@ SequenceRef& SequenceRef::appendInterval(float seconds) {
     return *this;
 }
 
-SequenceRef& SequenceRef::appendCallback(std::function<void()> fn) {
+SequenceRef& SequenceRef::appendCallback(SmallFunction<void()> fn) {
     if (auto s = sequence()) s->addCallback(std::move(fn), s->cycleDuration());
     return *this;
 }
 
-SequenceRef& SequenceRef::insertCallback(float atTime, std::function<void()> fn) {
+SequenceRef& SequenceRef::insertCallback(float atTime, SmallFunction<void()> fn) {
     if (auto s = sequence()) s->addCallback(std::move(fn), validTime(atTime, "callback time"));
     return *this;
 }
@@ -75,12 +75,12 @@ SequenceRef& SequenceRef::setRealtime(bool realtime) {
     return *this;
 }
 
-SequenceRef& SequenceRef::onComplete(std::function<void()> fn) {
+SequenceRef& SequenceRef::onComplete(SmallFunction<void()> fn) {
     TweenRef::onComplete(std::move(fn));
     return *this;
 }
 
-SequenceRef& SequenceRef::onUpdate(std::function<void()> fn) {
+SequenceRef& SequenceRef::onUpdate(SmallFunction<void()> fn) {
     TweenRef::onUpdate(std::move(fn));
     return *this;
 }

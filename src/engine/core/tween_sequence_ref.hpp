@@ -1,8 +1,6 @@
 #pragma once
 // A handle to a sequence: lays tweens and callbacks out on its timeline.
 // Build it in one go, before it first plays.
-#include <functional>
-
 #include "engine/core/tween_ref.hpp"
 
 namespace nv {
@@ -23,16 +21,16 @@ public:
     /// Adds `seconds` of waiting after everything placed so far.
     SequenceRef& appendInterval(float seconds);
     /// Runs `fn` when the play head reaches the end of everything placed so far.
-    SequenceRef& appendCallback(std::function<void()> fn);
+    SequenceRef& appendCallback(SmallFunction<void()> fn);
     /// Runs `fn` when the play head reaches `atTime` seconds.
-    SequenceRef& insertCallback(float atTime, std::function<void()> fn);
+    SequenceRef& insertCallback(float atTime, SmallFunction<void()> fn);
 
     SequenceRef& setEase(Ease ease);
     SequenceRef& setDelay(float seconds);
     SequenceRef& setLoops(int count, LoopType type = LoopType::Restart);
     SequenceRef& setRealtime(bool realtime = true);
-    SequenceRef& onComplete(std::function<void()> fn);
-    SequenceRef& onUpdate(std::function<void()> fn);
+    SequenceRef& onComplete(SmallFunction<void()> fn);
+    SequenceRef& onUpdate(SmallFunction<void()> fn);
 
 private:
     using TweenRef::setRelative;  // a sequence has no value of its own to offset

@@ -58,7 +58,17 @@ float AnimationClip::duration() const {
 
 Animation::Animation(const Animation& o)
     : BehaviourOf<Animation>(o), useUnscaledTime(o.useUnscaledTime), playAutomatically(o.playAutomatically),
-      clips_(o.clips_) {}
+      clips_(o.clips_) {
+    reserveBindings();
+}
+
+void Animation::reserveBindings() {
+    // Room for the longest clip's tracks now, as the object is made: a first play in the middle of a
+    // volley (a brick's first hit) then asks nothing of the heap.
+    size_t most = 0;
+    for (const auto& c : clips_) most = std::max(most, c->tracks.size());
+    bound_.reserve(most);
+}
 
 void Animation::addClip(std::shared_ptr<const AnimationClip> c) {
     if (!c) return;
@@ -69,6 +79,7 @@ void Animation::addClip(std::shared_ptr<const AnimationClip> c) {
             return;
         }
     clips_.push_back(std::move(c));
+    reserveBindings();
 }
 
 const AnimationClip* Animation::clip(const std::string& name) const {

@@ -81,6 +81,7 @@ private:
         Vec3 basePosition;
     };
     void bind();
+    void reserveBindings();
 
     std::vector<std::shared_ptr<const AnimationClip>> clips_;
     const AnimationClip* current_ = nullptr;

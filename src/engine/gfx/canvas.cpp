@@ -87,13 +87,17 @@ void findCanvases(Node* n, std::vector<Found>& out, int& seq) {
 
 void Canvas::collect(World& world, std::vector<Canvas*>& out) {
     out.clear();
-    std::vector<Found> found;
+    // Kept between calls (a touch looks canvases up): it asks nothing of the heap once grown.
+    static std::vector<Found> found;
+    found.clear();
     int seq = 0;
     for (const auto& s : world.scenes().scenes())
         if (s->isLoaded() && s->root()->activeInHierarchy()) findCanvases(s->root(), found, seq);
     if (Scene* p = world.scenes().persistentScene()) findCanvases(p->root(), found, seq);
-    std::stable_sort(found.begin(), found.end(),
-                     [](const Found& a, const Found& b) { return a.canvas->sortingOrder < b.canvas->sortingOrder; });
+    // A handful of canvases: an insertion sort keeps equal orders in hierarchy order without stable_sort's buffer.
+    for (size_t i = 1; i < found.size(); ++i)
+        for (size_t j = i; j > 0 && found[j].canvas->sortingOrder < found[j - 1].canvas->sortingOrder; --j)
+            std::swap(found[j], found[j - 1]);
     for (const auto& f : found) out.push_back(f.canvas);
 }
 

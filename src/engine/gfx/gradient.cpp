@@ -8,13 +8,30 @@ Gradient::Gradient(std::vector<GradientColorKey> colors, std::vector<GradientAlp
     setKeys(std::move(colors), std::move(alphas));
 }
 
+namespace {
+// Keys are a handful and mostly in order already: an insertion sort keeps equal times in the order given
+// and, unlike stable_sort, needs no buffer from the heap.
+template <class Key>
+void sortByTime(std::vector<Key>& keys) {
+    for (size_t i = 1; i < keys.size(); ++i)
+        for (size_t j = i; j > 0 && keys[j].time < keys[j - 1].time; --j) std::swap(keys[j], keys[j - 1]);
+}
+}  // namespace
+
+void Gradient::assign(std::initializer_list<GradientColorKey> colors, std::initializer_list<GradientAlphaKey> alphas) {
+    colors_.assign(colors);
+    alphas_.assign(alphas);
+    sortByTime(colors_);
+    sortByTime(alphas_);
+}
+
 Gradient Gradient::between(Color a, Color b) { return Gradient({{a, 0}, {b, 1}}, {{a.a, 0}, {b.a, 1}}); }
 
 void Gradient::setKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas) {
     colors_ = std::move(colors);
     alphas_ = std::move(alphas);
-    std::stable_sort(colors_.begin(), colors_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
-    std::stable_sort(alphas_.begin(), alphas_.end(), [](const auto& a, const auto& b) { return a.time < b.time; });
+    sortByTime(colors_);
+    sortByTime(alphas_);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // A colour gradient over 0..1 with separate colour and alpha keys, evaluated
 // like a standard gradient: linear blends between neighbouring keys, the first
 // and last key held outside them.
+#include <initializer_list>
 #include <vector>
 
 #include "engine/core/math_types.hpp"
@@ -28,6 +29,13 @@ public:
 
     /// Replaces the keys (sorted by time here).
     void setKeys(std::vector<GradientColorKey> colors, std::vector<GradientAlphaKey> alphas);
+    /// Makes room for that many keys, so a later assign() of as many asks nothing of the heap.
+    void reserve(size_t colorKeys, size_t alphaKeys) {
+        colors_.reserve(colorKeys);
+        alphas_.reserve(alphaKeys);
+    }
+    /// The same in the lists the gradient already has: setting as many keys or fewer asks nothing of the heap.
+    void assign(std::initializer_list<GradientColorKey> colors, std::initializer_list<GradientAlphaKey> alphas);
     const std::vector<GradientColorKey>& colorKeys() const { return colors_; }
     const std::vector<GradientAlphaKey>& alphaKeys() const { return alphas_; }
     /// The colour at `t`.

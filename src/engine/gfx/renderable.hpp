@@ -30,7 +30,7 @@ public:
     virtual Canvas* asCanvas() { return nullptr; }
 
 protected:
-    Renderable() = default;
+    Renderable() { drawn_ = true; }
     Renderable(const Renderable&) = default;
 };
 

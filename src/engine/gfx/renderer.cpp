@@ -53,15 +53,15 @@ SDL_Texture* Renderer::textureFor(const TextureAtlas* atlas) {
     if (!atlas) return nullptr;
     Uploaded& up = textures_[atlas];
     if (!up.texture) {
-        up.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, atlas->width(),
-                                       atlas->height());
+        up.texture = sdl(SDL_CreateTexture, renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                         atlas->width(), atlas->height());
         if (!up.texture) {
             logError("renderer: cannot create the atlas texture: {}", SDL_GetError());
             return nullptr;
         }
-        SDL_SetTextureBlendMode(up.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(up.texture, SDL_ScaleModeLinear);
-        SDL_UpdateTexture(up.texture, nullptr, atlas->pixels(), atlas->pitch());
+        sdl(SDL_SetTextureBlendMode, up.texture, SDL_BLENDMODE_BLEND);
+        sdl(SDL_SetTextureScaleMode, up.texture, SDL_ScaleModeLinear);
+        sdl(SDL_UpdateTexture, up.texture, nullptr, atlas->pixels(), atlas->pitch());
         up.version = atlas->version();
         return up.texture;
     }
@@ -69,12 +69,12 @@ SDL_Texture* Renderer::textureFor(const TextureAtlas* atlas) {
     bool full = false;
     if (atlas->changesSince(up.version, r, full)) {
         if (full) {
-            SDL_UpdateTexture(up.texture, nullptr, atlas->pixels(), atlas->pitch());
+            sdl(SDL_UpdateTexture, up.texture, nullptr, atlas->pixels(), atlas->pitch());
         } else {
             const SDL_Rect sr{r.x, r.y, r.w, r.h};
             const uint32_t* first = atlas->pixels() + static_cast<size_t>(r.y) * static_cast<size_t>(atlas->width()) +
                                     static_cast<size_t>(r.x);
-            SDL_UpdateTexture(up.texture, &sr, first, atlas->pitch());
+            sdl(SDL_UpdateTexture, up.texture, &sr, first, atlas->pitch());
         }
     }
     up.version = atlas->version();
@@ -98,27 +98,49 @@ void Renderer::visitWorld(Node* n, const Affine& parent) {
     const Affine m = parent * n->localMatrix();
     const size_t mark = items_.size();
     for (const auto& b : n->behaviours()) {
-        auto* r = dynamic_cast<Renderable*>(b.get());
-        if (!r || !r->enabled()) continue;
+        if (!b->drawn() || !b->enabled()) continue;
+        auto* r = static_cast<Renderable*>(b.get());
         if (Canvas* c = r->asCanvas()) {
             items_.resize(mark);  // everything on a canvas node belongs to the canvas
             canvases_.push_back({c->sortingOrder, seq_++, c});
             return;
         }
-        items_.push_back({r->sortingOrder, seq_++, r, m});
+        items_.push_back({r->sortingOrder, r, m});
     }
     for (const auto& c : n->children()) visitWorld(c.get(), m);
 }
 
+void Renderer::sortWorldItems() {
+    // The order depends on the sequence of sorting orders alone: the same sequence as last frame, the same order.
+    bool same = items_.size() == lastOrders_.size();
+    for (size_t i = 0; i < items_.size() && same; ++i) same = items_[i].order == lastOrders_[i];
+    if (same) return;
+    lastOrders_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) lastOrders_[i] = items_[i].order;
+    // Few distinct orders: count each, then place every item after the lower orders, in hierarchy order.
+    orders_.clear();
+    for (const WorldItem& it : items_)
+        if (std::find(orders_.begin(), orders_.end(), it.order) == orders_.end()) orders_.push_back(it.order);
+    std::sort(orders_.begin(), orders_.end());
+    starts_.assign(orders_.size() + 1, 0);
+    const auto slot = [&](int order) {
+        return static_cast<size_t>(std::lower_bound(orders_.begin(), orders_.end(), order) - orders_.begin());
+    };
+    for (const WorldItem& it : items_) ++starts_[slot(it.order) + 1];
+    for (size_t k = 1; k < starts_.size(); ++k) starts_[k] += starts_[k - 1];
+    drawOrder_.resize(items_.size());
+    for (size_t i = 0; i < items_.size(); ++i) drawOrder_[starts_[slot(items_[i].order)]++] = static_cast<uint32_t>(i);
+}
+
 void Renderer::build(World& world) {
     const auto t0 = std::chrono::steady_clock::now();
+    stats_ = {};
     int ow = 0, oh = 0;
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    sdl(SDL_GetRendererOutputSize, renderer_, &ow, &oh);
     list_.begin(ow, oh);
     items_.clear();
     canvases_.clear();
     seq_ = 0;
-    stats_ = {};
 
     const Screen screen = world.screen;
     const float sx = static_cast<float>(ow) / static_cast<float>(std::max(1, screen.width));
@@ -136,14 +158,10 @@ void Renderer::build(World& world) {
     if (Scene* p = world.scenes().persistentScene()) visitWorld(p->root(), Affine{});
 
     if (Camera* cam = world.mainCamera; cam && cam->isActiveAndEnabled()) {
-        bool sorted = true;
-        for (size_t i = 1; i < items_.size() && sorted; ++i) sorted = items_[i - 1].order <= items_[i].order;
-        if (!sorted)
-            std::sort(items_.begin(), items_.end(), [](const WorldItem& a, const WorldItem& b) {
-                return a.order != b.order ? a.order < b.order : a.seq < b.seq;
-            });
+        sortWorldItems();
         const Affine view = flip * cam->worldToScreenMatrix();
-        for (const WorldItem& it : items_) {
+        for (const uint32_t i : drawOrder_) {
+            const WorldItem& it = items_[i];
             DrawContext ctx{list_, view * it.m};
             ctx.pixelsPerUnit = yAxisLength(ctx.toOutput);
             it.r->emit(ctx);
@@ -177,6 +195,7 @@ void Renderer::build(World& world) {
     stats_.canvases = static_cast<int>(canvases_.size());
     stats_.quads = list_.quadCount();
     stats_.vertices = static_cast<int>(list_.vertices().size());
+    buildSdlCalls_ = stats_.sdlCalls;
     stats_.buildMs = msSince(t0);
 }
 
@@ -184,7 +203,37 @@ namespace {
 bool sameColor(SDL_Color a, SDL_Color b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
 }  // namespace
 
-void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
+void Renderer::submitDirect(const DrawBatch& b) {
+    const SDL_Vertex* v = list_.vertices().data() + b.firstVertex;
+    const int* idx = list_.indices().data() + b.firstIndex;
+    int runStart = -1;  // first index of a run of quads left to SDL
+    auto handOver = [&](int end) {
+        if (runStart < 0) return;
+        submitSoftware(b, textureFor(b.atlas), runStart, end);
+        sdlQueued_ = true;
+        runStart = -1;
+    };
+    for (int i = 0; i + 6 <= b.indexCount; i += 6) {
+        const SDL_Vertex& bl = v[idx[i]];
+        const SDL_Vertex& tl = v[idx[i + 1]];
+        const SDL_Vertex& tr = v[idx[i + 2]];
+        const SDL_Vertex& br = v[idx[i + 5]];
+        if (!SoftwareRasterizer::drawable(bl, tl, tr, br)) {
+            if (runStart < 0) runStart = i;
+            continue;
+        }
+        handOver(i);
+        if (sdlQueued_) {
+            // What SDL queued lies under this quad: it must be in the surface first.
+            sdl(SDL_RenderFlush, renderer_);
+            sdlQueued_ = false;
+        }
+        direct_.quad(bl, tl, br, b.atlas);
+    }
+    handOver(b.indexCount);
+}
+
+void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex, int firstIndex, int endIndex) {
     const SDL_Vertex* v = list_.vertices().data() + b.firstVertex;
     const int* idx = list_.indices().data() + b.firstIndex;
     const float tw = b.atlas ? static_cast<float>(b.atlas->width()) : 1.0f;
@@ -192,14 +241,14 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
     int runStart = -1;  // first index of a run of quads that need the triangle path
     auto flushRun = [&](int end) {
         if (runStart < 0) return;
-        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-        SDL_RenderGeometry(renderer_, tex, v, b.vertexCount, idx + runStart, end - runStart);
+        sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
+        sdl(SDL_RenderGeometry, renderer_, tex, v, b.vertexCount, idx + runStart, end - runStart);
         runStart = -1;
     };
     SDL_Color current{0, 0, 0, 0};
     bool haveColor = false;
     // The draw list writes each quad as 6 indices over 4 vertices: bottom-left, top-left, top-right, bottom-right.
-    for (int i = 0; i + 6 <= b.indexCount; i += 6) {
+    for (int i = firstIndex; i + 6 <= endIndex; i += 6) {
         const SDL_Vertex& p0 = v[idx[i]];
         const SDL_Vertex& p1 = v[idx[i + 1]];
         const SDL_Vertex& p2 = v[idx[i + 2]];
@@ -216,8 +265,8 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
             if (uL < uR && vT < vB) {
                 const SDL_Color c = p0.color;
                 if (!haveColor || !sameColor(c, current)) {
-                    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-                    SDL_SetTextureAlphaMod(tex, c.a);
+                    sdl(SDL_SetTextureColorMod, tex, c.r, c.g, c.b);
+                    sdl(SDL_SetTextureAlphaMod, tex, c.a);
                     current = c;
                     haveColor = true;
                 }
@@ -235,8 +284,8 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
                 const SDL_Rect src{static_cast<int>(std::lround(uL * tw)), static_cast<int>(std::lround(vT * th)),
                                    std::max(1, static_cast<int>(std::lround((uR - uL) * tw))),
                                    std::max(1, static_cast<int>(std::lround((vB - vT) * th)))};
-                SDL_RenderCopyExF(renderer_, tex, &src, &dst, angle, nullptr,
-                                  mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+                sdl(SDL_RenderCopyExF, renderer_, tex, &src, &dst, angle, nullptr,
+                    mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
                 ++stats_.rectCopies;
                 continue;
             }
@@ -258,14 +307,14 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
         ++stats_.rectCopies;
         if (!tex) {
             // An opaque fill needs no blending: the plain fill is the blitter's fastest operation.
-            SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_RenderFillRectF(renderer_, &dst);
+            sdl(SDL_SetRenderDrawBlendMode, renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            sdl(SDL_SetRenderDrawColor, renderer_, c.r, c.g, c.b, c.a);
+            sdl(SDL_RenderFillRectF, renderer_, &dst);
             continue;
         }
         if (!haveColor || !sameColor(c, current)) {
-            SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(tex, c.a);
+            sdl(SDL_SetTextureColorMod, tex, c.r, c.g, c.b);
+            sdl(SDL_SetTextureAlphaMod, tex, c.a);
             current = c;
             haveColor = true;
         }
@@ -282,14 +331,14 @@ void Renderer::submitSoftware(const DrawBatch& b, SDL_Texture* tex) {
                            std::max(1, static_cast<int>(std::lround(sv1 - sv0)))};
         const int flip = (flipH ? SDL_FLIP_HORIZONTAL : 0) | (flipV ? SDL_FLIP_VERTICAL : 0);
         if (flip)
-            SDL_RenderCopyExF(renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
+            sdl(SDL_RenderCopyExF, renderer_, tex, &src, &dst, 0.0, nullptr, static_cast<SDL_RendererFlip>(flip));
         else
-            SDL_RenderCopyF(renderer_, tex, &src, &dst);
+            sdl(SDL_RenderCopyF, renderer_, tex, &src, &dst);
     }
-    flushRun(b.indexCount);
+    flushRun(endIndex);
     if (tex && haveColor) {
-        SDL_SetTextureColorMod(tex, 255, 255, 255);
-        SDL_SetTextureAlphaMod(tex, 255);
+        sdl(SDL_SetTextureColorMod, tex, 255, 255, 255);
+        sdl(SDL_SetTextureAlphaMod, tex, 255);
     }
 }
 
@@ -299,24 +348,34 @@ void Renderer::submit() {
     const auto& idx = list_.indices();
     int calls = 0;
     stats_.rectCopies = 0;
+    stats_.sdlCalls = buildSdlCalls_;
     // Plain-colour geometry blends by the renderer's draw mode (SDL's default is none).
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
+    const bool direct = software_ && softwareRectPath && softwareTarget_;
+    direct_.begin(direct ? softwareTarget_ : nullptr);
+    sdlQueued_ = false;
     for (const DrawBatch& b : list_.batches()) {
         if (b.indexCount == 0) continue;
-        SDL_Texture* tex = textureFor(b.atlas);  // null for plain-colour batches
         ++calls;
-        if (software_ && softwareRectPath) {
-            submitSoftware(b, tex);
-            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (direct) {
+            submitDirect(b);
             continue;
         }
-        if (SDL_RenderGeometry(renderer_, tex, v.data() + b.firstVertex, b.vertexCount, idx.data() + b.firstIndex,
-                               b.indexCount) != 0)
+        SDL_Texture* tex = textureFor(b.atlas);  // null for plain-colour batches
+        if (software_ && softwareRectPath) {
+            submitSoftware(b, tex, 0, b.indexCount);
+            sdl(SDL_SetRenderDrawBlendMode, renderer_, SDL_BLENDMODE_BLEND);
+            continue;
+        }
+        if (sdl(SDL_RenderGeometry, renderer_, tex, v.data() + b.firstVertex, b.vertexCount, idx.data() + b.firstIndex,
+                b.indexCount) != 0)
             logError("renderer: SDL_RenderGeometry failed: {}", SDL_GetError());
     }
     // Queued commands run now, so the time below includes the software rasteriser's work.
-    SDL_RenderFlush(renderer_);
+    sdl(SDL_RenderFlush, renderer_);
     stats_.drawCalls = calls;
+    stats_.directQuads = direct_.stats().quads;
+    stats_.scaledSprites = direct_.stats().scaledSprites;
     stats_.submitMs = msSince(t0);
 }
 

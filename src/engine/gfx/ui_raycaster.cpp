@@ -36,7 +36,9 @@ bool hits(const UiVisit& v, Vec2 p) {
 }  // namespace
 
 Renderable* UiRaycaster::topmostNow(World& world, Vec2 p) {
-    std::vector<Canvas*> canvases;
+    // Kept between calls (they never nest): a touch asks nothing of the heap.
+    static std::vector<Canvas*> canvases;
+    canvases.clear();
     Canvas::collect(world, canvases);
     Renderable* top = nullptr;
     for (Canvas* c : canvases)
