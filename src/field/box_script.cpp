@@ -83,7 +83,10 @@ void boxScript::hitFunc() {
     if (boxessc && !node()->compareTag("explosive"))
         boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr,
                                 sprites.size() > 2 ? sprites[2] : nullptr);
-    if (health != 0) return;
+    if (health == 0) broken();
+}
+
+void boxScript::broken() {
     // A brick not yet started has not found its field; the scene's field stands in.
     boxesScript* field = boxessc ? boxessc : boxesScript::instance;
     if (isExplosive) {

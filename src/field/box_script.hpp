@@ -51,6 +51,10 @@ public:
     /// Writes `health` on the face, in a smaller size when it has more than two digits.
     void showHealth();
 
+protected:
+    /// Health reached exactly 0: the lines fire when exploding, and the field's listeners score the brick.
+    virtual void broken();
+
 private:
     void bindParts();
     float labelFontSize_ = 0;  ///< the template's label size, kept for two-digit healths

@@ -10,6 +10,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/text.hpp"
+#include "field/ad_ballscript.hpp"
 #include "field/ball_script.hpp"
 #include "field/bottomwall_sc.hpp"
 #include "services/pref_keys.hpp"
@@ -267,10 +268,51 @@ Routine ShootSc::ballsDows() {
     signals.panelAsked.emit(true);
 }
 
+void ShootSc::launchBalls2(Vec2 shootDirection) {
+    (void)shootDirection;
+    startRoutine(waypointLaunch());
+}
+
+Routine ShootSc::waypointLaunch() {
+    speedUpSeconds = 0;
+    controllCanShoot();
+    if (!canShoot || levelStatus().isgameend) {
+        putCountdownAway();
+        co_return;
+    }
+    canShoot = false;
+    if (ballCountText) ballCountText->node()->setActive(false);
+    if (bottomwallsc) bottomwallsc->ballsHitPosition = {0, 0};
+    for (int i = 0; i < ballcount && !ballsdowning; ++i) {
+        ++launchedBall;
+        Node* ball = i < static_cast<int>(ballList.size()) ? ballList[static_cast<size_t>(i)].get() : nullptr;
+        if (!ball) {
+            logWarning("ballList elemanı yok veya ballList Count = 0");
+            continue;
+        }
+        auto* waypoints = ball->getComponent<adBallscript>();
+        if (!waypoints) {
+            // A ball that only flies would sit still at the launch point.
+            logWarning("ball {} of the pool is not a waypoint ball; it stays at the launch point", i);
+            continue;
+        }
+        ball->setLocalPosition({0, 0, 0});
+        ball->setActive(true);
+        waypoints->startMove();
+        co_await wait(adBallscript::kStepSeconds);
+    }
+    putCountdownAway();
+}
+
 void ShootSc::stopMove() {
     for (int i = 0; i < ballcount && i < static_cast<int>(ballList.size()); ++i) {
         logInfo("stopping");
-        if (Node* b = ballList[static_cast<size_t>(i)].get()) tweens().killAll(b);
+        Node* b = ballList[static_cast<size_t>(i)].get();
+        if (!b) continue;
+        if (auto* waypoints = b->getComponent<adBallscript>())
+            waypoints->stopMove();
+        else
+            tweens().killAll(b);
     }
 }
 

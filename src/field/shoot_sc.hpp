@@ -66,8 +66,12 @@ public:
     void ballDowsFunction();
     /// Starts the speed-up of a long volley afresh.
     void startSpeeder();
-    /// Stops the scripted movement of the first `ballcount` pool balls where they are (their tweens end;
-    /// waypoint balls move only by tweens) and logs "stopping" for each. Physics flight is left alone.
+    /// The staged show's launch: the first `ballcount` pool balls leave one every 0.1 s of game time along
+    /// `Waypoints3` instead of flying. No push, no speed-up; `shootDirection` is not used.
+    void launchBalls2(Vec2 shootDirection);
+    /// Stops the first `ballcount` pool balls and logs "stopping" for each: a waypoint ball takes no
+    /// further waypoint and fades; any other ball's scripted move ends where it is, and a physics
+    /// flight is left alone.
     void stopMove();
     /// The level's answers as of now; the defaults when no level listens.
     LevelStatus levelStatus();
@@ -81,6 +85,7 @@ private:
     Node* makeCountdownBall();
     int currentSkin() const;
     Routine launchRoutine(Vec2 shootDirection);
+    Routine waypointLaunch();
     Routine gameRunning();
     Routine controllCanShootRoutine();
     Routine ballsDows();

@@ -11,6 +11,7 @@
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/sprites.hpp"
 #include "engine/gfx/text.hpp"
+#include "field/ad_box_script.hpp"
 #include "field/ball_script.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
@@ -40,57 +41,6 @@ Text* worldLabel(Node* n, const std::string& s, float fontSize, Color c, int ord
     auto* t = n->addComponent<Text>(s, fontSize, FontStyle::Bold, c);
     t->sortingOrder = order;
     return t;
-}
-
-// A brick: body (face, fill, glow, flash), label holder, marker; the layout the brick binds to.
-Node* makeBrick(Node* holder, const char* name, bool explosive, NodeRef explosionLine) {
-    Node* b = holder->createChild(name);
-    b->layer = physics_layer::kDefault;
-    Node* body = b->createChild("body");
-    Node* face = body->createChild("face");
-    face->setLocalScale({boxScript::kFaceRestScale, boxScript::kFaceRestScale, 1});
-    sprite(face, "outline", {0.7f, 0.7f}, palette::kCyan, layer_order::kFace);
-    Node* fill = body->createChild("fill");
-    sprite(fill, "filled", {kBrickSize * 0.96f, kBrickSize * 0.96f}, palette::kNightDeep.withAlpha(0.85f),
-           layer_order::kFill);
-    Node* glow = body->createChild("glow");
-    sprite(glow, "glow", {kBrickSize * 1.5f, kBrickSize * 1.5f}, palette::kCyan.withAlpha(0.55f), layer_order::kGlow);
-    Node* flash = body->createChild("flash");
-    sprite(flash, "filled", {kBrickSize, kBrickSize}, Color{1, 1, 1, 0}, layer_order::kFlash);
-    Node* labelHolder = b->createChild("label");
-    Node* label = labelHolder->createChild("health");
-    label->setLocalScale({boxScript::kLabelRestScale, boxScript::kLabelRestScale, 1});
-    worldLabel(label, "1", kLabelFont, palette::kText, layer_order::kLabel);
-    Node* marker = b->createChild("marker");
-    auto* brick = b->addComponent<boxScript>();
-    brick->isExplosive = explosive;
-    brick->explosiveTemplate = explosionLine;
-    if (explosive) {
-        // Tagged so that neither colour rule repaints it: an exploding brick keeps its own fiery look.
-        b->tag = "explosive";
-        face->getComponent<SpriteRenderer>()->color = palette::kBomb;
-        fill->getComponent<SpriteRenderer>()->color = palette::kBombFill;
-        glow->getComponent<SpriteRenderer>()->color = palette::kBomb.withAlpha(0.6f);
-        Node* bomb = body->createChild("bomb");
-        bomb->setLocalPosition({0, 0.07f, 0});
-        sprite(bomb, "bomb", {0.24f, 0.24f}, Color::white(), layer_order::kLabel);
-        labelHolder->setLocalPosition({0, -0.17f, 0});
-        label->getComponent<Text>()->setFontSize(kBombLabelFont);
-        // Behind the bomb the marker shows its lines: a cross for both, twin bars along a single line.
-        // The bars stand upright, so the template's quarter turn lays them along the row and the brick
-        // turns them upright again for a vertical line.
-        marker->setLocalPosition({0, 0.07f, 0});
-        marker->setLocalRotation(90.0f);
-        sprite(marker, "pause", {0.5f, 0.5f}, palette::kBomb.withAlpha(0.6f), layer_order::kFace);
-        brick->patlayanImages = {Sprites::named("plus"), Sprites::named("pause")};
-    } else {
-        marker->setActive(false);
-    }
-    b->addComponent<BoxCollider2D>(Vec2{kBrickSize, kBrickSize});
-    b->addComponent<Rigidbody2D>(BodyType::Static);
-    auto* anim = b->addComponent<Animation>();
-    anim->addClip(animation_clips::brickHit());
-    return b;
 }
 
 // A tile: a trigger on the tile layer that balls fly through.
@@ -145,14 +95,80 @@ Node* makeBeam(Node* holder, const char* name, bool vertical) {
 
 }  // namespace
 
+// A brick: body (face, fill, glow, flash), label holder, marker; the layout the brick binds to.
+Node* buildBrickTemplate(Node* holder, const char* name, bool explosive, NodeRef explosionLine, bool adBrick) {
+    Node* b = holder->createChild(name);
+    b->layer = physics_layer::kDefault;
+    Node* body = b->createChild("body");
+    Node* face = body->createChild("face");
+    face->setLocalScale({boxScript::kFaceRestScale, boxScript::kFaceRestScale, 1});
+    sprite(face, "outline", {0.7f, 0.7f}, palette::kCyan, layer_order::kFace);
+    Node* fill = body->createChild("fill");
+    sprite(fill, "filled", {kBrickSize * 0.96f, kBrickSize * 0.96f}, palette::kNightDeep.withAlpha(0.85f),
+           layer_order::kFill);
+    Node* glow = body->createChild("glow");
+    sprite(glow, "glow", {kBrickSize * 1.5f, kBrickSize * 1.5f}, palette::kCyan.withAlpha(0.55f), layer_order::kGlow);
+    Node* flash = body->createChild("flash");
+    sprite(flash, "filled", {kBrickSize, kBrickSize}, Color{1, 1, 1, 0}, layer_order::kFlash);
+    Node* labelHolder = b->createChild("label");
+    Node* label = labelHolder->createChild("health");
+    label->setLocalScale({boxScript::kLabelRestScale, boxScript::kLabelRestScale, 1});
+    worldLabel(label, "1", kLabelFont, palette::kText, layer_order::kLabel);
+    Node* marker = b->createChild("marker");
+    boxScript* brick = adBrick ? b->addComponent<adBoxScript>() : b->addComponent<boxScript>();
+    brick->isExplosive = explosive;
+    brick->explosiveTemplate = explosionLine;
+    if (explosive) {
+        // Tagged so that neither colour rule repaints it: an exploding brick keeps its own fiery look.
+        b->tag = "explosive";
+        face->getComponent<SpriteRenderer>()->color = palette::kBomb;
+        fill->getComponent<SpriteRenderer>()->color = palette::kBombFill;
+        glow->getComponent<SpriteRenderer>()->color = palette::kBomb.withAlpha(0.6f);
+        Node* bomb = body->createChild("bomb");
+        bomb->setLocalPosition({0, 0.07f, 0});
+        sprite(bomb, "bomb", {0.24f, 0.24f}, Color::white(), layer_order::kLabel);
+        labelHolder->setLocalPosition({0, -0.17f, 0});
+        label->getComponent<Text>()->setFontSize(kBombLabelFont);
+        // Behind the bomb the marker shows its lines: a cross for both, twin bars along a single line.
+        // The bars stand upright, so the template's quarter turn lays them along the row and the brick
+        // turns them upright again for a vertical line.
+        marker->setLocalPosition({0, 0.07f, 0});
+        marker->setLocalRotation(90.0f);
+        sprite(marker, "pause", {0.5f, 0.5f}, palette::kBomb.withAlpha(0.6f), layer_order::kFace);
+        brick->patlayanImages = {Sprites::named("plus"), Sprites::named("pause")};
+    } else {
+        marker->setActive(false);
+    }
+    b->addComponent<BoxCollider2D>(Vec2{kBrickSize, kBrickSize});
+    b->addComponent<Rigidbody2D>(BodyType::Static);
+    auto* anim = b->addComponent<Animation>();
+    anim->addClip(animation_clips::brickHit());
+    return b;
+}
+
+Node* buildBrickFieldTemplate(Node* holder) {
+    Node* field = holder->createChild("Boxes");
+    // The endless mode keeps the template's last 90 cells; the level mode tops them up to 153.
+    for (int k = 0; k < boxesScript::kEndlessCells; ++k) {
+        const int column = k % boxesScript::kRowCells;
+        Node* cell = field->createChild(std::to_string(column + 1));
+        cell->setLocalPosition(
+            {static_cast<float>(column) * boxesScript::kColumnStep + boxesScript::kColumnOrigin, 0, 0});
+    }
+    auto* bs = field->addComponent<boxesScript>();
+    bs->startColor = palette::startColors();
+    bs->glowColor = palette::glowColors();
+    return field;
+}
+
 void buildFieldTemplates(World& world, GameSceneParts& parts) {
     (void)world;
     Node* holder = parts.templates;
     GameController* gc = parts.controller;
     Node* line = makeExplosionLine(holder);
     const char* brickNames[5] = {"brick1", "brick2", "brick3", "brick4", "brick5"};
-    for (const char* n : brickNames) gc->boxTypes.emplace_back(makeBrick(holder, n, false, line));
-    gc->boxTypes.emplace_back(makeBrick(holder, "explodingBrick", true, line));
+    for (const char* n : brickNames) gc->boxTypes.emplace_back(buildBrickTemplate(holder, n, false, line));
+    gc->boxTypes.emplace_back(buildBrickTemplate(holder, "explodingBrick", true, line));
     gc->patlayankutu = gc->boxTypes.back();
 
     Node* thrower = makeTile(holder, "launcherTile", "arrow", palette::kViolet, "Untagged");
@@ -183,18 +199,7 @@ void buildFieldTemplates(World& world, GameSceneParts& parts) {
         gc->boxTypes.emplace_back(p);
     }
 
-    Node* field = holder->createChild("Boxes");
-    // The endless mode keeps the template's last 90 cells; the level mode tops them up to 153.
-    for (int k = 0; k < boxesScript::kEndlessCells; ++k) {
-        const int column = k % boxesScript::kRowCells;
-        Node* cell = field->createChild(std::to_string(column + 1));
-        cell->setLocalPosition(
-            {static_cast<float>(column) * boxesScript::kColumnStep + boxesScript::kColumnOrigin, 0, 0});
-    }
-    auto* bs = field->addComponent<boxesScript>();
-    bs->startColor = palette::startColors();
-    bs->glowColor = palette::glowColors();
-    gc->BoxesTemplate = field;
+    gc->BoxesTemplate = buildBrickFieldTemplate(holder);
 
     // Break sparks and the score pop-up.
     Node* spark = holder->createChild("particle");

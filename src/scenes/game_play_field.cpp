@@ -90,7 +90,7 @@ Text* addMainBallLook(Node* ball) {
 
 }  // namespace
 
-void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
+void buildFieldFrame(World& world, Scene& scene, GameSceneParts& parts) {
     // Balls never meet: a flying ball passes through one lying on the floor or being gathered.
     world.physics().ignoreLayerCollision(physics_layer::kBall, physics_layer::kBall);
     Node* cam = scene.createNode("Main Camera");
@@ -150,20 +150,11 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     parts.ustCizgi = marker("ustCizgi", {0, kTopLineY});
     parts.sagCizgi = marker("sagCizgi", {kWallX, midY});
     parts.solCizgi = marker("solCizgi", {-kWallX, midY});
+}
 
-    // The game controller sits in the field so the brick field it creates is scaled with it.
-    Node* controllerNode = root->createChild("GameController");
-    parts.controller = controllerNode->addComponent<GameController>();
-    Node* sounds = controllerNode->createChild("brickSounds");
-    auto* as1 = sounds->addComponent<AudioSource>();
-    auto* as2 = sounds->addComponent<AudioSource>();
-
-    // Ball templates per skin.
-    for (int i = 0; i < BallSkins::kCount; ++i)
-        parts.ballTemplates.emplace_back(
-            makeBallTemplate(parts.templates, "ball" + std::to_string(i), BallSkins::of(i)));
-
-    // The main ball at the launch point: launcher, aim, label, glow.
+ShootSc* buildLauncher(GameSceneParts& parts) {
+    Node* root = parts.gamePlay;
+    // The main ball at the launch point: launcher, label, glow.
     Node* main = root->createChild("mainBall");
     main->setLocalPosition({0, kFloorY + kBallRadius + 0.005f, 0});  // just clear of the floor
     Text* countText = addMainBallLook(main);
@@ -189,6 +180,27 @@ void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
     shoot->countdownBall = countdown;
     parts.launcher = shoot;
     parts.floor->shootsc = shoot;
+    return shoot;
+}
+
+void buildPlayField(World& world, Scene& scene, GameSceneParts& parts) {
+    buildFieldFrame(world, scene, parts);
+    Node* root = parts.gamePlay;
+
+    // The game controller sits in the field so the brick field it creates is scaled with it.
+    Node* controllerNode = root->createChild("GameController");
+    parts.controller = controllerNode->addComponent<GameController>();
+    Node* sounds = controllerNode->createChild("brickSounds");
+    auto* as1 = sounds->addComponent<AudioSource>();
+    auto* as2 = sounds->addComponent<AudioSource>();
+
+    // Ball templates per skin.
+    for (int i = 0; i < BallSkins::kCount; ++i)
+        parts.ballTemplates.emplace_back(
+            makeBallTemplate(parts.templates, "ball" + std::to_string(i), BallSkins::of(i)));
+
+    ShootSc* shoot = buildLauncher(parts);
+    Node* main = shoot->node();
 
     // The aim: dotted line, ghost ball, bounce mark.
     Node* aimParent = main->createChild("aimParent");

@@ -85,6 +85,15 @@ struct GameSceneParts {
 void buildFieldTemplates(World& world, GameSceneParts& parts);
 /// Walls, floor, markers, the main ball with launcher and aim (and its countdown template), the camera.
 void buildPlayField(World& world, Scene& scene, GameSceneParts& parts);
+/// The camera, the backdrop and the field's root with its plate, walls, floor, base wall and edge markers.
+void buildFieldFrame(World& world, Scene& scene, GameSceneParts& parts);
+/// The main ball at the launch point with the launcher over `parts.ballTemplates`, its pool's container and
+/// its countdown template; needs the frame.
+ShootSc* buildLauncher(GameSceneParts& parts);
+/// A brick template with the child layout the brick binds to; an ad brick carries `adBoxScript` instead.
+Node* buildBrickTemplate(Node* holder, const char* name, bool explosive, NodeRef explosionLine, bool adBrick = false);
+/// The brick field's template: its cells and colour tables.
+Node* buildBrickFieldTemplate(Node* holder);
 /// The screen interface: panels, labels, progress bar, stars, buttons, win and lose screens.
 void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts);
 /// The power-up bar with its five buttons under `canvas`, `y` above its bottom; its controller, the little ball and

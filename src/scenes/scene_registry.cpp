@@ -11,6 +11,7 @@
 #include "scenes/game_scene.hpp"
 #include "scenes/menu_scene.hpp"
 #include "scenes/showcase_scene.hpp"
+#include "scenes/staged_show_scene.hpp"
 #include "services/ad_manager_loader.hpp"
 #include "services/stored_progress.hpp"
 
@@ -23,6 +24,7 @@ constexpr int kGameScene = 2;
 constexpr int kAdsScene = adManagerLoader::kAdsScene;
 constexpr int kDesignerScene = 4;
 constexpr int kShowcaseScene = 5;
+constexpr int kStagedShowScene = 6;
 }  // namespace
 
 const std::vector<SceneInfo>& sceneList() {
@@ -33,6 +35,7 @@ const std::vector<SceneInfo>& sceneList() {
         {kAdsScene, "ads", "the ads scene (added by every other scene)"},
         {kDesignerScene, "designer", "the level designer"},
         {kShowcaseScene, "showcase", "the engine showcase"},
+        {kStagedShowScene, "show", "the staged waypoint show (waypoint balls run into the ad brick)"},
     };
     return scenes;
 }
@@ -75,6 +78,7 @@ void registerScenes(World& world, const SceneOptions& options) {
     });
     sm.registerScene(kDesignerScene, "designer", [](Scene& s, World& w) { buildDesignerScene(s, w); });
     sm.registerScene(kShowcaseScene, "showcase", [](Scene& s, World& w) { buildShowcaseScene(s, w); });
+    sm.registerScene(kStagedShowScene, "show", [](Scene& s, World& w) { buildStagedShowScene(s, w); });
     // As at every start-up, a fresh install has the first level unlocked, so winning it unlocks the next.
     // An unusable count reads as absent, so it is replaced the same way.
     if (StoredProgress::unlockedLevels(world.prefs()) == 0) world.prefs().setInt(key::level, 1);

@@ -28,8 +28,22 @@ const char* titleFor(HouseAdKind kind) {
 }
 }  // namespace
 
+void HouseAdView::start() { startRoutine(followServices()); }
+
 void HouseAdView::update() {
     if (mediation) mediation->tick(time().unscaledDeltaTime);
+}
+
+Routine HouseAdView::followServices() {
+    // After every update of the frame, so a tap that opens a loading screen or an ad finds the banner and
+    // the ad drawn as the services now say in that very frame, whatever the order of the scenes' updates.
+    for (;;) {
+        show();
+        co_await nextFrame();
+    }
+}
+
+void HouseAdView::show() {
     const auto& ad = screen ? screen->current() : std::nullopt;
     if (Node* root = adRoot.get()) {
         if (root->activeSelf() != ad.has_value()) root->setActive(ad.has_value());

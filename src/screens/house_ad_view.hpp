@@ -29,11 +29,16 @@ public:
     std::shared_ptr<LocalAdMediation> mediation;
     std::shared_ptr<AdNetworkSdk> network;  ///< kept for the run with the screen it draws on
 
+    void start() override;
     void update() override;
     /// The close button.
     void closePressed();
     /// The consent form's buttons.
     void consentAnswered(bool personalisedAds);
+
+private:
+    Routine followServices();
+    void show();
 };
 
 }  // namespace nv

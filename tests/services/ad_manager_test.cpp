@@ -4,6 +4,8 @@
 
 #include <optional>
 #include <utility>
+#include "app_world.hpp"
+#include "economy/level_manager.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/rect_transform.hpp"
 #include "engine/core/scene.hpp"
@@ -294,6 +296,69 @@ TEST(Banner, SitsBelowThePowerUpBarHidesOnRequestAndGoesForGoodOnceAdsAreRemoved
     AdManager::instance->showBanner();
     g->step();
     EXPECT_FALSE(banner->activeSelf());
+}
+
+}  // namespace
+}  // namespace nv
+
+namespace nv {
+namespace {
+
+Button* levelButton(int shownNumber) {
+    for (Button* b : LevelManager::instance->levels)
+        if (b && b->node()->child(1)->getComponent<Text>()->text() == std::to_string(shownNumber)) return b;
+    return nullptr;
+}
+
+Node* bannerOf(const test::AppWorld& a) {
+    Node* canvas = a.find("AdsCanvas");
+    return canvas ? canvas->getComponent<HouseAdView>()->bannerRoot.get() : nullptr;
+}
+
+TEST(Banner, IsHiddenWhileTheGameSceneLoadsAndBackOnceItIsIn) {
+    auto a = test::makeAppWorld({.prefs = {{"level", 13}}});
+    ASSERT_EQ(a.scenes(), std::vector<std::string>{"menu"});
+    const NodeRef banner(bannerOf(a));
+    ASSERT_TRUE(banner);
+    ASSERT_TRUE(a.stepUntil([&] { return banner->activeSelf(); }, 120)) << "the menu shows the banner";
+    const NodeRef loading(a.find("LoadingScreen"));
+    ASSERT_TRUE(loading);
+    a.press(levelButton(5)->node());
+    int loadingFrames = 0, bannerWhileLoading = 0;
+    ASSERT_TRUE(a.stepUntil([&] {
+        if (loading && loading->activeInHierarchy()) {
+            ++loadingFrames;
+            if (banner->activeSelf()) ++bannerWhileLoading;
+        }
+        return !loading && a.scenes() == std::vector<std::string>{"game"};
+    }));
+    EXPECT_GT(loadingFrames, 1);
+    EXPECT_EQ(bannerWhileLoading, 0) << "no banner over the loading screen";
+    a->step(2);
+    EXPECT_TRUE(banner->activeSelf()) << "back with the game";
+}
+
+TEST(Banner, NeverShowsForAPlayerWhoRemovedAdsBeforeThisStartThroughTheBootMenuAndGame) {
+    auto a = test::makeAppWorld({.prefs = {{"level", 13}, {"RemoveAds", 1}}, .settleFrames = 1});
+    const NodeRef banner(bannerOf(a));
+    ASSERT_TRUE(banner);
+    int shown = banner->activeSelf() ? 1 : 0;
+    auto watch = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            a->step();
+            if (banner->activeSelf()) ++shown;
+        }
+    };
+    watch(1);
+    ASSERT_TRUE(a.stepUntil([&] { return a.scenes() == std::vector<std::string>{"menu"}; }, 600));
+    watch(60);
+    a.press(levelButton(5)->node());
+    ASSERT_TRUE(a.stepUntil([&] {
+        if (banner->activeSelf()) ++shown;
+        return a.scenes() == std::vector<std::string>{"game"};
+    }));
+    watch(120);
+    EXPECT_EQ(shown, 0);
 }
 
 }  // namespace
