@@ -673,9 +673,10 @@ std::string markdown(const Report& rep) {
             bought += static_cast<int>(st.continuedRuns.size());
             wonAfter += static_cast<int>(st.wonAfterContinue.size());
         }
-    add("The game has no power-up actions yet, so neither bot uses power-ups, nor does either watch a video for a");
-    add(fmt::format("reward. Both buy one continue ({} coins) after a loss that broke at least {:.0f}% of the bricks,",
-                    GameController::kContinuePrice, AutoplayBot::kContinueFrom * 100));
+    add("Neither bot uses the power-ups yet, so the rates measure the levels as drawn, and neither watches a video");
+    add(fmt::format(
+        "for a reward. Both buy one continue ({} coins) after a loss that broke at least {:.0f}% of the bricks,",
+        GameController::kContinuePrice, AutoplayBot::kContinueFrom * 100));
     add(fmt::format("as a careful player would; every run starts from a fresh save with the {} coins a new player",
                     marketScript::kStartCoins));
     add(fmt::format("gets, so a run may buy one. {} of the {} runs did, and {} of those went on to win. A win rate",
