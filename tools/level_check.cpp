@@ -457,6 +457,9 @@ double median(std::vector<int> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
+// A level won only after a continue was not won by the play itself.
+bool wonByPlay(const RunResult& r) { return r.outcome == Outcome::Won && r.continues == 0; }
+
 LevelStats statsOf(const std::vector<RunResult>& runs) {
     LevelStats s;
     std::vector<int> winVolleys, stars;
@@ -469,9 +472,8 @@ LevelStats statsOf(const std::vector<RunResult>& runs) {
             continue;
         }
         stars.push_back(r.stars);
-        // A level won only after a continue was not won by the play itself.
         if (r.outcome == Outcome::Won && r.continues > 0) s.wonAfterContinue.push_back(r.run);
-        if (r.outcome == Outcome::Won && r.continues == 0) {
+        if (wonByPlay(r)) {
             ++s.wins;
             winVolleys.push_back(r.volleys);
         }
@@ -682,7 +684,7 @@ std::string markdown(const Report& rep) {
     add(fmt::format("gets, so a run may buy one. {} of the {} runs did, and {} of those went on to win. A win rate",
                     bought, rep.runsPerLevel * static_cast<int>(rep.levels.size() * rep.bots.size()), wonAfter));
     add("counts a run as won only when it won without a continue, so the rates measure the levels, not the coins.");
-    add("The table of levels counts them per level; the level check's `--results` file names every run.");
+    add("The table of levels counts them per level, and the last section names the runs.");
     add("");
     add(fmt::format("The level author tunes on runs {} to {} and the level test proves on runs from {}, so these runs",
                     tools::runs::kTuneFirst, tools::runs::kTuneEnd - 1, tools::runs::kProofFirst));
@@ -785,6 +787,30 @@ std::string markdown(const Report& rep) {
                 : fmt::format("{} ({} won)", first.continuedRuns.size(), first.wonAfterContinue.size());
         add(row + fmt::format(" {} | {} | {} |", continues, first.medianVolleys ? number(*first.medianVolleys) : "-",
                               number(first.medianStars)));
+    }
+    add("");
+
+    add("## Runs that bought a continue");
+    add("");
+    for (const BotReport& b : rep.bots) {
+        std::vector<std::string> perLevel;
+        for (size_t i = 0; i < rep.levels.size(); ++i) {
+            const LevelStats& st = b.stats[i];
+            if (st.continuedRuns.empty()) continue;
+            std::string runs, lost;
+            for (const int r : st.continuedRuns) {
+                runs += (runs.empty() ? "" : " ") + std::to_string(r);
+                if (std::find(st.wonAfterContinue.begin(), st.wonAfterContinue.end(), r) == st.wonAfterContinue.end())
+                    lost += (lost.empty() ? "" : " ") + std::to_string(r);
+            }
+            perLevel.push_back(fmt::format("level {}: {}{}", rep.levels[i].index + 1, runs,
+                                           lost.empty() ? "" : " (lost all the same: " + lost + ")"));
+        }
+        std::string t = botTitle(b.bot);
+        t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+        std::string all;
+        for (const std::string& l : perLevel) all += (all.empty() ? "" : "; ") + l;
+        add(fmt::format("- {}: {}.", t, all.empty() ? "none" : all));
     }
     return md;
 }
@@ -901,8 +927,8 @@ int run(int argc, char** argv) {
     GamePool pool(gamePath, scratch.path(), resources, jobs, timeout);
     const auto started = Clock::now();
     std::vector<RunResult> all = pool.play(pending, [&](const RunResult& r) -> std::optional<Job> {
-        // Proving stops at a level's first win; a crash is never retried away.
-        if (prove && r.outcome != Outcome::Won && r.outcome != Outcome::Failed && r.run + 1 < firstRun + runs)
+        // Proving stops at a level's first win without a continue; a crash is never retried away.
+        if (prove && !wonByPlay(r) && r.outcome != Outcome::Failed && r.run + 1 < firstRun + runs)
             return Job{r.bot, r.level, r.run + 1, capFor(r.level)};
         return std::nullopt;
     });
@@ -935,9 +961,7 @@ int run(int argc, char** argv) {
         for (const auto& [bot, levels] : byBot)
             for (const auto& [level, rs] : levels) {
                 ++levelsProved;
-                const auto win = std::find_if(rs.begin(), rs.end(), [](const RunResult& r) {
-                    return r.outcome == Outcome::Won && r.continues == 0;
-                });
+                const auto win = std::find_if(rs.begin(), rs.end(), wonByPlay);
                 if (win != rs.end()) {
                     std::printf("level index %d, %s: won on run %d (%d volleys)\n", level, bot.c_str(), win->run,
                                 win->volleys);
@@ -946,7 +970,8 @@ int run(int argc, char** argv) {
                 ++unproven;
                 std::string tried;
                 for (const RunResult& r : rs)
-                    tried += fmt::format("{}run {} {}{}", tried.empty() ? "" : ", ", r.run, outcomeWord(r.outcome),
+                    tried += fmt::format("{}run {} {}{}{}", tried.empty() ? "" : ", ", r.run, outcomeWord(r.outcome),
+                                         r.continues > 0 ? " after a continue" : "",
                                          r.problem.empty() ? "" : " (" + r.problem + ")");
                 std::printf("level index %d, %s: NOT WON in %zu runs: %s\n", level, bot.c_str(), rs.size(),
                             tried.c_str());
