@@ -1,6 +1,6 @@
 // Drawing one frame of real play at 1080 x 1920: the game scene of
 // play_frame_bench's "AboveTheBricks", played by the bot to the frame of its
-// first two volleys with the most balls in flight, then drawn again and again
+// first three volleys with the most balls in flight, then drawn again and again
 // as it stands (the bricks with their labels and glows, the balls, the
 // interface, the pop-ups).
 //   BuildBatches:        CPU work before rasterisation (walk, transforms, layout, vertex batches)
@@ -28,13 +28,13 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-// Play is deterministic: a first run finds the frame with the most balls in flight over two volleys, and the
-// scene drawn is a second run stopped at that frame.
+// Play is deterministic: a first run finds the frame with the most balls in flight over three volleys (the
+// third has over a thousand), and the scene drawn is a second run stopped at that frame.
 int busiestFrame() {
-    bench::RealGameScene probe{bench::aboveTheBricks(bench::kVolleyBalls)};
+    bench::RealGameScene probe{bench::aboveTheBricks(bench::kAboveTheBricksBalls)};
     if (!probe.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
     int best = 0, most = -1;
-    for (int frame = 1; frame <= 60 * 600 && !probe.ended() && probe.volleys() <= 2; ++frame) {
+    for (int frame = 1; frame <= 60 * 600 && !probe.ended() && probe.volleys() <= 3; ++frame) {
         probe.world().step(1);
         if (const int n = probe.inFlight(); n > most) {
             most = n;
@@ -47,7 +47,7 @@ int busiestFrame() {
 struct PlayFrame {
     // Made after the first run has gone: a scene's controllers are one per world at a time.
     const int frame = busiestFrame();
-    bench::RealGameScene scene{bench::aboveTheBricks(bench::kVolleyBalls)};
+    bench::RealGameScene scene{bench::aboveTheBricks(bench::kAboveTheBricksBalls)};
     int balls = 0;
     int bricks = 0;
 

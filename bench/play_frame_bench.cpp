@@ -2,17 +2,18 @@
 // releases volleys of 1000 balls, the launcher speeds the game up to 3.5 times
 // as it does for a long volley, bricks break with their pop-ups, balls land on
 // the floor and slide to the landing point, and the rows slide after each
-// volley. One volley is played first so that pools and lists reach their
-// working size; then every frame of the next two volleys is measured, the
+// volley. Every frame from the bot's first aim on is measured, over nine
+// volleys on the fullest level and three above the bricks (the level's start
+// readies what play will need; play itself may not ask the heap), the
 // frames between them (the rows' slide, the bot's aim) included. The frame a
 // level ends in (it opens the win or lose screen) is not counted.
 //
 // Scenes: "FullestLevel" is the level file's fullest level (bricks, tiles,
 // bombs) played with volleys of 1000 balls: as in most play, a few dozen balls
 // fly at a time, and the frames are full of launches, landings and breaks.
-// "AboveTheBricks" has the balls get above a wall of bricks through a gap, so
-// hundreds fly at once (some 860 at the height of its second measured volley;
-// see real_game_scene.hpp).
+// "AboveTheBricks" has the balls of volleys of 1500 get above a wall of bricks
+// through a gap, so over a thousand fly at once at the height of its third
+// volley (see real_game_scene.hpp).
 // Time: the mean of every measured frame (one benchmark iteration plays them all). Counters:
 //   full_volley_ms      mean frame time while 1000 or more balls fly at time scale 3.5
 //   full_volley_frames  how many frames that was
@@ -21,7 +22,7 @@
 //   worst_ms            the slowest frame
 //   allocs_per_frame    heap allocations per measured frame
 //   frames_allocating   share of measured frames that allocated at all
-//   landings, bricks_broken, volleys: the work the frames did
+//   landings, bricks_broken, volleys, pickup_balls (balls the pickups added): the work the frames did
 //   level_ended         1 when the level ended before the measured volleys did
 //   escaped             the most balls found outside the walls in any measured frame
 #include <benchmark/benchmark.h>
@@ -38,17 +39,20 @@ namespace {
 using nv::bench::RealGameScene;
 
 constexpr float kFullSpeed = 3.5f;
-constexpr int kMeasuredVolleys = 2;
+// The fullest level is played on for long, so that its frames see every kind of tile at work (pickups
+// taken, bombs going off, rows sliding); the field above the bricks has its thousand balls in its third.
+constexpr int kLongRunVolleys = 9;
+constexpr int kMeasuredVolleys = 3;
 constexpr int kMaxFrames = 60 * 600;  // ten minutes of play: far more than two volleys take
 
-void playFrames(benchmark::State& state, RealGameScene& scene) {
+void playFrames(benchmark::State& state, RealGameScene& scene, int measuredVolleys) {
     if (!scene.started()) {
         state.SkipWithError("the level refused its seed; the log says why");
         return;
     }
     nv::World& w = scene.world();
-    scene.playVolleys(1);  // warm-up
     const int firstVolley = scene.volleys();
+    const int ballsBefore = nv::ShootSc::instance ? nv::ShootSc::instance->ballshootCount : 0;
     const int bricksBefore = scene.liveBricks();
     long frames = 0, allocating = 0, allocations = 0, fullFrames = 0;
     double seconds = 0, fullSeconds = 0;
@@ -66,14 +70,20 @@ void playFrames(benchmark::State& state, RealGameScene& scene) {
         // One iteration plays every measured frame; its time is set to the mean frame.
         for (int i = 0; i < kMaxFrames && !scene.ended(); ++i) {
             const nv::AutoplayBot* bot = nv::AutoplayBot::instance;
-            if (bot && scene.volleys() >= firstVolley + kMeasuredVolleys && !bot->volleyInFlight()) break;
+            if (bot && scene.volleys() >= firstVolley + measuredVolleys && !bot->volleyInFlight()) break;
             const long a0 = gAllocations.load();
             const auto t0 = std::chrono::steady_clock::now();
+            allocationTrace(true);
             w.step(1);
+            allocationTrace(false);
             const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
             const long a = gAllocations.load() - a0;
             // The frame the level ends in opens its win or lose screen: a change of screen, not play.
-            if (scene.ended()) break;
+            if (scene.ended()) {
+                allocationTraceNote("the stacks above are of the frame the level ended in: not counted");
+                break;
+            }
+            if (a > 0) allocationTraceNote("the stacks above are of a measured frame");
             ++frames;
             seconds += s;
             worst = std::max(worst, s);
@@ -111,18 +121,19 @@ void playFrames(benchmark::State& state, RealGameScene& scene) {
     state.counters["landings"] = landings;
     state.counters["bricks_broken"] = bricksBefore - scene.liveBricks();
     state.counters["volleys"] = scene.volleys() - firstVolley;
+    state.counters["pickup_balls"] = (nv::ShootSc::instance ? nv::ShootSc::instance->ballshootCount : 0) - ballsBefore;
     state.counters["level_ended"] = scene.ended();
     state.counters["escaped"] = escaped;
 }
 
 void BM_PlayFrame_FullestLevel(benchmark::State& state) {
     RealGameScene scene(nv::bench::levelWithBalls(nv::bench::kFullestLevel, nv::bench::kVolleyBalls));
-    playFrames(state, scene);
+    playFrames(state, scene, kLongRunVolleys);
 }
 
 void BM_PlayFrame_AboveTheBricks(benchmark::State& state) {
-    RealGameScene scene(nv::bench::aboveTheBricks(nv::bench::kVolleyBalls));
-    playFrames(state, scene);
+    RealGameScene scene(nv::bench::aboveTheBricks(nv::bench::kAboveTheBricksBalls));
+    playFrames(state, scene, kMeasuredVolleys);
 }
 
 }  // namespace

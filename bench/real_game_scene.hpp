@@ -25,6 +25,9 @@
 namespace nv::bench {
 
 constexpr int kVolleyBalls = 1000;
+/// The volley of the field above the bricks: more balls than kVolleyBalls, so that the launcher is still
+/// firing when a thousand are in the air.
+constexpr int kAboveTheBricksBalls = 1500;
 /// The level file's fullest level: 105 bricks and tiles over 16 rows.
 constexpr int kFullestLevel = 99;
 
@@ -51,13 +54,15 @@ inline std::string fieldOf(F brick, int health, int balls) {
     return seed + std::to_string(balls);
 }
 
-/// Balls above the bricks: the lowest row a wall of bricks with one gap, every row from the seventh up
-/// full, and bricks strong enough to hold. Balls that get through the gap stay between the wall and the
-/// rows above for long and find their way down only through it, so hundreds fly at once, as when a
-/// player opens a hole in a row: the bot's second volley has some 860 in flight at its height.
+/// Balls above the bricks: the lowest row a wall of bricks with a gap at the left wall, every row from the
+/// ninth up full, and bricks strong enough to hold. Balls that get through the gap stay between the wall
+/// and the rows above for long and find their way down only through it, so a thousand fly at once, as when
+/// a player opens a hole in a row: each ball stays up more than 50 s of game time, and the launcher fires
+/// 20 a second, so the bot's third volley of kAboveTheBricksBalls (the rows have slid twice by then) has
+/// over 1000 in flight at its height.
 inline std::string aboveTheBricks(int balls) {
     constexpr int kHealth = 99999;  // the most a seed may give
-    return fieldOf([](int row, int column) { return (row == 0 && column != 2) || row >= 6; }, kHealth, balls);
+    return fieldOf([](int row, int column) { return (row == 0 && column != 0) || row >= 8; }, kHealth, balls);
 }
 
 class RealGameScene {

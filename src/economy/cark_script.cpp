@@ -1,5 +1,6 @@
 #include "economy/cark_script.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "economy/cooldown.hpp"
@@ -13,10 +14,12 @@
 #include "engine/core/time.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/gfx/button.hpp"
+#include "engine/gfx/slider.hpp"
 #include "engine/gfx/text.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/reward_payers.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -33,13 +36,42 @@ float folded(float a) {
 
 const char* carkScript::key_suffix() { return key::cooldownWheel; }
 
-void carkScript::onEnable() {
+void carkScript::awake() {
+    RewardPayers::add("OneMoreChance", this, [this] { payOneMoreChance(); });
+}
+
+void carkScript::onDestroy() { RewardPayers::forget(this); }
+
+void carkScript::onFetch() {
     controllStarCount();
     controllButtons();
-    update();
+}
+
+void carkScript::start() {
+    // The bars start where the stars are; a win's stars then fill them with a tween.
+    const float filled = static_cast<float>(StoredProgress::count(prefs(), key::starCoin)) /
+                         static_cast<float>(std::max(starCoinCount, 1));
+    for (const Handle<Slider>& bar : carkProgressBars)
+        if (Slider* s = bar.get()) s->setValue(filled);
+    controllStarCount();
 }
 
 void carkScript::update() {
+    Node* screen = CarkScreen.get();
+    if (!screen || !screen->activeInHierarchy()) {
+        shown_ = false;
+        return;
+    }
+    refreshCooldown();
+    if (!shown_) {
+        // A fresh visit of the screen.
+        shown_ = true;
+        controllStarCount();
+        controllButtons();
+    }
+}
+
+void carkScript::refreshCooldown() {
     watch_.setCooldown(cooldown());
     const double left = watch_.secondsLeft(prefs(), clock().now(), time().unscaledTime);
     const bool cooling = left > 0;
@@ -61,7 +93,50 @@ float carkScript::angle() const {
 void carkScript::controllStarCount() {
     const int stars = StoredProgress::count(prefs(), key::starCoin);
     if (starText) starText->setText(std::to_string(stars) + "x stars, " + std::to_string(starCoinCount) + " a spin");
+    const float filled = static_cast<float>(stars) / static_cast<float>(std::max(starCoinCount, 1));
+    for (const Handle<Slider>& bar : carkProgressBars)
+        if (Slider* s = bar.get()) {
+            tweens().killAll(s->node());
+            tweens().tweenFloat(
+                s->node(), [s] { return s->value(); }, [s](float v) { s->setValue(v); }, filled, kStarBarSeconds);
+        }
+    for (const Handle<Text>& t : carkStarTexts)
+        if (Text* text = t.get()) text->setText(std::to_string(stars) + "x");
     refreshSpinButton();
+}
+
+bool carkScript::opencarkAutoSc() {
+    const int stars = StoredProgress::count(prefs(), key::starCoin);
+    logInfo("{} {}", stars, starCoinCount);
+    // A wheel whose spin button is greyed by the daily cooldown would only stand in the way.
+    refreshCooldown();
+    if (stars < starCoinCount || coolingDown_) return false;
+    cancelAutoOpen();
+    autoOpen_ = startRoutine(openCarkAuto());
+    return true;
+}
+
+void carkScript::cancelAutoOpen() {
+    if (autoOpen_ == 0) return;
+    stopRoutine(autoOpen_);
+    autoOpen_ = 0;
+    if (setEndButtonsInteractable) setEndButtonsInteractable(true);
+}
+
+Routine carkScript::openCarkAuto() {
+    controllStarCount();
+    controllButtons();
+    if (setEndButtonsInteractable) {
+        setEndButtonsInteractable(false);
+        co_await wait(kAutoOpenWait);
+        setEndButtonsInteractable(true);
+    }
+    autoOpen_ = 0;
+    if (showScreen)
+        showScreen();
+    else if (Node* screen = CarkScreen.get())
+        screen->setActive(true);
+    logInfo("happening");
 }
 
 void carkScript::refreshSpinButton() {
@@ -86,7 +161,7 @@ void carkScript::spintheWheel() {
     if (StoredProgress::count(prefs(), key::starCoin) < starCoinCount) return;
     startSpin();
     cooldown().start(prefs(), clock().now());
-    update();
+    refreshCooldown();
 }
 
 void carkScript::spintheWheel_Ad() {

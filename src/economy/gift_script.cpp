@@ -2,6 +2,7 @@
 
 #include "economy/gift_prizes.hpp"
 #include "economy/market_script.hpp"
+#include "engine/core/log.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/random.hpp"
@@ -11,22 +12,55 @@
 #include "engine/gfx/text.hpp"
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
+#include "services/pref_keys.hpp"
+#include "services/reward_payers.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
 
 GiftScript::GiftScript(const GiftScript& o)
     : SceneInstance(o), giftBox(o.giftBox), buttonsParent(o.buttonsParent), OpenAgainButton(o.OpenAgainButton),
-      countText(o.countText), possibleGifts(o.possibleGifts), showScreen(o.showScreen) {}
+      countText(o.countText), possibleGifts(o.possibleGifts), showScreen(o.showScreen),
+      setNextButtonInteractable(o.setNextButtonInteractable) {}
 
-void GiftScript::openGiftAuto() { startRoutine(openGiftkAutoFunc()); }
+void GiftScript::awake() {
+    RewardPayers::add("ThreeMoreBox", this, [this] { giveThreeMoreChance(); });
+}
+
+void GiftScript::onDestroy() { RewardPayers::forget(this); }
+
+int GiftScript::pendingVisits(const Prefs& p) { return StoredProgress::count(p, key::mysteryGifts); }
+
+void GiftScript::openGiftAuto() {
+    cancelAutoOpen();
+    autoOpen_ = startRoutine(openGiftkAutoFunc());
+}
+
+void GiftScript::cancelAutoOpen() {
+    if (autoOpen_ == 0) return;
+    stopRoutine(autoOpen_);
+    autoOpen_ = 0;
+    if (setNextButtonInteractable) setNextButtonInteractable(true);
+}
+
+bool GiftScript::openPendingGift() {
+    if (pendingVisits(prefs()) <= 0) {
+        logInfo("no mystery gift is waiting");
+        return false;
+    }
+    openGiftNow();
+    return true;
+}
 
 Routine GiftScript::openGiftkAutoFunc() {
+    if (setNextButtonInteractable) setNextButtonInteractable(false);
     co_await wait(4.0f);
     if (analyticsEvents::instance) analyticsEvents::instance->logEvent_GetGift();
     resetGiftScreen();
     createBoxes();
     setKeyText();
+    autoOpen_ = 0;
+    if (setNextButtonInteractable) setNextButtonInteractable(true);
     show();
 }
 
@@ -70,6 +104,8 @@ void GiftScript::opengift(int index) {
     auto* button = box ? box->getComponent<Button>() : nullptr;
     if (!button || !button->interactable()) return;
     button->setInteractable(false);
+    // The first box spends the won visit; until then closing the screen keeps it for later.
+    if (openedGiftCount == 0) StoredProgress::addToCount(prefs(), key::mysteryGifts, -1);
     --keyCount;
     ++openedGiftCount;
     setKeyText();

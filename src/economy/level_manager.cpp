@@ -153,6 +153,7 @@ void LevelManager::setLevelButtons() {
             for (Image* img : glow->getComponentsInChildren<Image>(true))
                 img->color = bandOf(level - 1, img->color).withAlpha(img->color.a);
         }
+    if (marksGiftLevels) set10thLockAsGift();
 }
 
 void LevelManager::drawStars(Node* group, int index) {

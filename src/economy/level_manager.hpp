@@ -36,6 +36,8 @@ public:
     float rowHeight = 0;
     /// Starts the game scene on "activeLevel"; bound by the menu scene to its scene loader.
     std::function<void()> openInGame;
+    /// Every page drawn marks its locked tenth levels with the gift their first win brings.
+    bool marksGiftLevels = false;
     /// Outline colours, one per row of five levels in turn.
     std::vector<Color> bandColors;
     /// The background's colour on a locked button.

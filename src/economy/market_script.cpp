@@ -16,6 +16,7 @@
 #include "services/ads_hooks.hpp"
 #include "services/analytics_events.hpp"
 #include "services/pref_keys.hpp"
+#include "services/reward_payers.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -171,6 +172,13 @@ void marketScript::setCoinTexts() {
     for (auto& h : coinTexts)
         if (Text* t = h.get()) t->setText(coins);
 }
+
+void marketScript::awake() {
+    // Coins paid by a video fly in like every other grant.
+    RewardPayers::setCoinGrant(this, [this](int count) { getCoins(count); });
+}
+
+void marketScript::onDestroy() { RewardPayers::forget(this); }
 
 void marketScript::getCoins(int count) { giveCoin(count, {middleOfScreen.x, middleOfScreen.y, 0}); }
 

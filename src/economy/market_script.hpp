@@ -64,7 +64,9 @@ public:
     marketScript() = default;
     marketScript(const marketScript& o);
 
+    void awake() override;
     void start() override;
+    void onDestroy() override;
 
     /// Every coin text shows the stored balance.
     void setCoinTexts();

@@ -38,21 +38,11 @@ void boxScript::start() {
     Node* cell = node()->parent();
     boxessc = cell && cell->parent() ? cell->parent()->getComponent<boxesScript>() : nullptr;
     if (isExplosive) {
-        Node* tpl = explosiveTemplate.get();
-        auto makeLine = [&](float rotation) -> Node* {
-            if (!tpl || !cell) return nullptr;
-            Node* line = world().instantiate(*tpl, cell, node()->position());
-            line->setLocalRotation(rotation);
-            line->setActive(false);
-            explosiveLines.emplace_back(line);
-            return line;
-        };
+        makeExplosionLines();
         Node* marker = node()->child(2);
         auto* markerSprite = marker ? marker->getComponent<SpriteRenderer>() : nullptr;
-        Node* first = makeLine(directionUp ? 0.0f : 90.0f);
         if (explosiveDouble) {
             if (markerSprite) markerSprite->sprite = patlayanImages[0];
-            makeLine((first ? first->localRotation() : 90.0f) - 90.0f);
         } else {
             if (directionUp && marker) marker->setLocalRotation(marker->localRotation() + 90.0f);
             if (markerSprite) markerSprite->sprite = patlayanImages[1];
@@ -63,6 +53,22 @@ void boxScript::start() {
         boxessc->controllColorsForStart(health, sprites.size() > 0 ? sprites[0] : nullptr,
                                         sprites.size() > 2 ? sprites[2] : nullptr);
     healthOnLastRound = health;
+}
+
+void boxScript::makeExplosionLines() {
+    if (!isExplosive || !explosiveLines.empty()) return;
+    Node* tpl = explosiveTemplate.get();
+    Node* cell = node()->parent();
+    auto makeLine = [&](float rotation) -> Node* {
+        if (!tpl || !cell) return nullptr;
+        Node* line = world().instantiate(*tpl, cell, node()->position());
+        line->setLocalRotation(rotation);
+        line->setActive(false);
+        explosiveLines.emplace_back(line);
+        return line;
+    };
+    Node* first = makeLine(directionUp ? 0.0f : 90.0f);
+    if (explosiveDouble) makeLine((first ? first->localRotation() : 90.0f) - 90.0f);
 }
 
 void boxScript::showHealth() {

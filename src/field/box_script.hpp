@@ -38,6 +38,9 @@ public:
 
     void awake() override;
     void start() override;
+    /// Builds the bomb's explosion lines (once; nothing for other bricks). A bomb placed hidden above the
+    /// field has them built when placed, so that sliding into view asks nothing of the heap.
+    void makeExplosionLines();
     void onCollisionEnter(const Collision& c) override;
     void onTriggerEnter(Collider2D* other) override;
     std::string dumpText() const override;

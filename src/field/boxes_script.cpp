@@ -97,6 +97,16 @@ Routine boxesScript::boxlariKaydirmaAnimasyonu(int donguSayisi, float inmeSuresi
     }
 }
 
+void boxesScript::prepareSlides() {
+    const auto cells = static_cast<size_t>(node()->childCount());
+    while (slides_.size() < kPreparedSlides) slides_.push_back(std::make_unique<Slide>());
+    for (const auto& s : slides_) {
+        s->cells.reserve(cells);
+        s->from.reserve(cells);
+        s->to.reserve(cells);
+    }
+}
+
 boxesScript::Slide& boxesScript::startSlide(float stepHeight, float seconds) {
     Slide* s = nullptr;
     for (const auto& r : slides_)

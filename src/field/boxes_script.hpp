@@ -82,7 +82,11 @@ public:
     static int playGlowIndex(int health);
     static int startIndex(int health);
 
+    /// Readies the records of the row slides ahead (before play), so that sliding asks nothing of the heap.
+    void prepareSlides();
+
 private:
+    static constexpr size_t kPreparedSlides = 2;  // a slide's step, and a step up over it
     // One step of a slide: every cell moved by one tween, eased as a tween per cell would move it.
     struct Slide {
         std::vector<NodeRef> cells;

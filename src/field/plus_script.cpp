@@ -6,9 +6,14 @@
 
 namespace nv {
 
+int plusScript::ballsOf(const Node& tile) {
+    if (tile.compareTag("9")) return 1;
+    if (tile.compareTag("10")) return 2;
+    return 0;
+}
+
 void plusScript::start() {
-    if (node()->compareTag("9")) plusCount = 1;
-    if (node()->compareTag("10")) plusCount = 2;
+    if (const int n = ballsOf(*node())) plusCount = n;
 }
 
 void plusScript::onTriggerEnter(Collider2D* other) {

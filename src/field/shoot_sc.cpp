@@ -32,15 +32,54 @@ void ShootSc::setBallCountText(int count) {
     if (ballCountText) ballCountText->setText("x" + std::to_string(count));
 }
 
-Node* ShootSc::makeBall() {
+Node* ShootSc::buildBall(int skin) {
     Node* container = balls.get();
     if (ballTemplates.empty() || !container) return nullptr;
-    Node* tpl = ballTemplates[static_cast<size_t>(currentSkin())].get();
+    Node* tpl = ballTemplates[static_cast<size_t>(skin)].get();
     if (!tpl) return nullptr;
     Node* ball = world().instantiate(*tpl, container);
     ball->setActive(false);
+    return ball;
+}
+
+Node* ShootSc::makeBall() {
+    const int skin = currentSkin();
+    Node* ball = nullptr;
+    // A spare of another skin (the skin changed since it was built) is passed over: balls keep their skin.
+    while (!ball && spareTaken_ < spares_.size() && spareSkin_ == skin) ball = spares_[spareTaken_++].get();
+    if (!ball) ball = buildBall(skin);
+    if (!ball) return nullptr;
     ballList.emplace_back(ball);
     return ball;
+}
+
+void ShootSc::prepareCountdownBall() {
+    Node* tpl = countdownBall.get();
+    if (!tpl || countdown_.get()) return;
+    Node* fake = world().instantiate(*tpl, node()->parent(), node()->position());
+    fake->setActive(false);
+    countdown_ = fake;
+}
+
+void ShootSc::keepSpareBalls(int total) {
+    const int skin = currentSkin();
+    if (spareSkin_ != skin) {
+        for (size_t i = spareTaken_; i < spares_.size(); ++i)
+            if (Node* b = spares_[i].get()) world().destroyImmediate(b);
+        spares_.clear();
+        spareTaken_ = 0;
+        spareSkin_ = skin;
+    }
+    // The taken ones are in ballList already.
+    if (spareTaken_ == spares_.size()) {
+        spares_.clear();
+        spareTaken_ = 0;
+    }
+    const int wanted = total - static_cast<int>(ballList.size()) - spareBalls();
+    ballList.reserve(static_cast<size_t>(std::max(total, 0)));
+    spares_.reserve(spares_.size() + static_cast<size_t>(std::max(wanted, 0)));
+    for (int i = 0; i < wanted; ++i)
+        if (Node* b = buildBall(skin)) spares_.emplace_back(b);
 }
 
 Node* ShootSc::makeCountdownBall() {
@@ -84,6 +123,10 @@ void ShootSc::destroyAllBalls() {
     for (const NodeRef& r : ballList)
         if (Node* b = r.get()) world().destroyImmediate(b);
     ballList.clear();
+    for (size_t i = spareTaken_; i < spares_.size(); ++i)
+        if (Node* b = spares_[i].get()) world().destroyImmediate(b);
+    spares_.clear();
+    spareTaken_ = 0;
 }
 
 void ShootSc::resetShootSc() {

@@ -54,8 +54,16 @@ public:
     void destroyAllBalls();
     /// The main ball's label: "x" + count.
     void setBallCountText(int count);
-    /// Tops the pool up to the larger of ballcount and ballshootCount; never shrinks it.
+    /// Tops the pool up to the larger of ballcount and ballshootCount; never shrinks it. Balls built
+    /// ahead by keepSpareBalls are taken first.
     void yenitoplarEkle();
+    /// Builds balls ahead, hidden in the pool's container but not yet in ballList, until the pool and
+    /// its spares hold `total` balls: a volley end that adds balls then takes them without building any.
+    void keepSpareBalls(int total);
+    /// Builds the countdown ball ahead, hidden, so that the first launch of a level shows it without building.
+    void prepareCountdownBall();
+    /// Balls built ahead and not yet taken into ballList.
+    int spareBalls() const { return static_cast<int>(spares_.size() - spareTaken_); }
     /// Starts the volley along `shootDirection`.
     void launchBalls(Vec2 shootDirection);
     /// Starts the volley-end check.
@@ -82,6 +90,7 @@ public:
 
 private:
     Node* makeBall();
+    Node* buildBall(int skin);
     Node* makeCountdownBall();
     int currentSkin() const;
     Routine launchRoutine(Vec2 shootDirection);
@@ -100,6 +109,9 @@ private:
     bool volleyInFlight_ = false;
     std::vector<ballScript*> recalled_;  // the recall's list, kept so a recall asks nothing of the heap
     NodeRef countdown_;                  // the countdown ball, shown for each launch and hidden between
+    std::vector<NodeRef> spares_;        // balls built ahead of skin spareSkin_, taken from the front
+    size_t spareTaken_ = 0;              // how many of spares_ ballList took
+    int spareSkin_ = -1;
 };
 
 }  // namespace nv

@@ -57,6 +57,7 @@ AutoplayBot* AutoplayBot::attach(World& world, BotKind kind, uint64_t seed) {
     auto* bot = n->addComponent<AutoplayBot>();
     bot->kind = kind;
     bot->setSeed(seed);
+    bot->runs_.reserve(kExpectedRuns);
     return bot;
 }
 
@@ -329,7 +330,12 @@ void AutoplayBot::moveOnAfterEnd() {
     phase_ = Phase::Restarting;
     phaseSince_ = realNow();
     if (pressButtonOf(target)) return;
-    logWarning("autoplay: no {} button to press; starting the next run directly", won ? "next-level" : "retry");
+    // After a win the wheel or the gift holds the next button while it opens by itself; the bot passes them by.
+    const Button* held = target && target->activeInHierarchy() ? target->getComponent<Button>() : nullptr;
+    if (won && held)
+        logInfo("autoplay: the next-level button waits for the wheel or the gift; starting the next run directly");
+    else
+        logWarning("autoplay: no {} button to press; starting the next run directly", won ? "next-level" : "retry");
     if (!gc) return;
     if (won)
         gc->nextLevel();
@@ -338,7 +344,7 @@ void AutoplayBot::moveOnAfterEnd() {
 }
 
 std::optional<Vec2> AutoplayBot::chooseAim() {
-    if (kind == BotKind::Planner) return PlannerAim::choose(world(), rng_);
+    if (kind == BotKind::Planner) return planner_.choose(world(), rng_);
     const Aiming* aim = Aiming::instance;
     if (!aim) return std::nullopt;
     const std::optional<PlayerAim::Choice> c = PlayerAim::choose(

@@ -17,6 +17,7 @@
 #include "engine/core/random.hpp"
 #include "engine/core/scene_instance.hpp"
 #include "game/bot_run.hpp"
+#include "game/planner_aim.hpp"
 
 namespace nv {
 
@@ -35,6 +36,7 @@ public:
     static constexpr int kFinger = 0;             // the first touch: the one aiming reads
     static constexpr double kContinueFrom = 0.6;  // the share of bricks broken that makes a continue worth coins
     static constexpr int kMostContinues = 1;      // per run
+    static constexpr size_t kExpectedRuns = 16;   // levels one program plays, most often one
 
     BotKind kind = BotKind::Player;
     int volleyLimit = 0;          ///< quit the app after this many volleys in all (0: no limit)
@@ -101,6 +103,7 @@ private:
     double recallAt_ = 0;
     int failedLaunches_ = 0;
     Random rng_;
+    PlannerAim planner_;  // its lists kept from aim to aim
     std::vector<Vec2> shots_;
 };
 

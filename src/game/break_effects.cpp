@@ -1,6 +1,7 @@
 #include "game/break_effects.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,26 @@
 #include "game/game_controller.hpp"
 
 namespace nv {
+
+namespace {
+
+// An explosion line's colliders, held in the routine's frame: a line has one, the room is for a few.
+constexpr size_t kLineColliders = 8;
+struct LineColliders {
+    std::array<Handle<BoxCollider2D>, kLineColliders> held{};
+    size_t found = 0;
+};
+
+void collectColliders(const Node& n, LineColliders& out) {
+    for (const auto& b : n.behaviours())
+        if (auto* c = dynamic_cast<BoxCollider2D*>(b.get())) {
+            if (out.found < kLineColliders) out.held[out.found] = c;
+            ++out.found;
+        }
+    for (int i = 0; i < n.childCount(); ++i) collectColliders(*n.child(i), out);
+}
+
+}  // namespace
 
 Node* BreakEffects::effectsParent() const {
     return game_.particlesParent.get() ? game_.particlesParent.get() : game_.node();
@@ -126,13 +147,16 @@ Routine BreakEffects::explosiveAnimation(GameController& game, NodeRef line) {
     n->setLocalScale({3, n->localScale().y, n->localScale().z});
     tweens.scale(n, {3, 12, n->localScale().z}, 0.15f);
     SpriteRenderer* sprite = n->child(0) ? n->child(0)->getComponent<SpriteRenderer>() : nullptr;
-    auto colliders = n->getComponentsInChildren<BoxCollider2D>(true);
-    logInfo("explosion line colliders: {}", colliders.size());
-    std::vector<Handle<BoxCollider2D>> handles(colliders.begin(), colliders.end());
-    for (auto* c : colliders) c->setEnabled(true);
+    LineColliders colliders;
+    collectColliders(*n, colliders);
+    logInfo("explosion line colliders: {}", colliders.found);
+    if (colliders.found > kLineColliders)
+        logWarning("explosion line has {} colliders; the first {} strike", colliders.found, kLineColliders);
+    for (auto& h : colliders.held)
+        if (auto* c = h.get()) c->setEnabled(true);
     if (sprite) sprite->color.a = 1;
     co_await wait(0.15f);
-    for (auto& h : handles)
+    for (auto& h : colliders.held)
         if (auto* c = h.get()) c->setEnabled(false);
     co_await wait(0.15f);
     Node* again = line.get();

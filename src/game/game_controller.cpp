@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "economy/cark_script.hpp"
+#include "economy/gift_script.hpp"
 #include "economy/market_script.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
@@ -24,6 +26,7 @@
 #include "game/field_link.hpp"
 #include "game/game_view.hpp"
 #include "game/interstitial_pacing.hpp"
+#include "game/play_reserve.hpp"
 #include "game/playtest_return.hpp"
 #include "game/playtest_seed.hpp"
 #include "game/power_up_actions.hpp"
@@ -107,6 +110,7 @@ void GameController::startLevel() {
             createBoxes(types, 0);
             if (!unlimitedMode && boxesScript::instance) boxesScript::instance->clearEmptyChilds();
             totalBoxCount = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
+            PlayReserve(*this).forField();
             controllProgress();
         } else {
             // A level that could not be read stays blocked: there is nothing to aim at. Nothing of the
@@ -161,6 +165,9 @@ void GameController::resetAllGame() {
     startRoutine(GameView::writeLevelText(*this));
     prefs().setInt(key::sekentop, 0);
     if (StoredProgress::activeLevel(prefs()) == 0 && !playtest()) view().showTutorial();
+    // Nothing opens by itself over the new level; a gift still waiting stays in the store for later.
+    if (carkScript::instance) carkScript::instance->cancelAutoOpen();
+    if (GiftScript::instance) GiftScript::instance->cancelAutoOpen();
     if (winloseScript) winloseScript->closeMenus();
     view().showLevelUnavailable(false);
     time().timeScale = 1;
@@ -236,6 +243,7 @@ void GameController::checkEveryRound() {
         }
         view().showCurrentLine(currentLine + 1);
         feedEndlessRow();
+        PlayReserve(*this).forField();
     }
     if (bs) {
         bs->setBoxesLastRoundHealths();
@@ -276,6 +284,12 @@ void GameController::controllWin() {
             winloseScript->win(starcount);
         }
         view().showWinLevelLabel(level);
+        // The wheel opens itself when a spin is due; otherwise a gift this win earned does.
+        if (!playtest()) {
+            const bool wheel = carkScript::instance && carkScript::instance->opencarkAutoSc();
+            if (!wheel && winloseScript && winloseScript->giftEarned && GiftScript::instance)
+                GiftScript::instance->openGiftAuto();
+        }
         setLevelState(LevelState::Won);
     }
     if (ShootSc::instance) ShootSc::instance->launchedBall = 0;

@@ -46,6 +46,7 @@ public:
     std::vector<Text*> pointList;
     int destroyedBoxCount = 0;
     std::vector<NodeRef> lightList;
+    std::vector<NodeRef> settlingTiles;  ///< the round end's copy of the tiles, kept so it asks nothing of the heap
     NodeRef particlesParent;
     NodeRef warning;
     Slider* progressSlider = nullptr;

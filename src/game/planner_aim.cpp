@@ -25,13 +25,21 @@ constexpr double kLowWeight = 4;       // how much more a brick at the bottom li
 constexpr float kDangerBelow = -3.5f;  // cells at -3.822 and below are lost within two volleys...
 constexpr double kDangerWeight = 8;    // ...so their bricks come first: endless runs last far longer
 
-double scoreShot(PhysicsSystem& physics, Vec2 origin, Vec2 direction, float radius, int balls) {
-    // Kept between calls: an aim scores every shot of the spread.
-    thread_local std::vector<std::pair<boxScript*, int>> contacts;
+}  // namespace
+
+PlannerAim::PlannerAim() {
+    // A path meets at most one brick a bounce.
+    contacts_.reserve(kMaxBounces);
+    shots_.reserve(kAimSteps);
+    good_.reserve(kAimSteps);
+}
+
+double PlannerAim::scoreShot(PhysicsSystem& physics, Vec2 origin, Vec2 direction, float radius, int balls) {
+    auto& contacts = contacts_;
     contacts.clear();
     Vec2 p = origin;
     Vec2 d = direction.normalized();
-    for (int bounce = 0; bounce < PlannerAim::kMaxBounces; ++bounce) {
+    for (int bounce = 0; bounce < kMaxBounces; ++bounce) {
         const auto hit = physics.circleCast(p, radius, d, kCastDistance, 1u);
         if (!hit || !hit->collider) break;
         Node* n = hit->collider->node();
@@ -65,7 +73,6 @@ double scoreShot(PhysicsSystem& physics, Vec2 origin, Vec2 direction, float radi
     }
     return score;
 }
-}  // namespace
 
 std::optional<Vec2> PlannerAim::choose(const World& world, Random& rng) {
     ShootSc* launcher = ShootSc::instance;
@@ -75,7 +82,8 @@ std::optional<Vec2> PlannerAim::choose(const World& world, Random& rng) {
     const Vec2 origin = launcher->node()->position().xy();
     const float radius = aim->castRadius();
     const int balls = std::max(1, launcher->ballcount);
-    std::vector<std::pair<Vec2, double>> shots;
+    auto& shots = shots_;
+    shots.clear();
     double best = 0;
     // Straight up first, then ever wider to both sides.
     const float step = 2 * kMaxAimAngle / static_cast<float>(kAimSteps - 1);
@@ -87,7 +95,8 @@ std::optional<Vec2> PlannerAim::choose(const World& world, Random& rng) {
         shots.emplace_back(d, s);
         best = std::max(best, s);
     }
-    std::vector<Vec2> good;
+    auto& good = good_;
+    good.clear();
     for (const auto& [d, s] : shots)
         if (s >= best * (1 - kNearBest)) good.push_back(d);
     // With nothing in reach every shot is as good: straight up then.

@@ -22,22 +22,16 @@ namespace nv {
 
 namespace {
 
-// Made once: the buttons ask every frame, and a key longer than the short-string buffer would allocate.
-const std::string& stockKey(PowerUp kind) {
-    static const std::string keys[] = {key::alttanSilStock, key::patlayanTopStock, key::sekenTopStock,
-                                       key::moreBallsStock, key::rewindStock};
+// The buttons ask every frame; the store looks keys up through a view, so nothing is copied.
+std::string_view stockKey(PowerUp kind) {
+    static constexpr std::string_view keys[] = {key::alttanSilStock, key::patlayanTopStock, key::sekenTopStock,
+                                                key::moreBallsStock, key::rewindStock};
     return keys[static_cast<size_t>(kind)];
 }
 
-const std::string& coinKey() {
-    static const std::string k = key::coin;
-    return k;
-}
+std::string_view coinKey() { return key::coin; }
 
-const std::string& armedKey() {
-    static const std::string k = key::sekentop;
-    return k;
-}
+std::string_view armedKey() { return key::sekentop; }
 
 int priceOf(PowerUp kind) {
     const powerUpScript* bar = powerUpScript::instance;

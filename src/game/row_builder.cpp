@@ -88,7 +88,10 @@ void RowBuilder::createBox(int type, int health, Node* parent) const {
         }
         tile->name = "box";
     }
-    if (parent->localPosition().y > boxesScript::kHiddenAbove) tile->setActive(false);
+    if (parent->localPosition().y > boxesScript::kHiddenAbove) {
+        tile->setActive(false);
+        if (brick) brick->makeExplosionLines();
+    }
 }
 
 void RowBuilder::feedEndlessRow() const {
@@ -124,7 +127,8 @@ void RowBuilder::settleTiles(bool takenBack) const {
     if (!bs) return;
     std::vector<NodeRef>& lights = game_.lightList;
     // Every tile once, also when earlier ones are removed during the pass.
-    const std::vector<NodeRef> tiles = bs->others;
+    std::vector<NodeRef>& tiles = game_.settlingTiles;
+    tiles.assign(bs->others.begin(), bs->others.end());
     for (const NodeRef& r : tiles) {
         Node* tile = r.get();
         if (!tile) continue;

@@ -17,6 +17,8 @@ public:
     void start() override;
     /// Puts the counter 80 design pixels from the right edge and 75 above the top line.
     void setForInGame();
+    /// Puts the counter at the top right corner, above the overlay screens, whose grants fly into it.
+    void setAboveScreens();
     /// Puts the counter back where it was on its first frame.
     void setForOutGame();
 };

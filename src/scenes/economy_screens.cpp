@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "economy/ball_market_functions.hpp"
 #include "economy/ball_skins.hpp"
@@ -134,9 +135,10 @@ marketScript* buildShop(const ScreenKit& kit, Node* coinCounter) {
     return shop;
 }
 
-Node* buildShopScreen(const ScreenKit& kit, marketScript* shop) {
-    constexpr Vec2 kSize{960, 1660};
-    Node* screen = ui::screenPanel(kit.canvas, "RubyMarket", kSize, {0, -40});
+Node* buildShopScreen(const ScreenKit& kit, marketScript* shop, std::function<void()> closed) {
+    // Clear of the banner below and of the coin counter above.
+    constexpr Vec2 kSize{960, 1620};
+    Node* screen = ui::screenPanel(kit.canvas, "RubyMarket", kSize, {0, 0});
     centre(screen);
     text(screen, "title", "SHOP", 64, {600, 90}, {0, 750}, palette::kCyan);
     Handle<marketScript> market(shop);
@@ -242,7 +244,7 @@ Node* buildShopScreen(const ScreenKit& kit, marketScript* shop) {
 
     text(screen, "note", "Packs are granted at once in this build; no payment is taken.", 26, {880, 44}, {0, -770},
          palette::kTextDim, HAlign::Center, FontStyle::Regular);
-    closesScreen(screenCloseButton(screen, kSize, kit), screen, kit);
+    closesScreen(screenCloseButton(screen, kSize, kit), screen, kit, std::move(closed));
     screen->setActive(false);
     kit.stack->RubyMarket = screen;
     kit.stack->buyCoinMenu = screen;

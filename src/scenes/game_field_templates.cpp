@@ -7,6 +7,7 @@
 #include "engine/core/world.hpp"
 #include "engine/gfx/animation.hpp"
 #include "engine/gfx/animation_clips.hpp"
+#include "engine/gfx/audio_clips.hpp"
 #include "engine/gfx/particle_system.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
 #include "engine/gfx/sprites.hpp"
@@ -158,6 +159,8 @@ Node* buildBrickFieldTemplate(Node* holder) {
     auto* bs = field->addComponent<boxesScript>();
     bs->startColor = palette::startColors();
     bs->glowColor = palette::glowColors();
+    bs->pop = AudioClips::get("pop");
+    bs->blast = AudioClips::get("blast");
     return field;
 }
 

@@ -1,5 +1,7 @@
 #include <string>
 
+#include "economy/cark_script.hpp"
+#include "economy/gift_script.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/rect_transform.hpp"
 #include "engine/core/world.hpp"
@@ -112,7 +114,7 @@ void buildWinScreen(Node* canvas, GameController* gc, WinLoseMenuScript* wl) {
         wl->stars[static_cast<size_t>(i)] = on;
     }
     wl->scoreText =
-        ui::label(ui::rect(panel, "score", {800, 70}, {0, -130}), "SCORE 0", 46, palette::kTextDim, FontStyle::Regular);
+        ui::label(ui::rect(panel, "score", {800, 70}, {0, -112}), "SCORE 0", 46, palette::kTextDim, FontStyle::Regular);
     // A play-test of the designer's grid has no next level and no menu: the way on is back to the grid.
     const bool playtest = GameController::playtest();
     wl->booksProgress = !playtest;
@@ -175,8 +177,40 @@ void buildLoseScreen(Node* canvas, WinLoseMenuScript* wl) {
     wl->closeButton = close;
 }
 
+// The wheel and the mystery gift open by themselves after a win, holding the win screen's buttons meanwhile;
+// the win panel shows the stars towards the next spin.
+void buildWinRewards(const ScreenKit& kit, WinLoseMenuScript* wl) {
+    Handle<WinLoseMenuScript> screens(wl);
+    // A win that paid for a spin and earned a gift opens the wheel first and the gift once the wheel is closed.
+    buildWheelScreen(kit, [screens] {
+        WinLoseMenuScript* w = screens.get();
+        Node* panel = w ? w->winMenu.get() : nullptr;
+        if (panel && panel->activeSelf() && w->giftEarned && GiftScript::instance)
+            GiftScript::instance->openPendingGift();
+    });
+    auto* cark = kit.canvas->getComponent<carkScript>();
+    cark->setEndButtonsInteractable = [screens](bool on) {
+        if (WinLoseMenuScript* w = screens.get())
+            for (Button* b : {w->nextButton, w->homeButton, w->retryButton})
+                if (b) b->setInteractable(on);
+    };
+    Handle<carkScript> wheel(cark);
+    wl->starsShown = [wheel] {
+        if (carkScript* c = wheel.get()) c->controllStarCount();
+    };
+    Node* stars = buildWheelStars(wl->winMenu->find("panel"), {0, -192}, cark);
+    stars->setActive(!GameController::playtest());
+
+    buildGiftScreen(kit);
+    kit.canvas->getComponent<GiftScript>()->setNextButtonInteractable = [screens](bool on) {
+        if (WinLoseMenuScript* w = screens.get())
+            if (w->nextButton) w->nextButton->setInteractable(on);
+    };
+}
+
 // The scene loader, the screen stack with the pause and help screens, and the handlers their buttons call.
-void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button* pause, Button* help, Node* coins) {
+void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button* pause, Button* help, Node* coins,
+                      WinLoseMenuScript* wl) {
     auto* loader = scene.createNode("sceneLoader")->addComponent<sceneLoader>();
     buildLoadingScreen(scene, loader);
     canvasNode->addComponent<pauseScript>();
@@ -214,10 +248,29 @@ void buildGameScreens(Scene& scene, Node* canvasNode, InGameScript* igs, Button*
     buildGuideScreen(kit, [] {
         if (pauseScript::instance) pauseScript::instance->resumeGame();
     });
-    // The game's grants (power-ups, videos, the wheel) go through its own shop into this counter.
-    buildShopScreen(kit, buildShop(kit, coins));
-
     Handle<InGameScript> handlers(igs);
+    // The game's grants (power-ups, videos, the wheel, the gift) go through its own shop into this counter,
+    // and the counter opens the shop.
+    buildShopScreen(kit, buildShop(kit, coins), [handlers] {
+        if (InGameScript* h = handlers.get()) h->shopClosed();
+    });
+    auto* counter = coins->addComponent<Button>();
+    counter->targetGraphic = coins->getComponent<Image>();
+    counter->onClick.add([handlers] {
+        if (InGameScript* h = handlers.get()) h->rubyButtonFunc();
+    });
+    ui::clicks(counter, kit.clicks);
+    // In play the counter sits where a screen's close button would be; while a screen is open it waits above them.
+    kit.stack->screensShown = [](bool anyOpen) {
+        setCameraCommon* c = setCameraCommon::instance;
+        if (!c) return;
+        if (anyOpen)
+            c->setAboveScreens();
+        else
+            c->setForInGame();
+    };
+    buildWinRewards(kit, wl);
+
     pause->onClick.add([handlers] {
         if (InGameScript* h = handlers.get()) h->pauseButtonFunc();
     });
@@ -397,8 +450,10 @@ void buildGameInterface(World& world, Scene& scene, GameSceneParts& parts) {
     buildWinScreen(canvasNode, gc, wl);
     buildLoseScreen(canvasNode, wl);
     gc->winloseScript = wl;
-    buildGameScreens(scene, canvasNode, igs, pause->getComponent<Button>(), help->getComponent<Button>(), coins);
+    buildGameScreens(scene, canvasNode, igs, pause->getComponent<Button>(), help->getComponent<Button>(), coins, wl);
     buildLevelUnavailablePanel(canvasNode);
+    // The counter stays above the screens: the coins of a grant fly into it in sight.
+    coins->setAsLastSibling();
 }
 
 }  // namespace nv

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "economy/gift_script.hpp"
 #include "economy/level_manager.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/rect_transform.hpp"
@@ -106,15 +107,24 @@ void buildMenuScene(Scene& scene, World& world) {
         rt->setAnchors(kTop, kTop);
         rt->setAnchoredPosition({0, -185});
     }
-    kit.stack->RubyButton = coinCounter(canvasNode, world.prefs().getInt(key::coin));
+    Node* counter = coinCounter(canvasNode, world.prefs().getInt(key::coin));
+    kit.stack->RubyButton = counter;
+    Handle<OutGameScript> handlers(menu);
+    auto* counterButton = counter->addComponent<Button>();
+    counterButton->targetGraphic = counter->getComponent<Image>();
+    counterButton->onClick.add([handlers] {
+        if (OutGameScript* h = handlers.get()) h->rubyButtonFunc();
+    });
+    ui::clicks(counterButton, kit.clicks);
 
     LevelManager* lm = buildLevelMap(canvasNode, kTopBand, kBottomBand);
+    lm->marksGiftLevels = true;
     lm->openInGame = [] {
         if (sceneLoader::instance) sceneLoader::instance->openInGame();
     };
     ui::clicks(endlessButton(bottom, lm), kit.clicks);
 
-    // The bottom bar's places. The gift stays hidden: its boxes open only on a visit the game hands out.
+    // The bottom bar's places. The gift shows only while a visit won on a tenth level waits.
     Node* bar = ui::rect(bottom, "buttons", {1000, 172}, {0, 100 + kBannerHeight}, kBottom);
     struct Place {
         const char* name;
@@ -128,28 +138,38 @@ void buildMenuScene(Scene& scene, World& world) {
                             {"wheelButton", "star", palette::kOrange, "WHEEL", "CarkScreen"},
                             {"giftButton", "gift", palette::kGreen, "GIFT", "GiftScreen"},
                             {"optionsButton", "gear", palette::kViolet, "OPTIONS", "Options"}};
-    Handle<OutGameScript> handlers(menu);
     for (const Place& p : places) {
         Button* b = ui::roundButton(bar, p.name, p.icon, p.ring, p.caption, {0, 0});
         const std::string screen = p.screen;
-        b->onClick.add([handlers, screen] {
-            if (OutGameScript* h = handlers.get()) h->openScreen(screen);
-        });
+        if (screen == "GiftScreen")
+            b->onClick.add([] {
+                if (GiftScript* g = GiftScript::instance) g->openPendingGift();
+            });
+        else
+            b->onClick.add([handlers, screen] {
+                if (OutGameScript* h = handlers.get()) h->openScreen(screen);
+            });
         ui::clicks(b, kit.clicks);
-        b->node()->setActive(std::string(p.name) != "giftButton");
     }
     menu->dailyWheelButton = bar->find("wheelButton");
-    ui::spaceEvenly(bar);
+    const NodeRef giftButton(bar->find("giftButton"));
+    const NodeRef barRef(bar);
+    auto showGiftButton = [giftButton, barRef] {
+        Node* b = giftButton.get();
+        if (!b || !b->world()) return;
+        b->setActive(GiftScript::pendingVisits(b->world()->prefs()) > 0);
+        if (Node* r = barRef.get()) ui::spaceEvenly(r);
+    };
+    showGiftButton();
 
     buildScreenBackground(kit);
     buildOptionsScreen(kit);
     buildGuideScreen(kit, {});
-    Node* counter = kit.stack->RubyButton.get();
     marketScript* shop = buildShop(kit, counter);
     buildShopScreen(kit, shop);
     buildBallMarket(kit, shop);
     buildWheelScreen(kit);
-    buildGiftScreen(kit);
+    buildGiftScreen(kit, showGiftButton);
     // The counter stays above the screens: the coins of a grant fly into it.
     counter->setAsLastSibling();
     buildLoadingScreen(scene, loader);

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "economy/cark_script.hpp"
 #include "economy/gift_prizes.hpp"
@@ -8,6 +9,7 @@
 #include "engine/core/rect_transform.hpp"
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/image.hpp"
+#include "engine/gfx/slider.hpp"
 #include "engine/gfx/text.hpp"
 #include "scenes/economy_screens.hpp"
 #include "scenes/palette.hpp"
@@ -95,12 +97,14 @@ Node* buildWheel(Node* parent, carkScript* cark) {
 
 }  // namespace
 
-Node* buildWheelScreen(const ScreenKit& kit) {
+Node* buildWheelScreen(const ScreenKit& kit, std::function<void()> closed) {
     constexpr Vec2 kSize{960, 1480};
     Node* screen = ui::screenPanel(kit.canvas, "CarkScreen", kSize, {0, -40});
     if (auto* edge = screen->find("edge")->getComponent<Image>()) edge->color = palette::kGold;
     text(screen, "title", "WHEEL OF FORTUNE", 60, {880, 90}, {0, 630}, palette::kGold);
-    auto* cark = screen->addComponent<carkScript>();
+    // Beside the screen, on the canvas: a spin pays even when the screen is closed mid-turn, and the wheel can
+    // open itself while the screen is hidden.
+    auto* cark = kit.canvas->addComponent<carkScript>();
     buildWheel(screen, cark);
     pic(screen, "starIcon", "star", {44, 44}, {-200, -290}, palette::kGold);
     cark->starText = text(screen, "stars", "", 34, {360, 50}, {10, -290}, palette::kGold, FontStyle::Regular);
@@ -121,15 +125,32 @@ Node* buildWheelScreen(const ScreenKit& kit) {
     cark->cooldownText = text(screen, "cooldown", "", 30, {800, 46}, {0, -540}, palette::kTextDim, FontStyle::Regular);
     Button* close = screenCloseButton(screen, kSize, kit);
     cark->closeButton = close;
-    closesScreen(close, screen, kit);
+    closesScreen(close, screen, kit, std::move(closed));
     for (Button* b : {spin, again}) ui::clicks(b, kit.clicks);
     cark->CarkScreen = screen;
+    Handle<UIElements> stack(kit.stack);
+    cark->showScreen = [stack] {
+        if (UIElements* s = stack.get()) s->openScreen("CarkScreen");
+    };
     screen->setActive(false);
     kit.stack->CarkScreen = screen;
     return screen;
 }
 
-Node* buildGiftScreen(const ScreenKit& kit) {
+Node* buildWheelStars(Node* parent, Vec2 pos, carkScript* cark) {
+    Node* row = ui::rect(parent, "wheelStars", {620, 60}, pos);
+    text(row, "word", "WHEEL", 30, {150, 44}, {-235, 0}, palette::kOrange);
+    Slider* bar = ui::progressBar(row, "bar", {300, 30}, {-20, 0}, palette::kGold);
+    pic(row, "star", "star", {46, 46}, {175, 0}, palette::kGold);
+    Text* count = text(row, "count", "0x", 32, {110, 44}, {250, 0}, palette::kGold);
+    if (cark) {
+        cark->carkProgressBars.emplace_back(bar);
+        cark->carkStarTexts.emplace_back(count);
+    }
+    return row;
+}
+
+Node* buildGiftScreen(const ScreenKit& kit, std::function<void()> closed) {
     constexpr Vec2 kSize{960, 1300};
     Node* screen = ui::screenPanel(kit.canvas, "GiftScreen", kSize, {0, -40});
     if (auto* edge = screen->find("edge")->getComponent<Image>()) edge->color = palette::kGreen;
@@ -175,7 +196,7 @@ Node* buildGiftScreen(const ScreenKit& kit) {
     gift->showScreen = [stack] {
         if (UIElements* s = stack.get()) s->openScreen("GiftScreen");
     };
-    closesScreen(screenCloseButton(screen, kSize, kit), screen, kit);
+    closesScreen(screenCloseButton(screen, kSize, kit), screen, kit, std::move(closed));
     screen->setActive(false);
     kit.stack->GiftScreen = screen;
     return screen;

@@ -46,6 +46,23 @@ void InGameScript::speedUpInGame() {
     if (UIElements::instance) UIElements::instance->SpeedUpAnimation(speedUpGO);
 }
 
+void InGameScript::rubyButtonFunc() {
+    UIElements* stack = UIElements::instance;
+    // Over another screen the counter is only where that screen's grants fly to.
+    if (!stack || stack->topScreen()) return;
+    pausedForShop_ = world().time.timeScale != 0;
+    if (pausedForShop_ && pauseScript::instance) pauseScript::instance->pauseGame();
+    stack->openScreen("RubyMarket");
+    // Dimmed behind, so the pause and help buttons cannot start time under the shop.
+    stack->openScreen("BlackBackground");
+}
+
+void InGameScript::shopClosed() {
+    if (!pausedForShop_) return;
+    pausedForShop_ = false;
+    if (pauseScript::instance) pauseScript::instance->resumeGame();
+}
+
 void InGameScript::rewingInGame() {
     if (UIElements::instance) UIElements::instance->SpeedUpAnimation(rewindGO);
 }

@@ -35,6 +35,13 @@ public:
     void speedUpInGame();
     /// Flashes the take-back badge.
     void rewingInGame();
+    /// The coin counter: opens the shop with the game paused, unless another screen is up.
+    void rubyButtonFunc();
+    /// The shop was closed: time runs again if the counter stopped it.
+    void shopClosed();
+
+private:
+    bool pausedForShop_ = false;
 };
 
 }  // namespace nv

@@ -8,6 +8,11 @@ void OutGameScript::openScreen(const std::string& name) {
     if (UIElements::instance) UIElements::instance->openScreen(name);
 }
 
+void OutGameScript::rubyButtonFunc() {
+    UIElements* stack = UIElements::instance;
+    if (stack && !stack->topScreen()) stack->openScreen("RubyMarket");
+}
+
 void OutGameScript::openDailyWhellButton(bool shown) {
     if (Node* b = dailyWheelButton.get()) b->setActive(shown);
 }

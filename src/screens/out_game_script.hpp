@@ -13,6 +13,8 @@ public:
 
     /// Opens a screen of the menu's screen stack by name.
     void openScreen(const std::string& name);
+    /// The coin counter: opens the shop, unless another screen is up.
+    void rubyButtonFunc();
     /// Shows or hides the daily wheel's button.
     void openDailyWhellButton(bool shown);
 };

@@ -79,6 +79,7 @@ void UIElements::DeActiveElements(Node* element) {
     if (element) element->setActive(false);
     std::erase(opened_, NodeRef(element));
     if (Node* bg = BlackBackground.get()) bg->setActive(false);
+    if (screensShown) screensShown(topScreen() != nullptr);
 }
 
 void UIElements::restartLevelFuncs() {
@@ -121,6 +122,7 @@ void UIElements::remember(Node* screen) {
     const NodeRef ref(screen);
     std::erase(opened_, ref);
     opened_.push_back(ref);
+    if (screensShown) screensShown(true);
 }
 
 Node* UIElements::topScreen() const {
@@ -138,7 +140,8 @@ void UIElements::back() {
     for (auto& [screen, button] : backButtons)
         if (screen.get() == top)
             if (Button* b = button.get(); b && b->isActiveAndEnabled()) {
-                b->onClick.invoke();
+                // A close button held back (the wheel mid-spin) holds the key back too.
+                if (b->interactable()) b->onClick.invoke();
                 return;
             }
     DeActiveElements(top);

@@ -2,6 +2,7 @@
 // The screen stack of a scene: opens its overlay screens by name with the
 // pop-in over the shared dimming background, closes them, answers the back
 // key by closing the screen opened last, and plays the short badge flashes.
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,9 @@ public:
     std::vector<std::pair<NodeRef, Handle<Button>>> backButtons;
     /// Pressed by the back key when no screen is open, if a finger could press it (the game's pause button).
     Handle<Button> backWhenNothingOpen;
+    /// Told whether any screen is open, each time one opens or closes (the game lifts its coin counter above
+    /// them); bound by the scene.
+    std::function<void(bool)> screensShown;
 
     UIElements() = default;
     UIElements(const UIElements&) = default;
@@ -58,7 +62,8 @@ public:
 
     /// The screen the back key closes: the one opened last that is still shown; null when none is.
     Node* topScreen() const;
-    /// The back key: closes the top screen the way its close button does, or presses backWhenNothingOpen.
+    /// The back key: closes the top screen the way its close button does (nothing while that button is held
+    /// back), or presses backWhenNothingOpen.
     void back();
 
 private:

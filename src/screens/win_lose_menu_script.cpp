@@ -48,12 +48,18 @@ void WinLoseMenuScript::win(int starcount) {
     playOnce(winSound);
     startRoutine(setActiveStars(starcount));
     reviewRequested = false;
+    giftEarned = false;
     if (!booksProgress) return;
     Prefs& p = prefs();
     StoredProgress::addToCount(p, key::winLevel, 1);
     const int active = StoredProgress::activeLevel(p);
     const int level = StoredProgress::unlockedLevels(p);
-    if (active >= level - 1) StoredProgress::addToCount(p, key::starCoin, 1);
+    if (active >= level - 1) {
+        StoredProgress::addToCount(p, key::starCoin, 1);
+        // Kept in the store until a visit begins, so leaving the win screen early loses no gift.
+        giftEarned = (active + 1) % kGiftEvery == 0;
+        if (giftEarned) StoredProgress::addToCount(p, key::mysteryGifts, 1);
+    }
     if (level == active + 1 && active < StoredProgress::kLastLevelIndex) p.setInt(key::level, level + 1);
     if (StoredProgress::levelStars(p, active) < starcount) {
         p.setInt(key::levelStars(active), starcount);
@@ -149,6 +155,7 @@ Routine WinLoseMenuScript::setActiveStars(int starcount) {
         }
         co_await waitRealtime(0.45f);
     }
+    if (starsShown) starsShown();
 }
 
 Routine WinLoseMenuScript::RequestRewievs() {

@@ -2,6 +2,7 @@
 // The win and lose screens of the game scene: books a won level's result and
 // fades the panels in, the win panel's stars flying in one after the other.
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -33,6 +34,11 @@ public:
     Text* scoreText = nullptr;     ///< the win panel's score line
     bool reviewRequested = false;  ///< a review flow was asked for by the last win (tests, logs)
     bool booksProgress = true;     ///< false in a play-test: a win then changes nothing the player keeps
+    bool giftEarned = false;       ///< the last win was a first win of a tenth level, which earns a mystery gift
+    /// Called once the win panel's stars have flown in (the wheel then shows its stars); bound by the scene.
+    std::function<void()> starsShown;
+    /// Every tenth level's first win earns a mystery gift.
+    static constexpr int kGiftEvery = 10;
 
     void onEnable() override;
 

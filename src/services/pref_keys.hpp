@@ -39,6 +39,9 @@ inline constexpr const char* buyABall = "buyABall";  // skins won by rolling
 inline constexpr const char* starCoin = "starCoin";
 inline constexpr const char* adcarkAlreadyGet = "AdcarkAlreadyGet";
 
+// Mystery gift.
+inline constexpr const char* mysteryGifts = "mysteryGifts";  // gift visits won on tenth levels, not yet begun
+
 // Settings and play state.
 inline constexpr const char* muted = "muted";
 inline constexpr const char* noVibration = "no_vibration";

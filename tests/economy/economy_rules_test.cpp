@@ -14,6 +14,8 @@
 #include "economy/wheel_table.hpp"
 #include "engine/gfx/button.hpp"
 #include "engine/gfx/text.hpp"
+#include "sdk/local_ad_mediation.hpp"
+#include "services/ad_manager.hpp"
 #include "services/pref_keys.hpp"
 
 namespace nv {
@@ -200,6 +202,25 @@ TEST_F(Wheel, TheVideoSpinLeavesTheStarsAndWritesNoCooldown) {
     EXPECT_FALSE(app.find("spinButton")->getComponent<Button>()->interactable()) << "one extra spin per visit";
 }
 
+TEST_F(Wheel, TheBackKeyCannotCloseTheWheelMidSpinAndTheSpinPaysItsPrize) {
+    const auto held = [&] {
+        const Prefs& p = app->prefs();
+        return p.getInt(key::coin) + p.getInt(key::alttanSilStock) + p.getInt(key::patlayanTopStock) +
+               p.getInt(key::sekenTopStock) + p.getInt(key::moreBallsStock);
+    };
+    const int before = held();
+    app.press(app.find("spinButton"));
+    app->step(60);
+    app->input.pushBack();
+    app->step(2);
+    EXPECT_TRUE(app.find("CarkScreen")->activeInHierarchy()) << "the close button is held back, so is the key";
+    ASSERT_TRUE(settle());
+    EXPECT_GT(held(), before) << "the drawn prize was paid";
+    app->input.pushBack();
+    app->step(2);
+    EXPECT_FALSE(app.find("CarkScreen")->activeInHierarchy()) << "after the spin the key closes the wheel";
+}
+
 TEST_F(Wheel, AStarShortOfTheCostCannotSpin) {
     app->prefs().setInt(key::starCoin, 1);
     cark->controllStarCount();
@@ -243,6 +264,42 @@ TEST(Gift, KeysOpenBoxesAndTheOfferComesAfterTheThirdButNotAfterTheNinth) {
     }
     EXPECT_EQ(gift->openedGiftCount, 9);
     EXPECT_FALSE(offer->activeSelf()) << "no offer with every box open";
+}
+
+// A rewarded video played to its end: the house ad counts down in real time and closes itself.
+void watch(test::AppWorld& app, const std::string& kind) {
+    ASSERT_NE(AdManager::instance, nullptr);
+    AdManager::instance->showRewardedAd(kind);
+    app->step(static_cast<int>(LocalAdMediation::kVideoSeconds * 60) + 10);
+}
+
+TEST_F(Wheel, AVideoPaysTheExtraSpinThroughTheWheel) {
+    app.press(app.find("spinButton"));
+    ASSERT_TRUE(settle());
+    watch(app, "OneMoreChance");
+    EXPECT_FALSE(cark->spinAllowed) << "the extra spin turns";
+    EXPECT_EQ(app->prefs().getInt(key::starCoin), 0) << "the video paid the stars it took";
+    EXPECT_EQ(app->prefs().getInt(key::adcarkAlreadyGet), 1);
+    ASSERT_TRUE(settle());
+    EXPECT_FALSE(app.find("spinButton")->getComponent<Button>()->interactable());
+}
+
+TEST(Gift, AVideoPaysThreeMoreKeysAndCoinsForAVideoFlyIntoTheCounter) {
+    auto app = menu({{key::startCoin, 1}, {key::coin, 100}});
+    GiftScript* gift = GiftScript::instance;
+    gift->openGiftNow();
+    for (int b = 0; b < 3; ++b) gift->opengift(b);
+    ASSERT_TRUE(app.stepUntil(
+        [&] { return gift->openingsRunning() == 0 && marketScript::instance->animationsRunning() == 0; }, 200));
+    watch(app, "ThreeMoreBox");
+    EXPECT_EQ(gift->keyCount, 3);
+    EXPECT_FALSE(gift->OpenAgainButton->activeSelf());
+
+    const int coins = app->prefs().getInt(key::coin);
+    AdManager::instance->setCoinCount(50);
+    watch(app, "getCoin");
+    EXPECT_EQ(app->prefs().getInt(key::coin), coins + 50);
+    EXPECT_GT(marketScript::instance->animationsRunning(), 0) << "the coins fly in like every grant";
 }
 
 struct Roll : ::testing::Test {

@@ -105,6 +105,68 @@ TEST(EconomyScreens, WheelAndBallMarketScreensOpenFromTheBottomBar) {
     shoot(app, "gift.png");
 }
 
+TEST(EconomyScreens, TheMenusGiftButtonShowsWhileAWonVisitWaitsAndAVisitIsSpentByItsFirstBox) {
+    auto none = test::makeAppWorld({.firstScene = 1, .prefs = {{key::level, 3}}});
+    EXPECT_FALSE(none.find("giftButton")->activeSelf());
+    EXPECT_FALSE(GiftScript::instance->openPendingGift()) << "no visit, no boxes";
+    EXPECT_FALSE(none.find("GiftScreen")->activeSelf());
+
+    auto app = test::makeAppWorld({.firstScene = 1, .prefs = {{key::level, 12}, {key::mysteryGifts, 1}}});
+    Node* button = app.find("giftButton");
+    ASSERT_TRUE(button->activeSelf());
+    EXPECT_NE(button->localPosition().x, app.find("optionsButton")->localPosition().x) << "the bar makes room";
+    Node* screen = app.find("GiftScreen");
+    app.press(button);
+    app->step(30);
+    ASSERT_TRUE(screen->activeInHierarchy());
+    EXPECT_EQ(GiftScript::instance->Gifts.size(), 9u);
+    app.press(screen->find("close"));
+    EXPECT_FALSE(screen->activeSelf());
+    EXPECT_TRUE(button->activeSelf()) << "closed before a box opened: the visit still waits";
+    EXPECT_EQ(app->prefs().getInt(key::mysteryGifts), 1);
+
+    app.press(button);
+    app->step(30);
+    app.press(GiftScript::instance->Gifts[4].get());
+    EXPECT_EQ(GiftScript::instance->openedGiftCount, 1) << "a finger opens the box it presses";
+    EXPECT_EQ(app->prefs().getInt(key::mysteryGifts), 0);
+    ASSERT_TRUE(app.stepUntil([] { return GiftScript::instance->openingsRunning() == 0; }, 120));
+    app.press(screen->find("close"));
+    EXPECT_FALSE(button->activeSelf()) << "the visit is spent";
+}
+
+TEST(EconomyScreens, TheGamesCoinCounterOpensTheShopWithTheGamePausedUnlessAnotherScreenIsUp) {
+    auto app =
+        test::makeAppWorld({.firstScene = 2, .prefs = {{key::level, 5}, {key::activeLevel, 3}}, .settleFrames = 60});
+    Node* counter = app.find("coins");
+    Node* shop = app.find("RubyMarket");
+    const Rect inPlay = RectTransform::of(counter)->worldRect();
+    app.press(counter);
+    app->step(30);
+    ASSERT_TRUE(shop->activeInHierarchy());
+    EXPECT_EQ(app->time.timeScale, 0) << "nothing flies under the shop";
+    const Rect above = RectTransform::of(counter)->worldRect();
+    const Rect close = RectTransform::of(shop->find("close"))->worldRect();
+    EXPECT_GT(above.y, close.y + close.h) << "the counter waits above the screen, clear of its close button";
+    shoot(app, "game_shop.png");
+    app.press(app.find("pauseButton"));
+    EXPECT_FALSE(app.find("PauseMenu")->activeSelf()) << "the dimming behind the shop covers the pause button";
+    app.press(app.find("casualPack")->find("get"));
+    EXPECT_EQ(app->prefs().getInt(key::coin), 200 + 750);
+    app.press(shop->find("close"));
+    app->step(10);
+    EXPECT_FALSE(shop->activeSelf());
+    EXPECT_EQ(app->time.timeScale, 1) << "closing the shop lets the game run again";
+    EXPECT_EQ(RectTransform::of(counter)->worldRect().y, inPlay.y) << "back in its place in play";
+
+    app.press(app.find("pauseButton"));
+    ASSERT_TRUE(app.find("PauseMenu")->activeInHierarchy());
+    app.press(counter);
+    app->step(10);
+    EXPECT_FALSE(shop->activeSelf()) << "over the pause screen the counter only takes the coins";
+    EXPECT_EQ(app->time.timeScale, 0) << "the pause holds";
+}
+
 TEST(EconomyScreens, EverySkinPageShowsItsOwnedBalls) {
     std::vector<std::pair<std::string, int>> prefs{{key::level, 3}, {key::currentBall, 13}};
     for (int s = 0; s < 27; s += 1)

@@ -203,5 +203,19 @@ TEST(LevelMap, TheGiftMarkGoesOnLockedTenthButtonsOnly) {
     }
 }
 
+TEST(LevelMap, EveryPageTheMenuDrawsMarksItsLockedTenthLevelsWithTheirGift) {
+    auto a = menu(12);
+    const auto marked = [] {
+        std::vector<int> out;
+        for (int b = 0; b < LevelPaging::kButtons; ++b)
+            if (cell(b)->child(5)->activeSelf()) out.push_back(b);
+        return out;
+    };
+    EXPECT_EQ(marked(), (std::vector<int>{19, 29, 39, 49, 59, 69, 79, 89})) << "levels 20 to 90; 10 is won";
+    map().activePage = 2;
+    map().setLevelButtons();
+    EXPECT_EQ(marked(), (std::vector<int>{9, 19, 29, 39, 49, 59, 69, 79, 89})) << "levels 80 to 160";
+}
+
 }  // namespace
 }  // namespace nv

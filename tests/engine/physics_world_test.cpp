@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/block_pool.hpp"
 #include "engine/physics_test_field.hpp"
 
 namespace nv {
@@ -63,6 +64,29 @@ struct ForceCase {
 void PrintTo(const ForceCase& c, std::ostream* os) { *os << c.name; }
 
 class Forces : public ::testing::TestWithParam<ForceCase> {};
+
+TEST(PhysicsReserve, BodiesUpToTheReserveAskNothingMoreOfThePool) {
+    if (!BlockPool::pooling()) GTEST_SKIP() << "plain build: every block is its own new and delete";
+    constexpr size_t kBalls = 3000;  // beyond the room every world starts with
+    PhysicsWorld world;
+    world.reserve(kBalls);
+    const size_t chunks = BlockPool::stats().chunks;
+    std::vector<BodyId> balls;
+    for (size_t i = 0; i < kBalls; ++i) {
+        BodyDef bd;
+        bd.position = {static_cast<float>(i % 50), static_cast<float>(i / 50)};
+        const BodyId b = world.createBody(bd);
+        ColliderDef cd;
+        cd.body = b;
+        cd.radius = 0.1f;
+        ASSERT_TRUE(world.isValid(world.createCollider(cd)));
+        balls.push_back(b);
+    }
+    EXPECT_EQ(BlockPool::stats().chunks, chunks);
+    EXPECT_EQ(world.bodyCount(), kBalls);
+    for (const BodyId b : balls) world.destroyBody(b);
+    EXPECT_EQ(world.bodyCount(), 0u);
+}
 
 TEST_P(Forces, PushActsForOneStep) {
     const ForceCase& c = GetParam();

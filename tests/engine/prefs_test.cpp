@@ -228,6 +228,35 @@ TEST_F(PrefsFile, EveryFlushedWriteAndTheClosingOneSurviveAReopen) {
     EXPECT_TRUE(movedAside(dir.path()).empty());
 }
 
+TEST_F(PrefsFile, KeysWrittenIntoRoomMadeAheadAreSavedOnceEachAndReadBack) {
+    const std::string longKey(Prefs::kRoomyKeyLength + 20, 'k');  // longer than the room made ahead
+    {
+        auto prefs = Prefs::openFile(file());
+        prefs->setInt("coin", 5);
+        prefs->flush();
+        prefs->keepRoomForKeys(3);
+        // Keys new to the store take the room, one more than it has; an old key and repeats are counted once.
+        for (int round = 0; round < 3; ++round) {
+            prefs->setInt("dealDamage", 10 + round);
+            prefs->setInt(longKey, 20 + round);
+            prefs->setInt("alttanSil_Count", 30 + round);
+            prefs->setInt("patlayanTop_Count", 40 + round);
+            prefs->setInt("coin", 50 + round);
+        }
+        EXPECT_EQ(prefs->pendingWrites(), 5u);
+        prefs->flush();
+        EXPECT_EQ(prefs->pendingWrites(), 0u);
+        prefs->setInt("dealDamage", 99);  // left to the closing flush
+    }
+    auto prefs = Prefs::openFile(file());
+    EXPECT_EQ(prefs->getInt("dealDamage"), 99);
+    EXPECT_EQ(prefs->getInt(longKey), 22);
+    EXPECT_EQ(prefs->getInt("alttanSil_Count"), 32);
+    EXPECT_EQ(prefs->getInt("patlayanTop_Count"), 42);
+    EXPECT_EQ(prefs->getInt("coin"), 52);
+    EXPECT_FALSE(prefs->hasKey(""));
+}
+
 // How the child process dies right after setting keys it never flushed.
 enum class Death { Killed, ExitWithoutCleanup };
 

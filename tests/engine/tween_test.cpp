@@ -688,6 +688,27 @@ TEST_F(Tweens, EndedTweensAndSequencesGiveTheirBlocksBack) {
     EXPECT_EQ(BlockPool::stats().inUse, inUse);
 }
 
+TEST_F(Tweens, AReserveReadiesTheBlocksOfThatManyTweensOfEachKind) {
+    if (!BlockPool::pooling()) GTEST_SKIP() << "plain build: every block is its own new and delete";
+    constexpr int kEach = 300;  // more than a chunk of any of their classes holds
+    std::vector<Node*> nodes;
+    for (int i = 0; i < kEach; ++i) nodes.push_back(world->createNode("n"));
+    const size_t inUse = BlockPool::stats().inUse;
+    tweens().reserve(kEach, kEach, kEach);
+    EXPECT_EQ(BlockPool::stats().inUse, inUse) << "the tweens made for the reserve are gone";
+    const size_t chunks = BlockPool::stats().chunks;
+    for (Node* n : nodes) {
+        tweens().moveX(n, 1, 0.5f);
+        tweens().move(n, {1, 2, 0}, 0.5f);
+        tweens().tweenColor(
+            n, [] { return Color{}; }, [](Color) {}, Color{1, 1, 1, 1}, 0.5f);
+    }
+    EXPECT_EQ(tweens().activeCount(), 3u * kEach);
+    EXPECT_EQ(BlockPool::stats().chunks, chunks);
+    world->step(60);
+    EXPECT_EQ(nodes.back()->position().x, 1) << "reserved blocks make working tweens";
+}
+
 TEST_F(Tweens, PausedTweensHoldStill) {
     TweenRef t = tweens().moveX(node, 1, 1);
     world->step(10);

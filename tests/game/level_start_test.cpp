@@ -122,6 +122,31 @@ TEST(LevelStart, TheBrickListStartsLowestFirstAndTilesAboveTheTopLineStartHidden
     EXPECT_TRUE(tileAt(0, 8)->activeSelf());
 }
 
+TEST(LevelStart, ABombLaidHiddenHasItsLinesWhenLaidAndKeepsThemWhenItSlidesIntoView) {
+    test::LevelFileWorld w;
+    // Row 7 is above the top line: the double bomb there starts hidden.
+    w.play({seedOf({{7, 3, 6, 42}, {0, 0, 1, 50}}, 3)});
+    Node* bomb = tileAt(7, 3);
+    ASSERT_NE(bomb, nullptr);
+    ASSERT_FALSE(bomb->activeSelf());
+    auto* b = bomb->getComponent<boxScript>();
+    ASSERT_EQ(b->explosiveLines.size(), 2u);
+    const NodeRef first = b->explosiveLines[0], second = b->explosiveLines[1];
+    EXPECT_FLOAT_EQ(first->localRotation(), 90.0f);
+    EXPECT_FLOAT_EQ(second->localRotation(), 0.0f);
+    for (const NodeRef& line : b->explosiveLines) {
+        EXPECT_FALSE(line->activeSelf());
+        EXPECT_EQ(line->parent(), bomb->parent()) << "a line belongs to the brick's cell";
+    }
+    GameController::instance->checkEveryRound();
+    w->step(60);
+    ASSERT_TRUE(bomb->activeSelf()) << "one slide brings row 7 into view";
+    ASSERT_EQ(b->explosiveLines.size(), 2u) << "starting in view builds no second set";
+    EXPECT_EQ(b->explosiveLines[0], first);
+    EXPECT_EQ(b->explosiveLines[1], second);
+    EXPECT_EQ(first->localPosition().y, 0.0f) << "the lines ride with the cell";
+}
+
 TEST(LevelStart, TileCodesMakeTheirTilesWithTheRightFields) {
     test::LevelFileWorld w;
     // Bottom row: exploding bricks 41, 40 and 42, lightning tiles 0, 1 and 2, codes 0 and 11 (empty), a +2 tile.
@@ -220,6 +245,21 @@ TEST(LevelStart, TheBestLineIsShownWhenTheSceneIsCreated) {
     w.scenes().loadScene(2);
     EXPECT_EQ(GameController::instance->maxLineText->text(), "37");
     EXPECT_EQ(w.prefs().getInt("sekentop"), 0) << "a new scene never starts with the bouncing ball armed";
+}
+
+TEST(LevelStart, TheGameScenesBrickFieldIsHeardOnHitsAndBlasts) {
+    test::TempDir data;
+    World w;
+    w.dataFolder = data.path().string();
+    AudioClips::load();
+    registerScenes(w, SceneOptions{.headless = true});
+    w.scenes().loadScene(2);
+    Node* fieldTemplate = GameController::instance->BoxesTemplate.get();
+    ASSERT_NE(fieldTemplate, nullptr);
+    const auto* bs = fieldTemplate->getComponent<boxesScript>();
+    ASSERT_NE(bs, nullptr);
+    EXPECT_TRUE(bs->pop && bs->blast) << "a brick hit or blast with no clip is silent";
+    EXPECT_TRUE(bs->As && bs->As2);
 }
 
 TEST(LevelStart, WithoutTheRemoteConfigurationClientTheFieldStartsEmptyWithAHundredBalls) {

@@ -18,6 +18,7 @@
 #include "game/playtest_seed.hpp"
 #include "game/set_camera.hpp"
 #include "game_world.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 namespace {
@@ -59,6 +60,39 @@ TEST(Tiles, APlusTwoTileCollectedByOneBallAddsTwoBallsFromTheNextVolley) {
     g->step(20);
     EXPECT_FALSE(plus->activeSelf()) << "a collected plus tile is switched off at once";
     EXPECT_EQ(ShootSc::instance->ballshootCount, 14);
+}
+
+TEST(Tiles, TheBallsPickupsCanAddAreBuiltAtTheStartAndTakenWhenTheyAreAdded) {
+    for (const bool skinChanged : {false, true}) {
+        SCOPED_TRACE(skinChanged ? "the skin changed before the volley end" : "the same skin");
+        // A +1 and a +2 tile beside a brick: three balls may come.
+        auto g = playSeed("1,50,0,0,0,0,9,0,10,0,0,0,0,0,0,0,0,0", 12);
+        ShootSc* s = ShootSc::instance;
+        Node* container = s->balls.get();
+        ASSERT_NE(container, nullptr);
+        EXPECT_EQ(s->ballList.size(), 12u);
+        EXPECT_EQ(s->spareBalls(), 3);
+        const int built = container->childCount();
+        for (int i = 0; i < built; ++i) EXPECT_FALSE(container->child(i)->activeSelf()) << "spares stay hidden";
+
+        Node* plus = nullptr;
+        for (const NodeRef& r : boxesScript::instance->others)
+            if (Node* n = r.get(); n && n->compareTag("10")) plus = n;
+        ASSERT_NE(plus, nullptr);
+        throwBallAt(plus);
+        g->step(20);
+        ASSERT_EQ(s->ballshootCount, 14);
+        if (skinChanged) {
+            ASSERT_GT(s->ballTemplates.size(), 1u);
+            g->prefs().setInt(key::currentBall, 1);
+        }
+        s->yenitoplarEkle();  // what the volley end does
+        EXPECT_EQ(s->ballList.size(), 14u);
+        // A spare of another skin is passed over, so that balls keep the skin of the launcher.
+        EXPECT_EQ(s->spareBalls(), skinChanged ? 3 : 1);
+        EXPECT_EQ(container->childCount(), skinChanged ? built + 2 : built);
+        for (const NodeRef& r : s->ballList) EXPECT_NE(r.get(), nullptr);
+    }
 }
 
 TEST(Tiles, ALauncherTileThrowsABallUpwardWithin45Degrees) {

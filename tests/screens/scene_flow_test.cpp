@@ -159,6 +159,11 @@ TEST(SceneFlow, HomeOnTheWinScreenGoesToTheMenuAndNextStaysInTheGame) {
     breakEveryBrick();
     a->step(90);
     ASSERT_TRUE(screens->winMenu->activeSelf());
+    // Two first wins pay for a spin: the wheel opens over the win screen by itself and is closed first.
+    Node* wheel = a.find("CarkScreen");
+    ASSERT_TRUE(a.stepUntil([&] { return wheel->activeInHierarchy(); }, 300));
+    a->step(30);
+    a.press(wheel->find("close"));
     a.press(screens->homeButton->node());
     ASSERT_TRUE(a.stepUntil([&] { return a.scenes() == Scenes{"menu"}; }));
     a->step(10);

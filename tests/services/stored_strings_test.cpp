@@ -39,6 +39,7 @@ TEST(StoredStrings, PreferenceKeysNeverChange) {
         {"currentBall", key::currentBall},
         {"buyABall", key::buyABall},
         {"starCoin", key::starCoin},
+        {"mysteryGifts", key::mysteryGifts},
         {"AdcarkAlreadyGet", key::adcarkAlreadyGet},
         {"muted", key::muted},
         {"no_vibration", key::noVibration},

@@ -197,6 +197,8 @@ BudgetRow allocationRow(const BenchResults& r) {
         if (!measured.empty()) measured += "; ";
         measured +=
             std::string(scene) + format(" %.3f a frame, %.1f %% of frames", per, 100 * counter(f, "frames_allocating"));
+        if (const double frames = counter(f, "frames"); frames > 0)
+            measured += format(" (%.0f frames, %.0f volleys)", frames, counter(f, "volleys"));
         pass = pass && per == 0;
     }
     row.measured = any ? measured : "not run";

@@ -1,5 +1,7 @@
 #include "engine/core/block_pool.hpp"
 
+#include <algorithm>
+
 namespace nv {
 
 namespace {
@@ -17,6 +19,9 @@ struct FreeBlock {
 
 struct Pools {
     FreeBlock* heads[kClasses] = {};
+    size_t free[kClasses] = {};
+    size_t inUse[kClasses] = {};
+    size_t peak[kClasses] = {};  // the most blocks of the class in use at once
     BlockPool::Stats stats;
 };
 
@@ -29,9 +34,8 @@ Pools& pools() {
 [[maybe_unused]] size_t classOf(size_t bytes) { return bytes == 0 ? 0 : (bytes - 1) / kStep; }
 
 #ifndef NV_PLAIN_POOLS
-void refill(Pools& p, size_t cls) {
+void addBlocks(Pools& p, size_t cls, size_t count) {
     const size_t size = (cls + 1) * kStep;
-    const size_t count = size >= kChunkBytes ? 1 : kChunkBytes / size;
     auto* chunk = static_cast<unsigned char*>(::operator new(size* count));
     ++p.stats.chunks;
     for (size_t i = count; i-- > 0;) {
@@ -40,6 +44,16 @@ void refill(Pools& p, size_t cls) {
         p.heads[cls] = b;
     }
     p.stats.free += count;
+    p.free[cls] += count;
+}
+
+void refill(Pools& p, size_t cls) {
+    const size_t size = (cls + 1) * kStep;
+    addBlocks(p, cls, size >= kChunkBytes ? 1 : kChunkBytes / size);
+}
+
+void topUp(Pools& p, size_t cls, size_t count) {
+    if (p.free[cls] < count) addBlocks(p, cls, count - p.free[cls]);
 }
 #endif
 
@@ -54,7 +68,9 @@ void* BlockPool::allocate(size_t bytes) {
         FreeBlock* b = p.heads[cls];
         p.heads[cls] = b->next;
         --p.stats.free;
+        --p.free[cls];
         ++p.stats.inUse;
+        if (++p.inUse[cls] > p.peak[cls]) p.peak[cls] = p.inUse[cls];
         return b;
     }
 #endif
@@ -85,7 +101,34 @@ void BlockPool::release(void* block, size_t bytes) noexcept {
     b->next = p.heads[cls];
     p.heads[cls] = b;
     ++p.stats.free;
+    ++p.free[cls];
+    --p.inUse[cls];
 #endif
+}
+
+void BlockPool::reserve([[maybe_unused]] size_t bytes, [[maybe_unused]] size_t count) {
+#ifndef NV_PLAIN_POOLS
+    if (bytes <= kLargest) topUp(pools(), classOf(bytes), count);
+#endif
+}
+
+void BlockPool::keepHeadroom() {
+#ifndef NV_PLAIN_POOLS
+    Pools& p = pools();
+    for (size_t cls = 0; cls < kClasses; ++cls) {
+        const size_t wanted = p.peak[cls] + p.peak[cls] / 4;
+        size_t free = wanted > p.inUse[cls] ? wanted - p.inUse[cls] : 0;
+        if ((cls + 1) * kStep <= kHeadroomBytes) free = std::max(free, kHeadroomBlocks);
+        topUp(p, cls, free);
+    }
+#endif
+}
+
+size_t BlockPool::freeBlocks([[maybe_unused]] size_t bytes) {
+#ifndef NV_PLAIN_POOLS
+    if (bytes <= kLargest) return pools().free[classOf(bytes)];
+#endif
+    return 0;
 }
 
 BlockPool::Stats BlockPool::stats() { return pools().stats; }

@@ -30,6 +30,19 @@ public:
     static void* allocate(size_t bytes);
     /// Gives back a block from allocate(); `bytes` must be the size it was asked for.
     static void release(void* block, size_t bytes) noexcept;
+    /// Puts blocks of `bytes` on the free list until `count` are ready there (in one system allocation),
+    /// for a known need to come. Nothing for blocks larger than kLargest, or in a plain build.
+    static void reserve(size_t bytes, size_t count);
+    /// Before play (a level's start): every size class gets free blocks for a quarter more than the most
+    /// it ever had in use at once, and each class up to kHeadroomBytes at least kHeadroomBlocks, so that a
+    /// volley a little larger than any before, or an effect seen for the first time, takes blocks that
+    /// are ready.
+    static void keepHeadroom();
+    /// Free blocks of the size class of `bytes` (0 in a plain build).
+    static size_t freeBlocks(size_t bytes);
+
+    static constexpr size_t kHeadroomBytes = 1024;
+    static constexpr size_t kHeadroomBlocks = 8;
     static Stats stats();
     /// True when the pool hands blocks out from its free lists (false in a plain build).
     static bool pooling();

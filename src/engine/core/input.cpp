@@ -4,6 +4,13 @@
 
 namespace nv {
 
+Input::Input() {
+    touches_.reserve(kScanLimit);
+    queue_.reserve(kExpectedEvents);
+    carry_.reserve(kExpectedEvents);
+    events_.reserve(kExpectedEvents);
+}
+
 Touch Input::getTouch(int i) const {
     if (i < 0 || i >= touchCount()) return {};
     return touches_[static_cast<size_t>(i)];

@@ -22,6 +22,8 @@ struct Touch {
 
 class Input {
 public:
+    /// Room for the touches and events of a busy frame, so that touching asks nothing of the heap.
+    Input();
     /// Touches of this frame, in the order their fingers went down.
     int touchCount() const { return static_cast<int>(touches_.size()); }
     /// Touch i of this frame; a default touch when out of range.
@@ -56,6 +58,7 @@ private:
     };
     // Up to this many touches a scan beats a hash lookup; past it the index keeps a frame linear.
     static constexpr size_t kScanLimit = 16;
+    static constexpr size_t kExpectedEvents = 32;
     Touch* find(int finger);
     std::vector<Touch> touches_;
     std::vector<Event> queue_;

@@ -91,6 +91,22 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     pairs_.reserve(kExpectedPairs);
     pairsNext_.reserve(kExpectedPairs);
     pushed_.reserve(kExpectedPairs);
+    freeBodies_.reserve(kExpectedBodies);
+    freeColliders_.reserve(kExpectedBodies);
+    candidates_.reserve(kExpectedBodies);
+}
+
+void PhysicsWorld::reserve(size_t bodies) {
+    // Slots already made keep their lists; only those still to come take blocks from the pool.
+    const size_t fresh = bodies > bodies_.size() ? bodies - bodies_.size() : 0;
+    bodies_.reserve(bodies);
+    colliders_.reserve(bodies);
+    stamps_.reserve(bodies);
+    freeBodies_.reserve(bodies);
+    freeColliders_.reserve(bodies);
+    candidates_.reserve(bodies);
+    BlockPool::reserve(sizeof(uint32_t), fresh);
+    BlockPool::reserve(sizeof(ColliderId) * kTriggersAtOnce, 2 * fresh);
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

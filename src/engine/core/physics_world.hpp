@@ -127,6 +127,10 @@ public:
     /// Live bodies and colliders.
     size_t bodyCount() const { return bodyCount_; }
     size_t colliderCount() const { return colliderCount_; }
+    /// Makes room for `bodies` bodies and as many colliders alive at once (their slots, free lists, the
+    /// queries' scratch and the pool blocks a new slot's lists take), so that play reaching that many
+    /// asks nothing of the heap.
+    void reserve(size_t bodies);
 
 private:
     struct Body;

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <optional>
 #include <thread>
+#include <type_traits>
+#include <unordered_set>
 
 #include "engine/core/clock.hpp"
 #include "engine/core/log.hpp"
@@ -48,8 +50,7 @@ std::optional<std::string> moveAside(const std::string& path, std::string& error
 }
 
 // Opens the store, moving a damaged file aside and starting a fresh one in its place.
-PrefsDatabase::OpenResult openOrRepair(const std::string& path, std::unordered_map<std::string, int>& values,
-                                       std::chrono::milliseconds wait) {
+PrefsDatabase::OpenResult openOrRepair(const std::string& path, PrefValues& values, std::chrono::milliseconds wait) {
     auto opened = PrefsDatabase::open(path, values, wait);
     if (opened.status != PrefsDatabase::OpenStatus::Damaged) return opened;
     values.clear();
@@ -75,9 +76,16 @@ PrefsDatabase::OpenResult openOrRepair(const std::string& path, std::unordered_m
 }
 
 // A few key names for a log line: short, and no more than ten of them.
-std::string someKeys(const std::unordered_set<std::string>& keys) {
+template <class Keys>
+std::string someKeys(const Keys& keys) {
     constexpr size_t kNamed = 10, kLength = 40;
-    std::vector<std::string> names(keys.begin(), keys.end());
+    std::vector<std::string> names;
+    for (const auto& k : keys) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(k)>>)
+            names.push_back(*k);
+        else
+            names.push_back(k);
+    }
     std::sort(names.begin(), names.end());
     std::string list;
     for (size_t i = 0; i < names.size() && i < kNamed; ++i) {
@@ -130,6 +138,7 @@ std::unique_ptr<Prefs> Prefs::openFile(const std::string& path, PrefsWaits waits
                 path, opened.reason);
             break;
     }
+    prefs->dirty_.reserve(prefs->values_.size());
     return prefs;
 }
 
@@ -147,7 +156,7 @@ void Prefs::attach(std::unique_ptr<PrefsDatabase> db) {
 }
 
 bool Prefs::openLate(std::chrono::milliseconds wait) {
-    std::unordered_map<std::string, int> stored;
+    PrefValues stored;
     auto opened = openOrRepair(path_, stored, wait);
     if (opened.status == PrefsDatabase::OpenStatus::Busy) {
         nextAttempt_ = std::chrono::steady_clock::now() + waits_.retry;
@@ -166,14 +175,21 @@ bool Prefs::openLate(std::chrono::milliseconds wait) {
     // This session began on defaults, not on the player's progress: writing its values over the
     // saved ones would roll progress back. Only keys the file does not hold are kept.
     std::unordered_set<std::string> replaced;
+    std::unordered_set<std::string> stillDirty;
+    for (const std::string* key : dirty_) stillDirty.insert(*key);
     for (const auto& [key, value] : values_) {
         const auto [it, added] = stored.try_emplace(key, value);
         if (added) continue;
         if (it->second != value) replaced.insert(key);
-        dirty_.erase(key);
+        stillDirty.erase(key);
     }
-    const size_t kept = dirty_.size();
+    const size_t kept = stillDirty.size();
     values_ = std::move(stored);
+    // The changed keys point into the map just replaced: point them at the new one's keys.
+    dirty_.clear();
+    values_.reserve(values_.size() + roomForKeys_.size());
+    dirty_.reserve(values_.size() + roomForKeys_.size());
+    for (const std::string& key : stillDirty) dirty_.push_back(&values_.find(key)->first);
     attach(std::move(opened.db));
     logInfo("preference store {} opened after {:.1f} s: {} keys loaded, {} keys set meanwhile to be saved{}{}", path_,
             secondsSince(waitingSince_), values_.size(), kept,
@@ -181,21 +197,21 @@ bool Prefs::openLate(std::chrono::milliseconds wait) {
     return true;
 }
 
-int Prefs::getInt(const std::string& key, int fallback) const {
+int Prefs::getInt(std::string_view key, int fallback) const {
     const auto it = values_.find(key);
     return it == values_.end() ? fallback : it->second;
 }
 
-int Prefs::getIntInRange(const std::string& key, int lo, int hi, int fallback) const {
+int Prefs::getIntInRange(std::string_view key, int lo, int hi, int fallback) const {
     const auto it = values_.find(key);
     if (it == values_.end()) return fallback;
     if (it->second >= lo && it->second <= hi) return it->second;
-    if (warnedRanges_.insert(key).second)
+    if (!warnedRanges_.contains(key) && warnedRanges_.emplace(key).second)
         logWarning("preference \"{}\" holds {}, outside {} to {}: read as absent", key, it->second, lo, hi);
     return fallback;
 }
 
-int Prefs::addInt(const std::string& key, int amount, int lo, int hi) {
+int Prefs::addInt(std::string_view key, int amount, int lo, int hi) {
     // In 64 bits, so neither the sum nor a corrupt stored value can overflow.
     const long long sum = static_cast<long long>(getIntInRange(key, lo, hi, lo)) + amount;
     const int value = static_cast<int>(std::clamp<long long>(sum, lo, hi));
@@ -203,16 +219,45 @@ int Prefs::addInt(const std::string& key, int amount, int lo, int hi) {
     return value;
 }
 
-void Prefs::setInt(const std::string& key, int value) {
-    const auto [it, added] = values_.try_emplace(key, value);
-    if (!added) {
+void Prefs::setInt(std::string_view key, int value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        if (!roomForKeys_.empty()) {
+            PrefValues::node_type entry = std::move(roomForKeys_.back());
+            roomForKeys_.pop_back();
+            entry.key().assign(key);
+            entry.mapped() = value;
+            it = values_.insert(std::move(entry)).position;
+        } else {
+            it = values_.emplace(std::string(key), value).first;
+        }
+        // Room for every key, so that marking any of them changed later asks nothing of the heap.
+        dirty_.reserve(values_.size() + roomForKeys_.size());
+    } else {
         if (it->second == value) return;
         it->second = value;
     }
-    dirty_.insert(key);
+    markDirty(it->first);
 }
 
-bool Prefs::hasKey(const std::string& key) const { return values_.count(key) != 0; }
+void Prefs::markDirty(const std::string& key) {
+    // A handful of keys change in a frame and the store holds a few dozen: a scan is cheap.
+    if (std::find(dirty_.begin(), dirty_.end(), &key) == dirty_.end()) dirty_.push_back(&key);
+}
+
+bool Prefs::hasKey(std::string_view key) const { return values_.contains(key); }
+
+void Prefs::keepRoomForKeys(size_t count) {
+    PrefValues maker;
+    while (roomForKeys_.size() < count) {
+        std::string key;
+        key.reserve(kRoomyKeyLength);
+        maker.emplace(std::move(key), 0);
+        roomForKeys_.push_back(maker.extract(maker.begin()));
+    }
+    values_.reserve(values_.size() + roomForKeys_.size());
+    dirty_.reserve(values_.size() + roomForKeys_.size());
+}
 
 bool Prefs::writeDirty() {
     if (const auto error = db_->write(dirty_, values_)) {

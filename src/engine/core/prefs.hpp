@@ -5,9 +5,11 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
+
+#include "engine/core/pref_values.hpp"
 
 namespace nv {
 
@@ -42,19 +44,24 @@ public:
     Prefs& operator=(const Prefs&) = delete;
 
     /// The value under `key`, 0 when absent.
-    int getInt(const std::string& key) const { return getInt(key, 0); }
+    int getInt(std::string_view key) const { return getInt(key, 0); }
     /// The value under `key`, `fallback` when absent.
-    int getInt(const std::string& key, int fallback) const;
+    int getInt(std::string_view key, int fallback) const;
     /// The value under `key` when it lies in [`lo`, `hi`]; a value outside is read as absent
     /// (`fallback`), with one warning per key for the life of the store.
-    int getIntInRange(const std::string& key, int lo, int hi, int fallback = 0) const;
+    int getIntInRange(std::string_view key, int lo, int hi, int fallback = 0) const;
     /// Adds `amount` to the value under `key` read as by getIntInRange (absent reads `lo`), keeps
     /// the sum within [`lo`, `hi`], stores it and returns it.
-    int addInt(const std::string& key, int amount, int lo, int hi);
-    /// Stores `value` under `key` at once; the file gets it at the next flush.
-    void setInt(const std::string& key, int value);
+    int addInt(std::string_view key, int amount, int lo, int hi);
+    /// Stores `value` under `key` at once; the file gets it at the next flush. Only a key new to the
+    /// store asks the heap for room.
+    void setInt(std::string_view key, int value);
     /// True when `key` holds a value (0 included).
-    bool hasKey(const std::string& key) const;
+    bool hasKey(std::string_view key) const;
+    /// Makes room ahead (before play) for `count` keys not yet in the store, so that the first write of
+    /// a key in play asks nothing of the heap (keys up to kRoomyKeyLength characters).
+    void keepRoomForKeys(size_t count);
+    static constexpr size_t kRoomyKeyLength = 48;
     /// Writes the changed keys to the file in one transaction; when that fails they stay
     /// changed (logged once per kind of failure) and the next flush tries again. A locked
     /// file is tried again here once its retry time has come.
@@ -73,9 +80,13 @@ private:
     bool openLate(std::chrono::milliseconds wait);
     bool writeDirty();
     void reportUnsaved(const std::string& why);
+    void markDirty(const std::string& key);
 
-    std::unordered_map<std::string, int> values_;
-    std::unordered_set<std::string> dirty_;
+    PrefValues values_;
+    // The changed keys, pointing at values_'s own keys (its nodes never move), with room for every key:
+    // marking one dirty never asks the heap.
+    std::vector<const std::string*> dirty_;
+    std::vector<PrefValues::node_type> roomForKeys_;  // entries made ahead for keys new to the store
     std::unique_ptr<PrefsDatabase> db_;
     std::string path_;
     PrefsWaits waits_;
@@ -84,7 +95,8 @@ private:
     std::chrono::steady_clock::time_point waitingSince_{};
     std::chrono::steady_clock::time_point nextAttempt_{};
     std::vector<int> loggedFailures_;  // kinds of write failure already logged since the last good flush
-    mutable std::unordered_set<std::string> warnedRanges_;  // keys whose unusable value was already logged
+    mutable std::unordered_set<std::string, PrefKeyHash, std::equal_to<>>
+        warnedRanges_;  // keys whose unusable value was already logged
 };
 
 }  // namespace nv

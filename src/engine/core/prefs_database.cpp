@@ -102,7 +102,7 @@ int PrefsDatabase::connect(const std::string& path, Mode mode, sqlite3** db) {
     return SQLITE_MISUSE;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::open(const std::string& path, std::unordered_map<std::string, int>& values,
+PrefsDatabase::OpenResult PrefsDatabase::open(const std::string& path, PrefValues& values,
                                               std::chrono::milliseconds busyWait) {
     // Looked at first: SQLite would block forever reading a pipe, and a folder is no damage to repair.
     std::error_code ec;
@@ -132,8 +132,7 @@ PrefsDatabase::OpenResult PrefsDatabase::open(const std::string& path, std::unor
     return writable;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::openAs(const std::string& path, Mode mode,
-                                                std::unordered_map<std::string, int>& values,
+PrefsDatabase::OpenResult PrefsDatabase::openAs(const std::string& path, Mode mode, PrefValues& values,
                                                 std::chrono::milliseconds busyWait) {
     std::unique_ptr<PrefsDatabase> db(new PrefsDatabase(path));
     OpenResult result = db->setUp(mode, busyWait, values);
@@ -164,8 +163,7 @@ PrefsDatabase::OpenResult PrefsDatabase::failure(int rc, const char* what) const
     return r;
 }
 
-PrefsDatabase::OpenResult PrefsDatabase::setUp(Mode mode, std::chrono::milliseconds busyWait,
-                                               std::unordered_map<std::string, int>& values) {
+PrefsDatabase::OpenResult PrefsDatabase::setUp(Mode mode, std::chrono::milliseconds busyWait, PrefValues& values) {
     if (const int rc = connect(path_, mode, &db_); rc != SQLITE_OK) return failure(rc, "cannot be opened");
     sqlite3_busy_timeout(db_, busyMs(busyWait));
     // SQLite quietly opens a write-protected file read-only even when asked for writing.
@@ -293,13 +291,14 @@ std::optional<PrefsDatabase::WriteError> PrefsDatabase::fail(int rc, sqlite3_stm
     return error;
 }
 
-std::optional<PrefsDatabase::WriteError> PrefsDatabase::write(const std::unordered_set<std::string>& keys,
-                                                              const std::unordered_map<std::string, int>& values) {
+std::optional<PrefsDatabase::WriteError> PrefsDatabase::write(const std::vector<const std::string*>& keys,
+                                                              const PrefValues& values) {
     if (keys.empty()) return std::nullopt;
     if (readOnly_) return WriteError{SQLITE_READONLY, "the store is read-only", false};
     if (const int rc = sqlite3_step(begin_); rc != SQLITE_DONE) return fail(rc, begin_);
     sqlite3_reset(begin_);
-    for (const std::string& key : keys) {
+    for (const std::string* k : keys) {
+        const std::string& key = *k;
         const auto it = values.find(key);
         if (it == values.end()) continue;
         sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);

@@ -5,8 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
+
+#include "engine/core/pref_values.hpp"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -34,8 +35,7 @@ public:
 
     /// Opens or creates the store at `path`, waiting up to `busyWait` for another program's lock, checks it
     /// and reads every row into `values`. A file that may be read but not written opens read-only.
-    static OpenResult open(const std::string& path, std::unordered_map<std::string, int>& values,
-                           std::chrono::milliseconds busyWait);
+    static OpenResult open(const std::string& path, PrefValues& values, std::chrono::milliseconds busyWait);
     /// Copies the store at `from` into a new file `to` as one consistent snapshot, even while another
     /// program writes to it; "" on success (also when `from` does not exist), otherwise why.
     static std::string snapshot(const std::string& from, const std::string& to, std::chrono::milliseconds busyWait);
@@ -43,9 +43,9 @@ public:
     PrefsDatabase(const PrefsDatabase&) = delete;
     PrefsDatabase& operator=(const PrefsDatabase&) = delete;
 
-    /// Writes the current value of each of `keys` in one transaction; nothing is written on failure.
-    std::optional<WriteError> write(const std::unordered_set<std::string>& keys,
-                                    const std::unordered_map<std::string, int>& values);
+    /// Writes the current value of each of `keys` (keys of `values`) in one transaction; nothing is
+    /// written on failure.
+    std::optional<WriteError> write(const std::vector<const std::string*>& keys, const PrefValues& values);
     /// How long a write waits for another program's lock before it fails as busy.
     void setBusyWait(std::chrono::milliseconds wait);
     /// True when the file was opened for reading only: writes would fail.
@@ -59,9 +59,9 @@ private:
     enum class Mode { ReadWrite, ReadOnly, Immutable };
     explicit PrefsDatabase(std::string path) : path_(std::move(path)) {}
     static int connect(const std::string& path, Mode mode, sqlite3** db);
-    static OpenResult openAs(const std::string& path, Mode mode, std::unordered_map<std::string, int>& values,
+    static OpenResult openAs(const std::string& path, Mode mode, PrefValues& values,
                              std::chrono::milliseconds busyWait);
-    OpenResult setUp(Mode mode, std::chrono::milliseconds busyWait, std::unordered_map<std::string, int>& values);
+    OpenResult setUp(Mode mode, std::chrono::milliseconds busyWait, PrefValues& values);
     OpenResult failure(int rc, const char* what) const;
     std::optional<WriteError> fail(int rc, sqlite3_stmt* failed);
 

@@ -121,6 +121,20 @@ TweenRef TweenManager::nodeTween(NodeRef node, const char* what, T (*get)(const 
     return valueTween<T>(node, what, std::move(getter), std::move(setter), to, duration);
 }
 
+void TweenManager::reserve(size_t floats, size_t vectors, size_t colors) {
+    // Made all at once and dropped: their blocks go back to the pool's free lists for the tweens to come
+    // (kinds of one block size share them).
+    std::vector<std::shared_ptr<Tween>> made;
+    made.reserve(floats + vectors + colors);
+    for (size_t i = 0; i < floats; ++i)
+        made.push_back(pooled<TweenProperty<float>>([] { return 0.0f; }, [](float) {}, 0.0f, 0.0f));
+    for (size_t i = 0; i < vectors; ++i)
+        made.push_back(pooled<TweenProperty<Vec3>>([] { return Vec3{}; }, [](Vec3) {}, Vec3{}, 0.0f));
+    for (size_t i = 0; i < colors; ++i)
+        made.push_back(pooled<TweenProperty<Color>>([] { return Color{}; }, [](Color) {}, Color{}, 0.0f));
+    active_.reserve(active_.size() + made.size());
+}
+
 TweenRef TweenManager::move(NodeRef node, Vec3 to, float duration) {
     return nodeTween<Vec3>(
         node, "move", [](const Node& n) { return n.position(); }, [](Node& n, Vec3 v) { n.setPosition(v); }, to,

@@ -32,6 +32,9 @@ public:
 
     /// Advances every tween: game-time tweens by dt, real-time ones by unscaledDt.
     void update(float dt, float unscaledDt);
+    /// Readies the pool's blocks for that many more tweens of a float (moveX, fades), a Vec3 (move,
+    /// scale) and a colour than are running now, so that starting them in play asks nothing of the heap.
+    void reserve(size_t floats, size_t vectors, size_t colors);
 
     /// Moves the node's world position to `to`.
     TweenRef move(NodeRef node, Vec3 to, float duration);

@@ -83,12 +83,18 @@ void findCanvases(Node* n, std::vector<Found>& out, int& seq) {
             }
     for (const auto& c : n->children()) findCanvases(c.get(), out, seq);
 }
+
+// Kept between calls (a touch looks canvases up), with room made at start-up: it asks nothing of the heap in play.
+std::vector<Found> found = [] {
+    std::vector<Found> v;
+    v.reserve(Canvas::kExpectedCanvases);
+    return v;
+}();
+
 }  // namespace
 
 void Canvas::collect(World& world, std::vector<Canvas*>& out) {
     out.clear();
-    // Kept between calls (a touch looks canvases up): it asks nothing of the heap once grown.
-    static std::vector<Found> found;
     found.clear();
     int seq = 0;
     for (const auto& s : world.scenes().scenes())

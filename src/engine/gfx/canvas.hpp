@@ -49,6 +49,8 @@ public:
 
     /// The enabled canvases of every loaded scene, in drawing order (sorting order, then hierarchy).
     static void collect(World& world, std::vector<Canvas*>& out);
+    /// Canvases the screens have at once, and then some: room made ahead for collect's lists.
+    static constexpr size_t kExpectedCanvases = 64;
 
 private:
     int lastWidth_ = -1, lastHeight_ = -1;

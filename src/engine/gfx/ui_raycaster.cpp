@@ -33,11 +33,16 @@ bool hits(const UiVisit& v, Vec2 p) {
     const Vec2 local = v.toScreen.inverse().apply(Vec3{p}).xy();
     return r.contains(local);
 }
+
+// Kept between calls (they never nest), with room made at start-up: a touch asks nothing of the heap.
+std::vector<Canvas*> canvases = [] {
+    std::vector<Canvas*> v;
+    v.reserve(Canvas::kExpectedCanvases);
+    return v;
+}();
 }  // namespace
 
 Renderable* UiRaycaster::topmostNow(World& world, Vec2 p) {
-    // Kept between calls (they never nest): a touch asks nothing of the heap.
-    static std::vector<Canvas*> canvases;
     canvases.clear();
     Canvas::collect(world, canvases);
     Renderable* top = nullptr;
