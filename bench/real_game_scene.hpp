@@ -82,7 +82,8 @@ public:
         w.scenes().loadScene(2);
         w.step(45);
         PlaytestSeed::clear();
-        AutoplayBot* bot = AutoplayBot::attach(w);
+        // The planner: its volleys reach the most balls in flight, which is what the frame budgets are about.
+        AutoplayBot* bot = AutoplayBot::attach(w, BotKind::Planner);
         // The bench plays volleys out to their last landing: a recall would cut them short.
         bot->recallAfter = recallAfter;
         bot->restartAfterEnd = false;

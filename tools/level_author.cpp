@@ -1,8 +1,8 @@
 // Writes the level data file from the level set drawn in tools/level_drawings.txt: one drawn
-// layout per level, with a ball count and brick health measured for it. --tune plays candidate
-// settings with the level check until, per level, the autoplay bot wins just the share of
-// runs that the level's place in the ramp asks for; tools/level_design.tsv keeps what was
-// measured, so a plain rerun writes the same file.
+// layout per level, with the ball count of its place in the set and a brick health measured
+// for it. --tune plays candidate healths with the level check until, per level, the
+// player-like bot wins just the share of runs that the level's place in the ramp asks for;
+// tools/level_design.tsv keeps what was measured, so a plain rerun writes the same file.
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +30,7 @@
 #include "common/level_drawings.hpp"
 #include "common/level_fingerprint.hpp"
 #include "common/level_list.hpp"
+#include "common/run_ranges.hpp"
 #include "common/scratch_folder.hpp"
 #include "common/tool_files.hpp"
 #include "common/tool_tables.hpp"
@@ -56,9 +57,7 @@ std::vector<tools::LevelDrawing> drawings;
 
 const tools::LevelDrawing& drawing(int index) { return drawings[static_cast<size_t>(index)]; }
 
-constexpr int kTutorialBalls = 10;     // plenty: the first level teaches the aim, not the count
-constexpr int kFewestBalls = 3;        // fewer hardly makes a volley
-constexpr double kLessonMargin = 1.5;  // a player still learning aims worse than the bot
+constexpr int kTutorialBalls = 8;  // plenty: the first level teaches the aim, not the count
 
 // The health of a plain brick ("#") on level `index` at health scale 1, before its row's rise.
 double baseHealth(int index, LevelRole role) {
@@ -69,10 +68,12 @@ double baseHealth(int index, LevelRole role) {
     return role == LevelRole::Breather ? ramp * 0.7 : ramp;
 }
 
-// The ball count the ramp would give a level: a few more with every level, more on big levels.
-double rampBalls(int index, LevelRole role) {
-    const double balls = 4 + 1.4 * std::max(0, index - 10);  // about 5 at level index 11, 129 at 99
-    return role == LevelRole::Boss ? balls * 1.2 : balls;
+// The balls a level starts with: about 3% more with every level, so neighbours never differ by
+// much, and a few more on big levels. How hard a level is comes from its bricks' health.
+int rampBalls(int index, LevelRole role) {
+    if (role == LevelRole::Tutorial) return kTutorialBalls;
+    const double balls = 6 * std::pow(1.0307, index);  // 6 on the first levels, about 120 on the last
+    return static_cast<int>(std::lround(role == LevelRole::Boss ? balls * 1.15 : balls));
 }
 
 // How much stronger the top row of a level is than its bottom row: upper rows arrive later,
@@ -96,15 +97,21 @@ constexpr int kLastLesson = 10;  // levels up to this index teach; a breather am
 
 bool inLessons(int index) { return index <= kLastLesson; }
 
-// The share of runs the bot must win: falling steadily from the lessons to the end of the set,
-// higher on breathers and a little lower on the big levels.
+// The share of runs the player-like bot must win: nearly every run of the lessons, then
+// falling steadily to the end of the set, a little lower on the big levels. A breather is
+// clearly easier than the levels before it.
 double targetRate(int index) {
-    if (inLessons(index)) return 1.0;
+    constexpr double kLessons = 0.93, kFirst = 0.9, kLast = 0.5, kBreatherLift = 0.18, kMost = 0.98;
     const LevelRole role = drawing(index).role;
-    const double t = 0.97 - 0.47 * (index - kLastLesson - 1) / double(kLevels - 1 - kLastLesson - 1);
-    if (role == LevelRole::Breather) return std::min(0.97, t + 0.25);
-    if (role == LevelRole::Boss) return t - 0.05;
-    return t;
+    if (role == LevelRole::Breather) {
+        double before = 0;
+        int n = 0;
+        for (int k = std::max(0, index - 5); k < index; ++k, ++n) before += targetRate(k);
+        return std::min(kMost, before / std::max(1, n) + kBreatherLift);
+    }
+    if (inLessons(index)) return kLessons;
+    const double t = kFirst - (kFirst - kLast) * (index - kLastLesson - 1) / double(kLevels - 1 - kLastLesson - 1);
+    return role == LevelRole::Boss ? t - 0.05 : t;
 }
 
 bool isLesson(LevelRole role) { return role == LevelRole::Tutorial || role == LevelRole::Lesson; }
@@ -231,37 +238,16 @@ std::string designKey(int index) {
     const std::optional<Built> b = build(index, 1.0, why);
     const LevelRole role = drawing(index).role;
     return tools::fingerprintOf(
-        fmt::format("{}|{:.4f}|{:.4f}", b ? b->cells : why, rampBalls(index, role), targetRate(index)));
+        fmt::format("{}|{}|{:.4f}", b ? b->cells : why, rampBalls(index, role), targetRate(index)));
 }
 
-// A first guess before any measurement: about three hits per ball and volley over the volleys
-// the level lasts.
-int estimateBalls(int index) {
-    std::string why;
-    const tools::LevelDrawing& d = drawing(index);
-    const std::optional<Built> b = build(index, 1.0, why);
-    const double volleys = d.gap + 3 + double(d.rows.size()) * 0.5;
-    return std::max(kFewestBalls, b ? static_cast<int>(std::ceil(double(b->health) / (3.0 * volleys))) : kFewestBalls);
-}
-
-// What the measurements found for one level. The lessons keep their drawn health and get the
-// fewest balls the bot always wins with, plus a margin. Every other level first gets the fewest
-// balls that win at health scale 1; it then ships with the geometric mean of that and the ramp's
-// count, so ball counts follow the ramp yet fit the layout (a solid wall needs more balls than
-// scattered bricks), and its health scale is measured at that count.
+// What the measurements found for one level: the health scale at which the player-like bot
+// wins the level's target share of runs with the level's ball count.
 struct Tuning {
     std::string key;         // designKey() when measured
-    int fewestBalls = 0;     // at health scale 1
     double healthScale = 1;  // at the shipped ball count
     std::string wins;        // wins of the runs at the shipped setting, "w/r"
 };
-
-int shippedBalls(int index, int fewestBalls) {
-    const LevelRole role = drawing(index).role;
-    if (role == LevelRole::Tutorial) return kTutorialBalls;
-    if (inLessons(index)) return std::max(kFewestBalls, static_cast<int>(std::ceil(fewestBalls * kLessonMargin)));
-    return std::max(kFewestBalls, static_cast<int>(std::lround(std::sqrt(fewestBalls * rampBalls(index, role)))));
-}
 
 std::map<int, Tuning> readTuning(const fs::path& path) {
     namespace col = tools::design_column;
@@ -269,9 +255,8 @@ std::map<int, Tuning> readTuning(const fs::path& path) {
     for (const std::vector<std::string>& f : tools::readTabSeparated(path)) {
         if (f.size() < col::kCount) continue;
         const int index = std::atoi(f[col::kIndex].c_str());
-        Tuning t{f[col::kDesignKey], std::atoi(f[col::kFewestBalls].c_str()), std::atof(f[col::kHealthScale].c_str()),
-                 f[col::kWins]};
-        if (index < 0 || index >= kLevels || t.fewestBalls < 1 || !(t.healthScale > 0)) continue;
+        Tuning t{f[col::kDesignKey], std::atof(f[col::kHealthScale].c_str()), f[col::kWins]};
+        if (index < 0 || index >= kLevels || !(t.healthScale > 0)) continue;
         out[index] = t;
     }
     return out;
@@ -311,20 +296,19 @@ bool readsBack(const std::string& text, const std::vector<Level>& levels) {
 
 std::string designTable(const std::vector<Level>& levels, const std::map<int, Tuning>& tuning) {
     std::string s =
-        "# Written by tools/level_author.cpp --tune. Per level: its design, the fewest balls at which the\n"
-        "# autoplay bot wins the level's target share of runs at health scale 1, the balls it ships with and\n"
-        "# the health scale measured at that count (tools/level_check.cpp plays the runs). The author reuses\n"
+        "# Written by tools/level_author.cpp --tune. Per level: its design, the balls it ships with, the\n"
+        "# health scale at which the player-like bot wins the level's target share of runs, and the wins of\n"
+        "# the author's own runs at that setting (tools/level_check.cpp plays the runs). The author reuses\n"
         "# a measurement while the level's design key is unchanged; the level check reads the names.\n"
-        "# index\tname\trole\tfingerprint\tdesign key\tfewest balls\tballs\thealth scale\ttarget\twins\n";
+        "# index\tname\trole\tfingerprint\tdesign key\tballs\thealth scale\ttarget\twins\n";
     for (int i = 0; i < kLevels; ++i) {
         const tools::LevelDrawing& d = drawing(i);
         const auto t = tuning.find(i);
         const bool measured = t != tuning.end();
-        s += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{}\n", i, d.name, tools::roleName(d.role),
+        s += fmt::format("{}\t{}\t{}\t{}\t{}\t{}\t{}\t{:.2f}\t{}\n", i, d.name, tools::roleName(d.role),
                          tools::fingerprintOf(levels[size_t(i)].built.cells), measured ? t->second.key : "-",
-                         measured ? std::to_string(t->second.fewestBalls) : "-", levels[size_t(i)].balls,
-                         measured ? fmt::format("{}", t->second.healthScale) : "-", targetRate(i),
-                         measured ? t->second.wins : "-");
+                         levels[size_t(i)].balls, measured ? fmt::format("{}", t->second.healthScale) : "-",
+                         targetRate(i), measured ? t->second.wins : "-");
     }
     return s;
 }
@@ -349,22 +333,18 @@ int runProgram(const std::vector<std::string>& args) {
 struct Measured {
     int runs = 0;
     int wins = 0;
-    bool provingRunWon = false;  // one of the first runs the level test proves the level with
 };
 
 std::map<int, Measured> readResults(const fs::path& path) {
-    // The level test plays runs from 0 on; a win among the first three keeps it passing when a
-    // change to the game moves a level's outcomes a little.
-    constexpr int kProvingRuns = 3;
     namespace col = tools::result_column;
     std::map<int, Measured> out;
     for (const std::vector<std::string>& f : tools::readTabSeparated(path)) {
         if (f.size() <= col::kResult) continue;
         Measured& m = out[std::atoi(f[col::kIndex].c_str())];
-        const bool won = f[col::kResult] == "won";
         ++m.runs;
-        m.wins += won;
-        if (won && std::atoi(f[col::kRun].c_str()) < kProvingRuns) m.provingRunWon = true;
+        // As the level check counts: a win after a continue is not the level's.
+        const bool continued = f.size() > col::kContinues && std::atoi(f[col::kContinues].c_str()) > 0;
+        m.wins += f[col::kResult] == "won" && !continued;
     }
     return out;
 }
@@ -390,8 +370,8 @@ struct TuneOptions {
     int runs = 24;
     int jobs = 8;
     // Each round of a search plays runs of its own, so the curve fitted through the rounds sees
-    // many screens; from here on, clear of the level test's runs and the level check's report.
-    int nextRun = 100;
+    // many screens; the last measurement plays the first runs of the author's range.
+    int nextRun = tools::runs::kTuneFirst + 1000;
 };
 
 // How a knob acts on a level: what it builds and how to step it.
@@ -410,16 +390,21 @@ bool reachesTarget(int index, const Measured& m) {
     return rate >= targetRate(index) - 1e-9;
 }
 
-// Plays `candidate` with the level check: every level of `which` on runs firstRun to firstRun + o.runs - 1.
+// Plays `candidate` with the level check's player-like bot: every level of `which` on runs firstRun to
+// firstRun + o.runs - 1, all of them inside the author's own range.
 std::optional<std::map<int, Measured>> measure(const TuneOptions& o, const std::vector<Level>& candidate,
                                                const std::string& which, const std::string& label, int firstRun) {
+    if (firstRun < tools::runs::kTuneFirst || firstRun + o.runs > tools::runs::kTuneEnd) {
+        std::fprintf(stderr, "runs %d to %d are not the author's to tune on\n", firstRun, firstRun + o.runs - 1);
+        return std::nullopt;
+    }
     const fs::path file = o.scratch / "Type_2.json";
     const fs::path results = o.scratch / "results.tsv";
     if (!tools::writeAtomically(file, levelData(candidate).toJson())) return std::nullopt;
     std::printf("%s: levels %s\n", label.c_str(), which.c_str());
     std::fflush(stdout);
-    const int rc = runProgram({o.check.string(), "--levels-file", file.string(), "--levels", which, "--first-run",
-                               std::to_string(firstRun), "--runs", std::to_string(o.runs), "--jobs",
+    const int rc = runProgram({o.check.string(), "--bot", "player", "--levels-file", file.string(), "--levels", which,
+                               "--first-run", std::to_string(firstRun), "--runs", std::to_string(o.runs), "--jobs",
                                std::to_string(o.jobs), "--out", "-", "--results", results.string()});
     if (rc != 0) {
         std::fprintf(stderr, "the level check failed (status %d)\n", rc);
@@ -465,8 +450,12 @@ bool bisect(TuneOptions& o, const Knob& knob, std::map<int, Search>& searches, c
             else
                 next = knob.between(*s.easy, *s.hard);
             if (!next) {
-                std::fprintf(stderr, "level index %d: no %s within range meets its target\n", i, knob.what);
-                return false;
+                // The end of the range: the level keeps it and the report shows what it wins there; its
+                // drawing or its place needs a change.
+                std::fprintf(stderr, "level index %d: no %s within range meets its target; keeping %g\n", i, knob.what,
+                             s.candidate);
+                s.easy = s.hard = s.candidate;
+                continue;
             }
             s.candidate = *next;
         }
@@ -512,56 +501,18 @@ std::optional<double> fittedScale(const std::vector<Sample>& samples, double tar
     return std::clamp(centre * std::exp(x), lo, hi);  // no guessing beyond what was played
 }
 
-constexpr int kMostBalls = 2000;          // far above any level; a level that needs more is a broken design
 constexpr double kLeastScale = 1 / 64.0;  // at this scale nearly every brick is down to 1 health
 constexpr double kMostScale = 64;
-constexpr double kProvingStep = 0.93;  // softens a level whose three test runs all lose
-constexpr int kProvingTries = 6;
 
 bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& shipped, std::map<int, Tuning>& tuning) {
     const auto build1 = [](int i, double scale) {
         std::string why;
         return *build(i, scale, why);  // every design built once before tuning starts
     };
-    // First the fewest balls at health scale 1, for every level.
-    Knob balls{
-        "balls at health scale 1",
-        [&](int i, double value) {
-            return Level{build1(i, 1.0), static_cast<int>(value)};
-        },
-        [](double from, bool easier) -> std::optional<double> {
-            if (easier)
-                return from >= kMostBalls ? std::nullopt
-                                          : std::optional<double>(std::min<double>(
-                                                kMostBalls, std::max(from + 1, std::ceil(from * 1.5))));
-            return from <= kFewestBalls ? std::nullopt
-                                        : std::optional<double>(std::max<double>(kFewestBalls, std::floor(from / 1.5)));
-        },
-        [](const Search& s) {
-            // Within 5%, and nothing to find below the fewest balls a level ships with.
-            return s.easy && ((s.hard && *s.easy - *s.hard <= std::max(1.0, *s.easy / 20)) || *s.easy <= kFewestBalls);
-        },
-        [](double easy, double hard) { return std::round((easy + hard) / 2); }};
-    std::map<int, double> previousScale;
-    for (const auto& [i, t] : tuning)
-        if (!t.key.empty()) previousScale[i] = t.healthScale;
-    std::map<int, Search> searches;
-    for (const int i : levels) {
-        Search s;
-        // A stale measurement is still the best first guess.
-        s.candidate = tuning.count(i) ? std::max(kFewestBalls, tuning[i].fewestBalls) : estimateBalls(i);
-        searches[i] = s;
-    }
-    if (!bisect(o, balls, searches, shipped)) return false;
-    for (auto& [i, s] : searches) {
-        tuning[i].fewestBalls = static_cast<int>(*s.easy);
-        tuning[i].healthScale = 1;
-    }
-
-    // Then the health scale at the shipped ball count, for every level past the lessons.
+    // The health scale at the level's ball count.
     Knob scale{"health scale",
                [&](int i, double value) {
-                   return Level{build1(i, value), shippedBalls(i, tuning[i].fewestBalls)};
+                   return Level{build1(i, value), rampBalls(i, drawing(i).role)};
                },
                [](double from, bool easier) -> std::optional<double> {
                    if (easier)
@@ -571,48 +522,32 @@ bool tune(TuneOptions& o, const std::vector<int>& levels, std::vector<Level>& sh
                },
                [](const Search& s) { return s.easy && s.hard && *s.hard / *s.easy <= 1.05; },
                [](double easy, double hard) { return std::sqrt(easy * hard); }};
-    searches.clear();
+    std::map<int, Search> searches;
     for (const int i : levels) {
-        if (inLessons(i)) continue;
         Search s;
-        // An earlier measurement is the best first guess; without one, health scales about as
-        // the balls do, and the count moved from the fewest by the ratio below.
-        s.candidate = previousScale.count(i) ? previousScale[i]
-                                             : std::sqrt(rampBalls(i, drawing(i).role) / tuning[i].fewestBalls);
+        // An earlier measurement is the best first guess, stale or not.
+        s.candidate = tuning.count(i) ? tuning[i].healthScale : 1.0;
         searches[i] = s;
     }
     if (!bisect(o, scale, searches, shipped)) return false;
-    for (auto& [i, s] : searches)
-        tuning[i].healthScale = fittedScale(s.samples, targetRate(i), std::sqrt(*s.easy * *s.hard)).value_or(*s.easy);
+    for (auto& [i, s] : searches) {
+        tuning[i].healthScale =
+            *s.easy == *s.hard ? *s.easy
+                               : fittedScale(s.samples, targetRate(i), std::sqrt(*s.easy * *s.hard)).value_or(*s.easy);
+        shipped[size_t(i)] = Level{build1(i, tuning[i].healthScale), rampBalls(i, drawing(i).role)};
+    }
 
-    // Last, every level as it will ship, so the file records what its setting won; a level the
-    // level test could not prove (no win in its first three runs) is softened until it can be.
-    std::vector<int> unproven = levels;
-    for (int attempt = 1; !unproven.empty(); ++attempt) {
-        std::string which;
-        for (const int i : unproven) {
-            which += (which.empty() ? "" : ",") + std::to_string(i);
-            shipped[size_t(i)] = Level{build1(i, tuning[i].healthScale), shippedBalls(i, tuning[i].fewestBalls)};
-        }
-        // The level test plays runs from 0 on; the level check's report plays runs from 24 on.
-        const std::optional<std::map<int, Measured>> measured =
-            measure(o, shipped, which, fmt::format("as shipped, round {}", attempt), 0);
-        if (!measured) return false;
-        std::vector<int> again;
-        for (const int i : unproven) {
-            const auto m = measured->find(i);
-            if (m == measured->end()) return false;
-            tuning[i].wins = fmt::format("{}/{}", m->second.wins, m->second.runs);
-            tuning[i].key = designKey(i);
-            if (m->second.provingRunWon) continue;
-            if (attempt == kProvingTries || inLessons(i)) {
-                std::fprintf(stderr, "level index %d: no win in the level test's runs; change its design\n", i);
-                return false;
-            }
-            tuning[i].healthScale *= kProvingStep;
-            again.push_back(i);
-        }
-        unproven = again;
+    // Last, every level as it will ship, so the file records what its setting won on the author's runs.
+    std::string which;
+    for (const int i : levels) which += (which.empty() ? "" : ",") + std::to_string(i);
+    const std::optional<std::map<int, Measured>> measured =
+        measure(o, shipped, which, "as shipped", tools::runs::kTuneFirst);
+    if (!measured) return false;
+    for (const int i : levels) {
+        const auto m = measured->find(i);
+        if (m == measured->end()) return false;
+        tuning[i].wins = fmt::format("{}/{}", m->second.wins, m->second.runs);
+        tuning[i].key = designKey(i);
     }
     return true;
 }
@@ -705,8 +640,8 @@ int run(int argc, char** argv) {
     app.add_option("--check", check, "the level_check program (default: the one beside this tool)");
     app.add_option("--levels", levelList,
                    "with --tune: these level indices, such as 3,7,40-49 (default: the unmeasured)");
-    app.add_option("--runs", runs, "with --tune: runs per measurement (from run 0)")
-        ->check(CLI::Range(3, 24))
+    app.add_option("--runs", runs, "with --tune: runs per measurement")
+        ->check(CLI::Range(3, 96))
         ->capture_default_str();
     app.add_option("--jobs", jobs, "with --tune: game processes at once")
         ->check(CLI::Range(1, 64))
@@ -724,11 +659,11 @@ int run(int argc, char** argv) {
         const auto t = tuning.find(i);
         const LevelRole role = drawing(i).role;
         if (role == LevelRole::Tutorial) {
-            levels[size_t(i)] = {*build(i, 1.0, why), kTutorialBalls};
+            levels[size_t(i)] = {*build(i, 1.0, why), rampBalls(i, role)};
         } else if (t != tuning.end() && t->second.key == designKey(i)) {
-            levels[size_t(i)] = {*build(i, t->second.healthScale, why), shippedBalls(i, t->second.fewestBalls)};
+            levels[size_t(i)] = {*build(i, t->second.healthScale, why), rampBalls(i, role)};
         } else {
-            levels[size_t(i)] = {*build(i, 1.0, why), estimateBalls(i)};
+            levels[size_t(i)] = {*build(i, t != tuning.end() ? t->second.healthScale : 1.0, why), rampBalls(i, role)};
             stale.push_back(i);
         }
     }
@@ -774,7 +709,7 @@ int run(int argc, char** argv) {
     if (!stale.empty()) {
         std::string list;
         for (const int i : stale) list += (list.empty() ? "" : ",") + std::to_string(i);
-        std::printf("not measured yet, so the ball counts are guesses: level indices %s (run with --tune)\n",
+        std::printf("not measured yet, so their healths are guesses: level indices %s (run with --tune)\n",
                     list.c_str());
     }
     return 0;

@@ -1,7 +1,8 @@
-// Plays every level of the level data file with the game's --autoplay bot, several
-// runs per level on a spread of phone screens and seeds, one headless game process per
-// run and many at once, and writes what the bot achieved per level as a markdown table.
-// With --prove it only asks whether each level was won at least once, for the tests.
+// Plays every level of the level data file with the game's bots, several runs per level on
+// a spread of phone screens and seeds, one headless game process per run and many at once,
+// and writes what each bot achieved per level, with the uncertainty of so few runs, as a
+// markdown report. With --prove it only asks whether each level was won at least once, for
+// the tests.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -33,9 +36,14 @@
 
 #include "common/level_fingerprint.hpp"
 #include "common/level_list.hpp"
+#include "common/run_ranges.hpp"
 #include "common/scratch_folder.hpp"
 #include "common/tool_files.hpp"
 #include "common/tool_tables.hpp"
+#include "common/win_stats.hpp"
+#include "economy/market_script.hpp"
+#include "game/autoplay_bot.hpp"
+#include "game/game_controller.hpp"
 #include "game/level_data.hpp"
 #include "game/level_seed.hpp"
 #include "game/save_data.hpp"
@@ -65,12 +73,12 @@ constexpr std::array<Screen, 24> kScreens{{
 }};
 
 constexpr uint64_t kFirstSeed = 1;
-constexpr int kReportFirstRun = 24;  // the level author measures on runs 0 to 23 and from 100 on
-constexpr int kReportRuns = 48;
+constexpr std::array<const char*, 2> kBots{"player", "planner"};  // the game's --bot names, the default first
 constexpr int kCellRows = TileLayout::kLevelCells / TileLayout::kRowCells;
 // A brick in row r (0 at the bottom) is lost by the end of volley r + 3, so a level never
 // lasts longer than its top brick row plus this many volleys.
 constexpr int kVolleysPastTopRow = 3;
+constexpr int kContinueVolleys = 4;
 
 // The seed's cells without its ball count, as the level author keys them.
 std::string fingerprint(std::string_view seed) {
@@ -191,12 +199,14 @@ const char* outcomeWord(Outcome o) {
 }
 
 struct RunResult {
+    std::string bot;
     int level = 0;
     int run = 0;
     Outcome outcome = Outcome::Failed;
     int volleys = 0;
     int stars = 0;
     int score = 0;
+    int continues = 0;    // continues bought after a loss
     std::string problem;  // why a failed run failed
 };
 
@@ -227,6 +237,7 @@ void readSummary(const std::string& out, RunResult& r) {
         r.volleys = std::atoi(kv["volleys"].c_str());
         r.stars = std::atoi(kv["stars"].c_str());
         r.score = std::atoi(kv["score"].c_str());
+        r.continues = std::atoi(kv["continues"].c_str());
         if (result != "won" && result != "lost") r.problem = "the run ended as '" + result + "'";
         return;
     }
@@ -235,6 +246,7 @@ void readSummary(const std::string& out, RunResult& r) {
 }
 
 struct Job {
+    std::string bot;
     int level;
     int run;
     int volleyCap;
@@ -306,13 +318,21 @@ private:
         fs::create_directories(c.dataDir, ec);
         const Screen s = screenOf(job.run);
         // A fixed argument vector, passed straight to the program: nothing goes through a shell.
-        std::vector<std::string> args = {game_.string(), "--headless",
-                                         "--autoplay",   "--quiet",
-                                         "--level",      std::to_string(job.level),
-                                         "--seed",       std::to_string(seedOf(job.run)),
-                                         "--volleys",    std::to_string(job.volleyCap),
-                                         "--screen",     fmt::format("{}x{}", s.width, s.height),
-                                         "--data-dir",   c.dataDir.string()};
+        std::vector<std::string> args = {game_.string(),
+                                         "--headless",
+                                         "--bot",
+                                         job.bot,
+                                         "--quiet",
+                                         "--level",
+                                         std::to_string(job.level),
+                                         "--seed",
+                                         std::to_string(seedOf(job.run)),
+                                         "--volleys",
+                                         std::to_string(job.volleyCap),
+                                         "--screen",
+                                         fmt::format("{}x{}", s.width, s.height),
+                                         "--data-dir",
+                                         c.dataDir.string()};
         std::vector<char*> argv;
         for (std::string& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -384,6 +404,7 @@ private:
 
     RunResult finish(Child& c) {
         RunResult r;
+        r.bot = c.job.bot;
         r.level = c.job.level;
         r.run = c.job.run;
         if (c.fd >= 0) close(c.fd);
@@ -425,6 +446,8 @@ struct LevelStats {
     double winRate = 0;
     std::optional<double> medianVolleys;
     double medianStars = 0;
+    std::vector<int> continuedRuns;     // runs that bought a continue
+    std::vector<int> wonAfterContinue;  // of those, the ones then won
     std::string problem;
 };
 
@@ -434,18 +457,23 @@ double median(std::vector<int> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
+// A level won only after a continue was not won by the play itself.
+bool wonByPlay(const RunResult& r) { return r.outcome == Outcome::Won && r.continues == 0; }
+
 LevelStats statsOf(const std::vector<RunResult>& runs) {
     LevelStats s;
     std::vector<int> winVolleys, stars;
     for (const RunResult& r : runs) {
         ++s.runs;
+        if (r.continues > 0) s.continuedRuns.push_back(r.run);
         if (r.outcome == Outcome::Failed || r.outcome == Outcome::Unfinished) {
             ++s.failed;
             if (s.problem.empty()) s.problem = fmt::format("run {}: {}", r.run, r.problem);
             continue;
         }
         stars.push_back(r.stars);
-        if (r.outcome == Outcome::Won) {
+        if (r.outcome == Outcome::Won && r.continues > 0) s.wonAfterContinue.push_back(r.run);
+        if (wonByPlay(r)) {
             ++s.wins;
             winVolleys.push_back(r.volleys);
         }
@@ -470,10 +498,18 @@ std::string tilesOf(const LevelInfo& l) {
     return s.empty() ? "-" : s;
 }
 
-constexpr double kEarlyTarget = 0.9;  // the first levels must be won this often
-constexpr int kEarlyLast = 10;        // up to this level index
-constexpr double kFloorTarget = 0.2;  // no level may be won less often
-constexpr int kBlock = 10;            // the trend is read over blocks of this many levels
+constexpr double kEarlyMean = 0.9;     // levels 1 to 10 together must be won this often
+constexpr double kEarlyLeast = 0.8;    // and each of them at least this often
+constexpr int kEarlyLast = 9;          // the last level index of the first ten
+constexpr double kFloorTarget = 0.25;  // no level may be won less often
+constexpr double kBallJump = 0.4;      // neighbours that are not breathers differ by at most this share of balls
+constexpr int kBlock = 10;             // the trend is read over blocks of this many levels
+constexpr int kLookBack = 5;           // a breather is easier than this many levels before it
+
+struct BotReport {
+    std::string bot;
+    std::vector<LevelStats> stats;  // one per level of the report, in its order
+};
 
 struct Report {
     std::string levelFile;
@@ -481,8 +517,9 @@ struct Report {
     int runsPerLevel = 0;
     int volleyCap = 0;
     std::vector<LevelInfo> levels;
-    std::vector<LevelStats> stats;
+    std::vector<BotReport> bots;  // the player-like bot first when it played
     std::map<int, DesignNote> notes;
+    std::string history;  // markdown of how the set came to be, put in as it is
 };
 
 const DesignNote* noteFor(const Report& rep, const LevelInfo& l) {
@@ -490,173 +527,314 @@ const DesignNote* noteFor(const Report& rep, const LevelInfo& l) {
     return it != rep.notes.end() && it->second.fingerprint == l.fingerprint ? &it->second : nullptr;
 }
 
-std::string markdown(const Report& rep) {
-    std::string md;
-    const auto add = [&md](const std::string& s) { md += s + "\n"; };
-    add("# The levels, as the bot plays them");
-    add("");
-    add(fmt::format("Written by `tools/level_check.cpp` from `{}`. Every level was played {} times (runs {} to {})",
-                    rep.levelFile, rep.runsPerLevel, rep.firstRun, rep.firstRun + rep.runsPerLevel - 1));
-    add(fmt::format("by the game's `--autoplay` bot, headless, one game process per run. Run k uses seed {} + k and",
-                    kFirstSeed));
-    add(fmt::format("a phone screen of its own ({} common sizes such as 1080x1920, 1080x2340 and 1440x3120, then the",
-                    kScreens.size()));
-    add("same sizes shifted by up to 30 and 70 pixels): the screen changes the field's fitting and the finger's");
-    add("pixel grid, so the bot's shots differ slightly between runs, the way a player's do. The bot uses no");
-    add("power-ups and no continues. The level author measured balls and health on runs 0 to 23 and from run");
-    add("100 on, so these runs are fresh ones. Rerun the check after any change to the levels, the bot or the");
-    add("game's physics:");
-    add("");
-    add("```sh");
-    add("build/release/level_check            # from the repository's top folder; writes docs/levels.md");
-    add("```");
-    add("");
-    // Targets.
+bool isBreather(const Report& rep, size_t i) {
+    const DesignNote* note = noteFor(rep, rep.levels[i]);
+    return note && note->role == "breather";
+}
+
+tools::Tally tallyOf(const LevelStats& s) { return {s.wins, s.runs}; }
+
+std::string withInterval(const LevelStats& s) {
+    const tools::Interval i = tools::winInterval(tallyOf(s));
+    return fmt::format("{} ({:.0f}-{:.0f})", percent(s.winRate), i.low * 100, i.high * 100);
+}
+
+std::string listOf(const std::vector<std::string>& v) {
+    std::string s;
+    for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
+    return s;
+}
+
+std::string botTitle(const std::string& bot) {
+    return bot == "player" ? "the player-like bot" : bot == "planner" ? "the planner" : "the bot " + bot;
+}
+
+// The levels of block `from` that count for the trend: every one but the breathers.
+std::vector<size_t> trendLevels(const Report& rep, size_t from) {
+    std::vector<size_t> out;
+    for (size_t i = from; i < std::min(rep.levels.size(), from + kBlock); ++i)
+        if (!isBreather(rep, i)) out.push_back(i);
+    return out;
+}
+
+tools::GroupRate blockRate(const Report& rep, const BotReport& b, size_t from) {
+    std::vector<tools::Tally> t;
+    for (const size_t i : trendLevels(rep, from)) t.push_back(tallyOf(b.stats[i]));
+    return tools::groupRate(t);
+}
+
+std::string levelsName(const Report& rep, size_t from) {
+    const size_t to = std::min(rep.levels.size(), from + kBlock) - 1;
+    return fmt::format("levels {} to {}", rep.levels[from].index + 1, rep.levels[to].index + 1);
+}
+
+// Every target of the set, measured with bot `b`.
+void writeTargets(const Report& rep, const BotReport& b, const std::function<void(const std::string&)>& add) {
     std::vector<std::string> earlyMisses, floorMisses, failures;
+    std::vector<tools::Tally> early;
     for (size_t i = 0; i < rep.levels.size(); ++i) {
         const LevelInfo& l = rep.levels[i];
-        const LevelStats& s = rep.stats[i];
-        if (l.index <= kEarlyLast && s.winRate < kEarlyTarget)
-            earlyMisses.push_back(fmt::format("level {} ({})", l.index + 1, percent(s.winRate)));
+        const LevelStats& s = b.stats[i];
+        if (l.index <= kEarlyLast) {
+            early.push_back(tallyOf(s));
+            if (s.winRate < kEarlyLeast)
+                earlyMisses.push_back(fmt::format("level {} ({})", l.index + 1, percent(s.winRate)));
+        }
         if (s.winRate < kFloorTarget)
             floorMisses.push_back(fmt::format("level {} ({})", l.index + 1, percent(s.winRate)));
         if (s.failed)
             failures.push_back(
                 fmt::format("level {}: {} of {} runs did not finish ({})", l.index + 1, s.failed, s.runs, s.problem));
     }
-    const auto list = [](const std::vector<std::string>& v) {
-        std::string s;
-        for (const std::string& x : v) s += (s.empty() ? "" : ", ") + x;
-        return s;
-    };
-    add("## Targets");
+    add(fmt::format("## Targets, measured with {}", botTitle(b.bot)));
     add("");
-    add(fmt::format("- Levels 1 to {} won in at least {} of runs: {}.", kEarlyLast + 1, percent(kEarlyTarget),
-                    earlyMisses.empty() ? "met" : "not met by " + list(earlyMisses)));
-    add(fmt::format("- No level won in less than {} of runs: {}.", percent(kFloorTarget),
-                    floorMisses.empty() ? "met" : "not met by " + list(floorMisses)));
-    if (!failures.empty())
-        for (const std::string& f : failures) add("- A run failed: " + f + ".");
-
-    // The trend, block by block, beside the author's targets where the design notes give them.
-    std::vector<std::optional<double>> targets;
-    for (const LevelInfo& l : rep.levels) {
-        const DesignNote* note = noteFor(rep, l);
-        targets.push_back(note ? note->target : std::nullopt);
+    if (!early.empty()) {
+        const tools::GroupRate g = tools::groupRate(early);
+        add(fmt::format("- Levels 1 to {} won in at least {} of runs: {} ({} on average, give or take {:.0f} points).",
+                        kEarlyLast + 1, percent(kEarlyMean), g.mean >= kEarlyMean ? "met" : "not met", percent(g.mean),
+                        g.error * tools::kZ90 * 100));
+        add(fmt::format("- None of them won in less than {} of runs: {}.", percent(kEarlyLeast),
+                        earlyMisses.empty() ? "met" : "not met by " + listOf(earlyMisses)));
     }
-    const bool withTargets = std::all_of(targets.begin(), targets.end(), [](const auto& t) { return t.has_value(); });
-    add("- The win rate falls over the set. Mean win rate per ten levels:");
+    add(fmt::format("- No level won in less than {} of runs: {}.", percent(kFloorTarget),
+                    floorMisses.empty() ? "met" : "not met by " + listOf(floorMisses)));
+    for (const std::string& f : failures) add("- A run failed: " + f + ".");
+
+    // Blocks of ten, breathers aside, against the block before.
+    std::vector<std::string> rises;
+    for (size_t from = kBlock; from < rep.levels.size(); from += kBlock) {
+        const tools::GroupRate before = blockRate(rep, b, from - kBlock), now = blockRate(rep, b, from);
+        if (tools::riseBeyondNoise(before, now))
+            rises.push_back(
+                fmt::format("{} ({} after {})", levelsName(rep, from), percent(now.mean), percent(before.mean)));
+    }
+    add(
+        fmt::format("- Every block of ten levels, breathers aside, no easier than the block before it beyond the "
+                    "noise: {}.",
+                    rises.empty() ? "met" : "not met by " + listOf(rises)));
+
+    // Breathers against the levels before them.
+    std::vector<std::string> breatherMisses;
+    int breathers = 0;
+    for (size_t i = 1; i < rep.levels.size(); ++i) {
+        if (!isBreather(rep, i)) continue;
+        ++breathers;
+        std::vector<tools::Tally> before;
+        for (size_t k = i >= size_t(kLookBack) ? i - kLookBack : 0; k < i; ++k) before.push_back(tallyOf(b.stats[k]));
+        const double mean = tools::groupRate(before).mean;
+        if (b.stats[i].winRate <= mean)
+            breatherMisses.push_back(fmt::format("level {} ({} against {})", rep.levels[i].index + 1,
+                                                 percent(b.stats[i].winRate), percent(mean)));
+    }
+    if (breathers)
+        add(fmt::format("- Every breather won more often than the {} levels before it: {}.", kLookBack,
+                        breatherMisses.empty() ? "met" : "not met by " + listOf(breatherMisses)));
+
+    // Ball counts of neighbours.
+    std::vector<std::string> jumps;
+    for (size_t i = 1; i < rep.levels.size(); ++i) {
+        if (isBreather(rep, i) || isBreather(rep, i - 1) || rep.levels[i].index != rep.levels[i - 1].index + 1)
+            continue;
+        const int a = rep.levels[i - 1].balls, c = rep.levels[i].balls;
+        if (std::max(a, c) > (1 + kBallJump) * std::min(a, c) + 1e-9)
+            jumps.push_back(fmt::format("levels {} and {} ({} and {} balls)", rep.levels[i - 1].index + 1,
+                                        rep.levels[i].index + 1, a, c));
+    }
+    add(fmt::format("- No jump of more than {} in ball count between neighbouring levels that are not breathers: {}.",
+                    percent(kBallJump), jumps.empty() ? "met" : "not met by " + listOf(jumps)));
     add("");
-    add(withTargets ? "  | Levels | Mean win rate | Mean target | Mean balls | Mean health |"
-                    : "  | Levels | Mean win rate | Mean balls | Mean health |");
-    add(withTargets ? "  |---|---|---|---|---|" : "  |---|---|---|---|");
-    std::vector<double> blockRates, blockTargets;
+}
+
+std::string markdown(const Report& rep) {
+    std::string md;
+    const auto add = [&md](const std::string& s) { md += s + "\n"; };
+    add("# The levels, as the bots play them");
+    add("");
+    std::string bots;
+    for (const BotReport& b : rep.bots) bots += (bots.empty() ? "" : " and ") + botTitle(b.bot);
+    add(fmt::format("Written by `tools/level_check.cpp` from `{}`. Every level was played {} times by", rep.levelFile,
+                    rep.runsPerLevel));
+    add(fmt::format("{} (runs {} to {}), headless, one game process per run. Run k uses seed {} + k", bots,
+                    rep.firstRun, rep.firstRun + rep.runsPerLevel - 1, kFirstSeed));
+    add(fmt::format("and a phone screen of its own ({} common sizes such as 1080x1920, 1080x2340 and 1440x3120, then",
+                    kScreens.size()));
+    add("the same sizes shifted by up to 30 and 70 pixels). The seed drives the bots' own draws, so every run is a");
+    add("game of its own:");
+    add("");
+    add("- The player-like bot (`--autoplay`, `--bot player`) picks each shot from what the screen shows a player:");
+    add("  the preview line to the first contact, the bounce mark's direction and the bricks and tiles in view. It");
+    add("  aims up to 1.5 degrees off the aim it meant and in about one volley in four goes for the plain target, the");
+    add("  brick nearest the bottom line.");
+    add("- The planner (`--bot planner`) traces every shot of a one-degree spread 14 bounces through the field's");
+    add("  physics and plays one of the best few; no player sees that far.");
+    add("");
+    // Continues: what a careful player buys with coins, and how many runs did.
+    int bought = 0, wonAfter = 0;
+    for (const BotReport& b : rep.bots)
+        for (const LevelStats& st : b.stats) {
+            bought += static_cast<int>(st.continuedRuns.size());
+            wonAfter += static_cast<int>(st.wonAfterContinue.size());
+        }
+    add("Neither bot uses the power-ups yet, so the rates measure the levels as drawn, and neither watches a video");
+    add(fmt::format(
+        "for a reward. Both buy one continue ({} coins) after a loss that broke at least {:.0f}% of the bricks,",
+        GameController::kContinuePrice, AutoplayBot::kContinueFrom * 100));
+    add(fmt::format("as a careful player would; every run starts from a fresh save with the {} coins a new player",
+                    marketScript::kStartCoins));
+    add(fmt::format("gets, so a run may buy one. {} of the {} runs did, and {} of those went on to win. A win rate",
+                    bought, rep.runsPerLevel * static_cast<int>(rep.levels.size() * rep.bots.size()), wonAfter));
+    add("counts a run as won only when it won without a continue, so the rates measure the levels, not the coins.");
+    add("The table of levels counts them per level, and the last section names the runs.");
+    add("");
+    add(fmt::format("The level author tunes on runs {} to {} and the level test proves on runs from {}, so these runs",
+                    tools::runs::kTuneFirst, tools::runs::kTuneEnd - 1, tools::runs::kProofFirst));
+    const tools::Interval half = tools::winInterval({rep.runsPerLevel / 2, rep.runsPerLevel});
+    add(fmt::format("are fresh ones. A win rate comes with its 90% interval (Wilson's): over {} runs a level won half",
+                    rep.runsPerLevel));
+    add(fmt::format(
+        "the time may truly be won anywhere from about {:.0f}% to {:.0f}% of the time. Rerun the check after",
+        half.low * 100, half.high * 100));
+    add("any change to the levels, the bots or the game's physics:");
+    add("");
+    add("```sh");
+    add("build/release/level_check            # from the repository's top folder; writes docs/levels.md");
+    add("```");
+    add("");
+    if (!rep.history.empty()) md += rep.history + (rep.history.back() == '\n' ? "\n" : "\n\n");
+    if (rep.bots.empty()) return md;
+    writeTargets(rep, rep.bots.front(), add);
+
+    add("Mean win rate per ten levels, breathers aside, with its 90% margin:");
+    add("");
+    std::string head = "| Levels |", rule = "|---|";
+    for (const BotReport& b : rep.bots) {
+        head += fmt::format(" {} |", b.bot == "player" ? "Player-like bot" : b.bot == "planner" ? "Planner" : b.bot);
+        rule += "---|";
+    }
+    add(head + " Mean balls | Mean health |");
+    add(rule + "---|---|");
     for (size_t from = 0; from < rep.levels.size(); from += kBlock) {
-        const size_t to = std::min(rep.levels.size(), from + kBlock);
-        double rate = 0, target = 0, balls = 0, health = 0;
-        for (size_t i = from; i < to; ++i) {
-            rate += rep.stats[i].winRate;
-            target += targets[i].value_or(0);
+        std::string row = "| " + levelsName(rep, from).substr(7) + " |";
+        for (const BotReport& b : rep.bots) {
+            const tools::GroupRate g = blockRate(rep, b, from);
+            row += fmt::format(" {} ± {:.0f} |", percent(g.mean), g.error * tools::kZ90 * 100);
+        }
+        double balls = 0, health = 0;
+        const std::vector<size_t> in = trendLevels(rep, from);
+        for (const size_t i : in) {
             balls += rep.levels[i].balls;
             health += static_cast<double>(rep.levels[i].health);
         }
-        const double n = static_cast<double>(to - from);
-        blockRates.push_back(rate / n);
-        blockTargets.push_back(target / n);
-        const std::string levels = fmt::format("{} to {}", rep.levels[from].index + 1, rep.levels[to - 1].index + 1);
-        add(withTargets
-                ? fmt::format("  | {} | {} | {} | {:.0f} | {:.0f} |", levels, percent(rate / n), percent(target / n),
-                              balls / n, health / n)
-                : fmt::format("  | {} | {} | {:.0f} | {:.0f} |", levels, percent(rate / n), balls / n, health / n));
-    }
-    add("");
-    // How far single levels land from their targets, and so how far a block's mean may move by chance.
-    double spread = 0;
-    if (withTargets) {
-        for (size_t i = 0; i < rep.levels.size(); ++i) spread += std::pow(rep.stats[i].winRate - *targets[i], 2);
-        spread = std::sqrt(spread / static_cast<double>(rep.levels.size()));
-    }
-    std::vector<std::string> rises;
-    for (size_t b = 1; b < blockRates.size(); ++b) {
-        if (blockRates[b] <= blockRates[b - 1] + 1e-9) continue;
-        const long points = std::lround((blockRates[b] - blockRates[b - 1]) * 100);
-        rises.push_back(fmt::format("levels {} to {} (by {} point{})", rep.levels[b * kBlock].index + 1,
-                                    rep.levels[std::min(rep.levels.size(), (b + 1) * kBlock) - 1].index + 1, points,
-                                    points == 1 ? "" : "s"));
-    }
-    if (rises.empty()) {
-        add("  Every block is won less often than the one before it, or as often.");
-    } else {
-        add("  Blocks won more often than the block before them: " + list(rises) + ".");
-        if (withTargets && blockTargets.size() > 1) {
-            const double perLevel = spread * 100;
-            add(fmt::format(
-                "  Their targets still fall. A level's win rate lands within about {:.0f} points of its target",
-                perLevel));
-            add(fmt::format(
-                "  (the runs are few and the tuning measured other runs), so a block's mean moves by about {:.0f}",
-                perLevel / std::sqrt(double(kBlock))));
-            add("  points by chance: a rise of that size is the measurement's spread, not the design.");
-        }
+        const double n = std::max<double>(1, double(in.size()));
+        add(row + fmt::format(" {:.0f} | {:.0f} |", balls / n, health / n));
     }
     add("");
 
-    // Single levels above the trend, with the reason where the design gives one.
-    std::vector<std::string> above;
-    for (size_t i = 1; i < rep.levels.size(); ++i) {
-        double before = 0;
-        int n = 0;
-        for (size_t k = i >= 5 ? i - 5 : 0; k < i; ++k, ++n) before += rep.stats[k].winRate;
-        before /= std::max(1, n);
-        const double rate = rep.stats[i].winRate;
-        constexpr double kNotable = 0.2;  // above the five levels before it by this much
-        if (rate < before + kNotable) continue;
-        const DesignNote* note = noteFor(rep, rep.levels[i]);
-        std::string why = note && !note->role.empty() ? "a " + note->role + " by design" : "no design note";
-        if (note && note->role == "normal") why = "above its neighbours by chance or by layout; no easier by design";
-        above.push_back(fmt::format("level {} ({} against {} for the five before it): {}", rep.levels[i].index + 1,
-                                    percent(rate), percent(before), why));
+    // Neighbours whose rates differ beyond the noise of their runs.
+    add("## Neighbours apart by more than the noise");
+    add("");
+    add(fmt::format("Levels won more or less often than the level before them by more than {} runs each explain (a",
+                    rep.runsPerLevel));
+    add("two-sided test at 90%): a breather is meant to be easier than the level before it, the level after it "
+        "harder.");
+    add("");
+    for (const BotReport& b : rep.bots) {
+        std::vector<std::string> pairs;
+        for (size_t i = 1; i < rep.levels.size(); ++i) {
+            if (rep.levels[i].index != rep.levels[i - 1].index + 1) continue;
+            if (!tools::differBeyondNoise(tallyOf(b.stats[i - 1]), tallyOf(b.stats[i]))) continue;
+            const bool easier = b.stats[i].winRate > b.stats[i - 1].winRate;
+            std::string why;
+            if (easier && isBreather(rep, i)) why = ", a breather";
+            if (!easier && isBreather(rep, i - 1)) why = ", after a breather";
+            pairs.push_back(fmt::format("level {} {} than level {} ({} against {}{})", rep.levels[i].index + 1,
+                                        easier ? "easier" : "harder", rep.levels[i - 1].index + 1,
+                                        percent(b.stats[i].winRate), percent(b.stats[i - 1].winRate), why));
+        }
+        std::string t = botTitle(b.bot);
+        t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+        add(fmt::format("- {}: {}.", t, pairs.empty() ? "none" : listOf(pairs)));
     }
-    if (!above.empty()) {
-        add("Levels won clearly more often than the five before them:");
-        add("");
-        for (const std::string& a : above) add("- " + a);
-        add("");
-    }
+    add("");
 
     add("## Levels");
     add("");
     add("Rows: from the bottom row up to the top brick or tile. Health: the sum over all bricks. Balls: at the start.");
-    add("Target: the share of runs the level author tuned the level's balls and health to. Win rate: of all runs.");
-    add("Volleys: the median number of volleys of the won runs. Stars: the median over all runs.");
+    add("Target: the share of runs the level author tuned the level to. Win rates: of all runs, won without a");
+    add("continue, with the 90% interval in brackets. Continues: the runs that bought one, and how many of them then");
+    add("won. Volleys: the median number of volleys of the won runs. Stars: the median over all runs. The last three");
+    add("are the first bot's.");
     add("");
-    add("| Level | Name | Role | Rows | Bricks | Health | Tiles | Balls | Target | Win rate | Volleys | Stars |");
-    add("|---|---|---|---|---|---|---|---|---|---|---|---|");
+    head = "| Level | Name | Role | Rows | Bricks | Health | Tiles | Balls | Target |";
+    rule = "|---|---|---|---|---|---|---|---|---|";
+    for (const BotReport& b : rep.bots) {
+        head += fmt::format(" {} |", b.bot == "player" ? "Player-like bot" : b.bot == "planner" ? "Planner" : b.bot);
+        rule += "---|";
+    }
+    add(head + " Continues | Volleys | Stars |");
+    add(rule + "---|---|---|");
     for (size_t i = 0; i < rep.levels.size(); ++i) {
         const LevelInfo& l = rep.levels[i];
-        const LevelStats& s = rep.stats[i];
         const DesignNote* note = noteFor(rep, l);
-        add(fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} | {} | {} | {} |", l.index + 1,
-                        note ? note->name : "-", note ? note->role : "-", l.rows, l.bricks, l.health, tilesOf(l),
-                        l.balls, note && note->target ? percent(*note->target) : "-", percent(s.winRate),
-                        s.medianVolleys ? number(*s.medianVolleys) : "-", number(s.medianStars)));
+        std::string row = fmt::format("| {} | {} | {} | {} | {} | {} | {} | {} | {} |", l.index + 1,
+                                      note ? note->name : "-", note ? note->role : "-", l.rows, l.bricks, l.health,
+                                      tilesOf(l), l.balls, note && note->target ? percent(*note->target) : "-");
+        for (const BotReport& b : rep.bots) row += " " + withInterval(b.stats[i]) + " |";
+        const LevelStats& first = rep.bots.front().stats[i];
+        const std::string continues =
+            first.continuedRuns.empty()
+                ? "-"
+                : fmt::format("{} ({} won)", first.continuedRuns.size(), first.wonAfterContinue.size());
+        add(row + fmt::format(" {} | {} | {} |", continues, first.medianVolleys ? number(*first.medianVolleys) : "-",
+                              number(first.medianStars)));
+    }
+    add("");
+
+    add("## Runs that bought a continue");
+    add("");
+    for (const BotReport& b : rep.bots) {
+        std::vector<std::string> perLevel;
+        for (size_t i = 0; i < rep.levels.size(); ++i) {
+            const LevelStats& st = b.stats[i];
+            if (st.continuedRuns.empty()) continue;
+            std::string runs, lost;
+            for (const int r : st.continuedRuns) {
+                runs += (runs.empty() ? "" : " ") + std::to_string(r);
+                if (std::find(st.wonAfterContinue.begin(), st.wonAfterContinue.end(), r) == st.wonAfterContinue.end())
+                    lost += (lost.empty() ? "" : " ") + std::to_string(r);
+            }
+            perLevel.push_back(fmt::format("level {}: {}{}", rep.levels[i].index + 1, runs,
+                                           lost.empty() ? "" : " (lost all the same: " + lost + ")"));
+        }
+        std::string t = botTitle(b.bot);
+        t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+        std::string all;
+        for (const std::string& l : perLevel) all += (all.empty() ? "" : "; ") + l;
+        add(fmt::format("- {}: {}.", t, all.empty() ? "none" : all));
     }
     return md;
 }
 
 int run(int argc, char** argv) {
-    CLI::App app{"Plays every level with the autoplay bot and writes how often it wins each one."};
+    CLI::App app{"Plays every level with the game's bots and writes how often each wins each one."};
     std::string game, levelsFile, levelList = "0-99", out = "docs/levels.md", results,
-                                  design = "tools/level_design.tsv";
+                                  design = "tools/level_design.tsv", botChoice, history = "tools/level_history.md";
     int runs = 0, firstRun = -1, jobs = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8),
         volleys = 40, timeout = 300;
     bool prove = false;
     app.add_option("--game", game, "the neonvolley program (default: the one beside this tool)");
     app.add_option("--levels-file", levelsFile, "level data file to play (default: the game's own Type_2.json)");
     app.add_option("--levels", levelList, "level indices to play, such as 0-9,15")->capture_default_str();
-    app.add_option("--runs", runs, "runs per level (default 48; with --prove 3)")->check(CLI::Range(1, 1000));
-    app.add_option("--first-run", firstRun, "number of the first run (default 24, past the author's; with --prove 0)")
-        ->check(CLI::Range(0, 100000));
+    app.add_option("--runs", runs,
+                   fmt::format("runs per level and bot (default {}; with --prove at most {}, stopping at a win)",
+                               tools::runs::kReportCount, tools::runs::kProofCount))
+        ->check(CLI::Range(1, 1000));
+    app.add_option("--first-run", firstRun,
+                   fmt::format("number of the first run (default {}, clear of the author's runs; with --prove {})",
+                               tools::runs::kReportFirst, tools::runs::kProofFirst))
+        ->check(CLI::Range(0, 1000000));
+    app.add_option("--bot", botChoice, "the bot to play: player, planner or both (default both; with --prove player)")
+        ->check(CLI::IsMember({"player", "planner", "both"}));
     app.add_option("--jobs", jobs, "game processes at once")->check(CLI::Range(1, 64))->capture_default_str();
     app.add_option("--volleys", volleys, "most volleys one run may play")
         ->check(CLI::Range(1, 1000))
@@ -666,12 +844,18 @@ int run(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--out", out, "markdown report to write ('-' for none)")->capture_default_str();
     app.add_option("--results", results, "also write every run as tab-separated lines to this file");
+    app.add_option("--history", history, "markdown on how the set changed, copied into the report (skipped if absent)")
+        ->capture_default_str();
     app.add_option("--design", design, "the level author's notes: names and roles for the report (skipped if absent)")
         ->capture_default_str();
     app.add_flag("--prove", prove, "only check that every level is won in at least one of its runs; exit 1 if not");
     CLI11_PARSE(app, argc, argv);
-    if (runs == 0) runs = prove ? 3 : kReportRuns;
-    if (firstRun < 0) firstRun = prove ? 0 : kReportFirstRun;
+    if (runs == 0) runs = prove ? tools::runs::kProofCount : tools::runs::kReportCount;
+    if (firstRun < 0) firstRun = prove ? tools::runs::kProofFirst : tools::runs::kReportFirst;
+    if (botChoice.empty()) botChoice = prove ? "player" : "both";
+    std::vector<std::string> bots;
+    for (const char* b : kBots)
+        if (botChoice == "both" || botChoice == b) bots.push_back(b);
 
     const fs::path gamePath = game.empty() ? tools::besideSelf(argv[0], "neonvolley") : fs::path(game);
     if (access(gamePath.c_str(), X_OK) != 0) {
@@ -728,58 +912,71 @@ int run(int argc, char** argv) {
         }
     }
 
-    const auto capFor = [&](int level) { return std::min(volleys, infos[level].topBrickRow + kVolleysPastTopRow + 2); };
+    // Room for one continue too: it moves the field back up a step and clears three rows.
+    const auto capFor = [&](int level) {
+        return std::min(volleys, infos[level].topBrickRow + kVolleysPastTopRow + 2 + kContinueVolleys);
+    };
     std::deque<Job> pending;
-    for (const int i : indices) {
-        if (prove)
-            pending.push_back({i, firstRun, capFor(i)});
-        else
-            for (int k = 0; k < runs; ++k) pending.push_back({i, firstRun + k, capFor(i)});
-    }
+    for (const std::string& bot : bots)
+        for (const int i : indices) {
+            if (prove)
+                pending.push_back({bot, i, firstRun, capFor(i)});
+            else
+                for (int k = 0; k < runs; ++k) pending.push_back({bot, i, firstRun + k, capFor(i)});
+        }
     GamePool pool(gamePath, scratch.path(), resources, jobs, timeout);
     const auto started = Clock::now();
     std::vector<RunResult> all = pool.play(pending, [&](const RunResult& r) -> std::optional<Job> {
-        // Proving stops at a level's first win; a crash is never retried away.
-        if (prove && r.outcome != Outcome::Won && r.outcome != Outcome::Failed && r.run + 1 < firstRun + runs)
-            return Job{r.level, r.run + 1, capFor(r.level)};
+        // Proving stops at a level's first win without a continue; a crash is never retried away.
+        if (prove && !wonByPlay(r) && r.outcome != Outcome::Failed && r.run + 1 < firstRun + runs)
+            return Job{r.bot, r.level, r.run + 1, capFor(r.level)};
         return std::nullopt;
     });
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
 
-    std::map<int, std::vector<RunResult>> byLevel;
-    for (RunResult& r : all) byLevel[r.level].push_back(r);
-    for (auto& [level, rs] : byLevel)
-        std::sort(rs.begin(), rs.end(), [](const RunResult& a, const RunResult& b) { return a.run < b.run; });
+    // By bot, then by level, each level's runs in order.
+    std::map<std::string, std::map<int, std::vector<RunResult>>> byBot;
+    for (RunResult& r : all) byBot[r.bot][r.level].push_back(r);
+    for (auto& [bot, levels] : byBot)
+        for (auto& [level, rs] : levels)
+            std::sort(rs.begin(), rs.end(), [](const RunResult& a, const RunResult& b) { return a.run < b.run; });
 
     if (!results.empty()) {
-        std::string tsv = "# index\trun\tseed\tscreen\tresult\tvolleys\tstars\tscore\tballs\tfingerprint\n";
-        for (const auto& [level, rs] : byLevel)
-            for (const RunResult& r : rs) {
-                const Screen s = screenOf(r.run);
-                tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run, seedOf(r.run),
-                                   s.width, s.height, outcomeWord(r.outcome), r.volleys, r.stars, r.score,
-                                   infos[level].balls, infos[level].fingerprint);
-            }
+        std::string tsv =
+            "# index\trun\tseed\tscreen\tresult\tvolleys\tstars\tscore\tballs\tfingerprint\tbot\tcontinues\n";
+        for (const auto& [bot, levels] : byBot)
+            for (const auto& [level, rs] : levels)
+                for (const RunResult& r : rs) {
+                    const Screen s = screenOf(r.run);
+                    tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run,
+                                       seedOf(r.run), s.width, s.height, outcomeWord(r.outcome), r.volleys, r.stars,
+                                       r.score, infos[level].balls, infos[level].fingerprint, r.bot, r.continues);
+                }
         if (!tools::writeAtomically(results, tsv)) return 2;
     }
 
     if (prove) {
         int unproven = 0;
-        for (const auto& [level, rs] : byLevel) {
-            const auto win =
-                std::find_if(rs.begin(), rs.end(), [](const RunResult& r) { return r.outcome == Outcome::Won; });
-            if (win != rs.end()) {
-                std::printf("level index %d: won on run %d (%d volleys)\n", level, win->run, win->volleys);
-                continue;
+        size_t levelsProved = 0;
+        for (const auto& [bot, levels] : byBot)
+            for (const auto& [level, rs] : levels) {
+                ++levelsProved;
+                const auto win = std::find_if(rs.begin(), rs.end(), wonByPlay);
+                if (win != rs.end()) {
+                    std::printf("level index %d, %s: won on run %d (%d volleys)\n", level, bot.c_str(), win->run,
+                                win->volleys);
+                    continue;
+                }
+                ++unproven;
+                std::string tried;
+                for (const RunResult& r : rs)
+                    tried += fmt::format("{}run {} {}{}{}", tried.empty() ? "" : ", ", r.run, outcomeWord(r.outcome),
+                                         r.continues > 0 ? " after a continue" : "",
+                                         r.problem.empty() ? "" : " (" + r.problem + ")");
+                std::printf("level index %d, %s: NOT WON in %zu runs: %s\n", level, bot.c_str(), rs.size(),
+                            tried.c_str());
             }
-            ++unproven;
-            std::string tried;
-            for (const RunResult& r : rs)
-                tried += fmt::format("{}run {} {}{}", tried.empty() ? "" : ", ", r.run, outcomeWord(r.outcome),
-                                     r.problem.empty() ? "" : " (" + r.problem + ")");
-            std::printf("level index %d: NOT WON in %zu runs: %s\n", level, rs.size(), tried.c_str());
-        }
-        std::printf("%zu levels, %d not proven winnable, %.1f s\n", byLevel.size(), unproven, seconds);
+        std::printf("%zu levels, %d not proven winnable, %.1f s\n", levelsProved, unproven, seconds);
         return unproven ? 1 : 0;
     }
 
@@ -789,12 +986,25 @@ int run(int argc, char** argv) {
     rep.runsPerLevel = runs;
     rep.volleyCap = volleys;
     if (!design.empty() && fs::exists(design)) rep.notes = readDesignNotes(design);
-    for (const auto& [level, rs] : byLevel) {
-        rep.levels.push_back(infos[level]);
-        rep.stats.push_back(statsOf(rs));
-        const LevelStats& s = rep.stats.back();
-        std::printf("level index %2d: won %2d of %2d%s\n", level, s.wins, s.runs,
-                    s.failed ? fmt::format(" ({} did not finish: {})", s.failed, s.problem).c_str() : "");
+    if (!history.empty() && fs::exists(history)) {
+        const std::optional<std::string> text = tools::readTextFile(history);
+        if (!text) {
+            std::fprintf(stderr, "cannot read %s\n", history.c_str());
+            return 2;
+        }
+        rep.history = *text;
+    }
+    for (const int i : indices) rep.levels.push_back(infos[i]);
+    for (const std::string& bot : bots) {
+        BotReport b;
+        b.bot = bot;
+        for (const int i : indices) {
+            b.stats.push_back(statsOf(byBot[bot][i]));
+            const LevelStats& st = b.stats.back();
+            std::printf("level index %2d, %s: won %2d of %2d%s\n", i, bot.c_str(), st.wins, st.runs,
+                        st.failed ? fmt::format(" ({} did not finish: {})", st.failed, st.problem).c_str() : "");
+        }
+        rep.bots.push_back(std::move(b));
     }
     std::printf("%zu runs in %.1f s\n", all.size(), seconds);
     if (out != "-" && !tools::writeAtomically(out, markdown(rep))) return 2;

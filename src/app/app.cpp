@@ -149,6 +149,8 @@ bool App::setUp() {
     so.level = options_.level;
     so.endless = options_.endless;
     so.autoplay = options_.autoplay;
+    so.bot = botNamed(options_.bot).value_or(BotKind::Player);
+    so.seed = options_.seed;
     so.volleys = options_.volleys;
     so.ads = options_.ads;
     so.headless = options_.headless;

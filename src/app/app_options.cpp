@@ -8,6 +8,8 @@
 #include <fmt/format.h>
 #include <CLI/CLI.hpp>
 
+#include "game/autoplay_bot.hpp"
+
 #include "scenes/scene_registry.hpp"
 #include "services/stored_progress.hpp"
 
@@ -68,6 +70,9 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
     cli.add_option("--dump", o.dumpFile, "At exit, write the scene tree as JSON to this file");
     cli.add_option("--screenshot", o.screenshotFile, "Write the last frame as a PNG to this file");
     cli.add_flag("--autoplay", o.autoplay, "Let the bot play");
+    cli.add_option("--bot", o.bot,
+                   "Which bot plays: player (sees what a player sees and aims a little off; the default) or planner "
+                   "(traces every shot far ahead); implies --autoplay");
     cli.add_option("--volleys", o.volleys, "With --autoplay: stop after N volleys")->check(CLI::PositiveNumber);
     std::string ads;
     cli.add_option("--ads", ads,
@@ -107,6 +112,13 @@ std::optional<int> parseAppOptions(int argc, char** argv, AppOptions& o) {
                          screen.c_str());
             return 2;
         }
+    }
+    if (cli.count("--bot")) {
+        if (!botNamed(o.bot)) {
+            std::fprintf(stderr, "--bot: expected player or planner, got '%s'\n", o.bot.c_str());
+            return 2;
+        }
+        o.autoplay = true;
     }
     for (const std::string& p : prefs) {
         std::string key;

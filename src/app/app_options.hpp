@@ -24,6 +24,7 @@ struct AppOptions {
     std::string dumpFile;
     std::string screenshotFile;
     bool autoplay = false;
+    std::string bot = "player";  ///< which bot --autoplay uses
     std::optional<int> volleys;
     bool quiet = false;
     std::vector<std::pair<std::string, int>> prefs;  ///< keys written to the store before the first scene

@@ -126,12 +126,31 @@ void Aiming::update() {
     showPreview(touching && shootsc->canShoot);
 }
 
-void Aiming::drawLaser() {
+std::optional<CircleCastHit2D> Aiming::castAlong(Vec2 direction) const {
     PhysicsSystem* physics = PhysicsSystem::of(world());
-    if (!physics) return;
+    if (!physics) return std::nullopt;
+    return physics->circleCast(node()->position().xy(), castRadius(), direction, laserDistance, 1u, stopAtTriggers);
+}
+
+Vec2 Aiming::bounceOf(Vec2 direction, Vec2 normal) {
+    const Vec2 mirrored = (direction - normal * (2.0f * direction.dot(normal))).normalized();
+    return keepOffHorizontal(mirrored, normal, ballScript::kMinBounceDegrees);
+}
+
+std::optional<AimPreview> Aiming::previewAlong(Vec2 direction) const {
+    const Vec2 dir = direction.normalized();
+    const std::optional<CircleCastHit2D> h = castAlong(dir);
+    if (!h) return std::nullopt;
+    // A launcher tile ends the line without a bounce mark, as drawn.
+    const bool atLauncher = h->collider && h->collider->isTrigger();
+    return AimPreview{h->centroid, atLauncher ? Vec2{} : bounceOf(dir, h->normal), h->normal, h->collider};
+}
+
+void Aiming::drawLaser() {
+    if (!PhysicsSystem::of(world())) return;
     const Vec3 launch = node()->position();
     const Vec2 dir = Vec2{directLaser.x, directLaser.y}.normalized();
-    hit = physics->circleCast(launch.xy(), castRadius(), dir, laserDistance, 1u, stopAtTriggers);
+    hit = castAlong(dir);
     if (!hit) return;
     hitposition = {hit->centroid.x, hit->centroid.y, 0};
     distance = (hit->centroid - launch.xy()).length();
@@ -140,8 +159,7 @@ void Aiming::drawLaser() {
     Node* tile = hit->collider && hit->collider->isTrigger() ? hit->collider->node() : nullptr;
     stoppedAt_ = tile;
     if (Node* m = launcherMark.get(); m && tile) m->setPosition(tile->position());
-    const Vec2 n = hit->normal;
-    reflectVector = keepOffHorizontal((dir - n * (2.0f * dir.dot(n))).normalized(), n, ballScript::kMinBounceDegrees);
+    reflectVector = bounceOf(dir, hit->normal);
 }
 
 void Aiming::temas_noktasindan_kir() {

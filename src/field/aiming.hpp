@@ -14,6 +14,16 @@ namespace nv {
 
 class TiledSprite;
 class ShootSc;
+class Collider2D;
+
+/// What the preview shows for one aim: the ghost ball where the first contact is, and the
+/// bounce mark's direction there.
+struct AimPreview {
+    Vec2 contact;                         ///< the ghost ball's centre
+    Vec2 bounce;                          ///< unit direction of the bounce mark; zero when it has none
+    Vec2 normal;                          ///< the face touched, pointing out of it
+    const Collider2D* touched = nullptr;  ///< what the ghost ball touches
+};
 
 class Aiming : public SceneInstance<Aiming> {
 public:
@@ -57,8 +67,12 @@ public:
     void setCanTouch();
     /// The radius of the preview's cast: the ball's collider radius in world units.
     float castRadius() const;
+    /// The preview a steady finger along `direction` shows, through the same cast; none when it touches nothing.
+    std::optional<AimPreview> previewAlong(Vec2 direction) const;
 
 private:
+    std::optional<CircleCastHit2D> castAlong(Vec2 direction) const;
+    static Vec2 bounceOf(Vec2 incoming, Vec2 normal);
     Routine enableTouch();
     void temas_noktasindan_kir();
     void drawLaser();

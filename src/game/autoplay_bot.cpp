@@ -4,54 +4,64 @@
 #include <cmath>
 #include <limits>
 
-#include "engine/core/bounce_angle.hpp"
 #include "engine/core/camera.hpp"
-#include "engine/core/collider_2d.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/physics_system.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/rect_transform.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/button.hpp"
 #include "field/aiming.hpp"
-#include "field/ball_script.hpp"
-#include "field/bottomwall_sc.hpp"
-#include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
+#include "game/planner_aim.hpp"
+#include "game/player_aim.hpp"
+#include "game/table_view.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
 
 namespace {
-constexpr float kCastDistance = 400;    // world units: longer than any straight run across the field
-constexpr float kSkin = 1e-3f;          // steps a bounce off its surface so the next cast starts clear
-constexpr float kTouchReach = 30;       // world units from the launch point to the finger, when it fits
-constexpr float kScreenMargin = 4;      // pixels kept clear of the screen's edges
-constexpr double kLaunchTimeout = 1.0;  // real seconds for a release to turn into a volley
-constexpr double kRecallTimeout = 3.0;  // real seconds for a recall press to bring the balls back
-constexpr double kButtonTimeout = 2.0;  // real seconds for an end-screen button to start the next run
+constexpr float kTouchReach = 30;          // world units from the launch point to the finger, when it fits
+constexpr float kScreenMargin = 4;         // pixels kept clear of the screen's edges
+constexpr double kLaunchTimeout = 1.0;     // real seconds for a release to turn into a volley
+constexpr double kRecallTimeout = 3.0;     // real seconds for a recall press to bring the balls back
+constexpr double kButtonTimeout = 2.0;     // real seconds for an end-screen button to start the next run
+constexpr double kContinueTimeout = 10.0;  // real seconds for a continue to clear its rows and let the bot aim
 constexpr int kMaxFailedLaunches = 3;
-constexpr double kBreakBonus = 3;      // a brick the volley is expected to break counts this much more
-constexpr double kLowWeight = 4;       // how much more a brick at the bottom line counts than one at the top
-constexpr float kDangerBelow = -3.5f;  // cells at -3.822 and below are lost within two volleys...
-constexpr double kDangerWeight = 8;    // ...so their bricks come first: endless runs last far longer
+
+// Spreads a small seed over the whole state, so seeds 1 and 2 play unrelated games.
+uint64_t mixSeed(uint64_t x) {
+    x += 0x9E3779B97F4A7C15ull;
+    x = (x ^ (x >> 30)) * 0xBF58476D1CE4E5B9ull;
+    x = (x ^ (x >> 27)) * 0x94D049BB133111EBull;
+    return x ^ (x >> 31);
+}
 }  // namespace
 
-AutoplayBot::AutoplayBot(const AutoplayBot& o)
-    : SceneInstance(o), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd), recallAfter(o.recallAfter),
-      endPause(o.endPause), settleTime(o.settleTime) {}
+const char* botName(BotKind kind) { return kind == BotKind::Planner ? "planner" : "player"; }
 
-AutoplayBot* AutoplayBot::attach(World& world) {
+std::optional<BotKind> botNamed(const std::string& name) {
+    if (name == "player") return BotKind::Player;
+    if (name == "planner") return BotKind::Planner;
+    return std::nullopt;
+}
+
+AutoplayBot::AutoplayBot(const AutoplayBot& o)
+    : SceneInstance(o), kind(o.kind), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd),
+      recallAfter(o.recallAfter), endPause(o.endPause), settleTime(o.settleTime), rng_(o.rng_) {}
+
+AutoplayBot* AutoplayBot::attach(World& world, BotKind kind, uint64_t seed) {
     Node* n = world.createNode("autoplayBot");
     auto* bot = n->addComponent<AutoplayBot>();
-    // A path meets at most one brick a bounce: room for all of them, so aiming in play asks nothing of the heap.
-    bot->shotContacts_.reserve(kMaxBounces);
+    bot->kind = kind;
+    bot->setSeed(seed);
     bot->runs_.reserve(kExpectedRuns);
     return bot;
 }
+
+void AutoplayBot::setSeed(uint64_t seed) { rng_.setSeed(mixSeed(seed)); }
 
 BotRun AutoplayBot::playToEnd(World& world, uint64_t maxFrames) {
     AutoplayBot* bot = instance;
@@ -174,6 +184,15 @@ void AutoplayBot::update() {
                 moveOnAfterEnd();
             }
             return;
+        case Phase::Continuing:
+            if (!ended) {
+                phase_ = Phase::Ready;
+                readyFor_ = 0;
+            } else if (now - phaseSince_ > kContinueTimeout) {
+                logWarning("autoplay: the continue did not bring the level back; the run is lost");
+                closeRun(BotOutcome::Lost);
+            }
+            return;
         case Phase::Restarting:
             if (!ended) {
                 phase_ = Phase::Ready;
@@ -199,6 +218,7 @@ void AutoplayBot::trackRun() {
     if (!runOpen_ && !levelEnded(gc->levelState()) && gc->levelStarted()) {
         BotRun r;
         r.endless = gc->unlimitedMode;
+        r.bricksAtStart = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
         r.levelIndex = r.endless ? -1 : StoredProgress::activeLevel(prefs());
         runs_.push_back(r);
         runOpen_ = true;
@@ -249,6 +269,7 @@ void AutoplayBot::shoot() {
     const Vec2 origin = launcher->node()->position().xy();
     const Vec2 p = touchPointFor(origin, *dir);
     // Down, a move as the finger settles, up: the aim launches on the release.
+    shots_.push_back(*dir);
     input().pushTouch(kFinger, p, TouchPhase::Began);
     script_.push_back({p, TouchPhase::Moved});
     script_.push_back({p, TouchPhase::Ended});
@@ -272,10 +293,33 @@ bool AutoplayBot::pressButtonOf(Node* target) {
     return true;
 }
 
+bool AutoplayBot::buyContinue() {
+    const GameController* gc = GameController::instance;
+    const WinLoseMenuScript* screens = WinLoseMenuScript::instance;
+    if (runs_.empty() || !gc || !screens || !boxesScript::instance) return false;
+    BotRun& r = runs_.back();
+    if (r.outcome != BotOutcome::Lost || r.endless || r.continues >= kMostContinues || r.bricksAtStart <= 0)
+        return false;
+    const double broken = 1.0 - double(boxesScript::instance->boxes.size()) / r.bricksAtStart;
+    if (broken < kContinueFrom || prefs().getInt("coin") < GameController::kContinuePrice) return false;
+    Node* lose = screens->loseMenu.get();
+    if (!pressButtonOf(lose ? lose->findInChildren("clearForCoins", false) : nullptr)) return false;
+    // The run goes on: it ends again with a win or a second loss.
+    r.outcome = BotOutcome::Playing;
+    ++r.continues;
+    runOpen_ = true;
+    phase_ = Phase::Continuing;
+    phaseSince_ = realNow();
+    logInfo("autoplay: a continue for {} coins, {}% of the bricks broken", GameController::kContinuePrice,
+            std::lround(broken * 100));
+    return true;
+}
+
 void AutoplayBot::moveOnAfterEnd() {
     GameController* gc = GameController::instance;
     WinLoseMenuScript* screens = WinLoseMenuScript::instance;
     const bool won = !runs_.empty() && runs_.back().outcome == BotOutcome::Won;
+    if (!won && buyContinue()) return;
     Node* target = nullptr;
     if (screens) {
         if (won && screens->nextButton)
@@ -299,70 +343,14 @@ void AutoplayBot::moveOnAfterEnd() {
         gc->restartLevel();
 }
 
-std::optional<Vec2> AutoplayBot::chooseAim() const {
-    ShootSc* launcher = ShootSc::instance;
-    Aiming* aim = Aiming::instance;
-    if (!launcher || !aim || !PhysicsSystem::of(world())) return std::nullopt;
-    const Vec2 origin = launcher->node()->position().xy();
-    const float radius = aim->castRadius();
-    const int balls = std::max(1, launcher->ballcount);
-    Vec2 best{0, 1};
-    double bestScore = -1;
-    // Straight up first, then ever wider to both sides: among equal shots the steepest wins.
-    const float step = 2 * kMaxAimAngle / static_cast<float>(kAimSteps - 1);
-    for (int i = 0; i < kAimSteps; ++i) {
-        const int k = (i + 1) / 2;
-        const float angle = static_cast<float>(i % 2 == 1 ? k : -k) * step;
-        const Vec2 d = Vec2{0, 1}.rotated(angle);
-        const double s = scoreShot(origin, d, radius, balls);
-        if (s > bestScore + 1e-9) {
-            bestScore = s;
-            best = d;
-        }
-    }
-    return best;
-}
-
-double AutoplayBot::scoreShot(Vec2 origin, Vec2 direction, float radius, int balls) const {
-    PhysicsSystem* physics = PhysicsSystem::of(world());
-    if (!physics) return 0;
-    auto& contacts = shotContacts_;
-    contacts.clear();
-    Vec2 p = origin;
-    Vec2 d = direction.normalized();
-    for (int bounce = 0; bounce < kMaxBounces; ++bounce) {
-        const auto hit = physics->circleCast(p, radius, d, kCastDistance, 1u);
-        if (!hit || !hit->collider) break;
-        Node* n = hit->collider->node();
-        if (!n) break;
-        if (auto* wall = n->getComponent<bottomwallSc>(); wall && wall->bottomwall) break;
-        if (auto* brick = n->getComponent<boxScript>()) {
-            auto it =
-                std::find_if(contacts.begin(), contacts.end(), [brick](const auto& c) { return c.first == brick; });
-            if (it == contacts.end())
-                contacts.emplace_back(brick, 1);
-            else
-                ++it->second;
-        }
-        const Vec2 normal = hit->normal;
-        d = keepOffHorizontal((d - normal * (2.0f * d.dot(normal))).normalized(), normal,
-                              ballScript::kMinBounceDegrees);
-        p = hit->centroid + normal * kSkin;
-    }
-    // Every ball of the volley follows this path until a brick on it breaks, so a brick met k times takes
-    // about k points per ball, never more than it has.
-    double score = 0;
-    for (const auto& [brick, k] : contacts) {
-        const int health = std::max(1, brick->health);
-        const int damage = std::min(k * balls, health);
-        const float h = boxesScript::cellHeight(NodeRef(brick->node()));
-        const double low = std::clamp(
-            (boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow), 0.0f, 1.0f);
-        const double weight = 1 + kLowWeight * low * low + (h < kDangerBelow ? kDangerWeight : 0);
-        score += weight * damage / health * 10;
-        if (k * balls >= health) score += weight * kBreakBonus;
-    }
-    return score;
+std::optional<Vec2> AutoplayBot::chooseAim() {
+    if (kind == BotKind::Planner) return planner_.choose(world(), rng_);
+    const Aiming* aim = Aiming::instance;
+    if (!aim) return std::nullopt;
+    const std::optional<PlayerAim::Choice> c = PlayerAim::choose(
+        TableView::capture(), [aim](Vec2 d) { return aim->previewAlong(d); }, rng_);
+    if (!c) return std::nullopt;
+    return c->played;
 }
 
 Vec2 AutoplayBot::touchPointFor(Vec2 origin, Vec2 direction) const {

@@ -1,9 +1,10 @@
 #pragma once
-// A player that plays by itself. Each volley it casts a spread of shots through
-// the field the way the aim preview does, takes the one that reaches the most
-// (and the lowest) bricks, and plays it with real scripted touches; it presses
-// recall when a volley runs long, and the win or lose screen's buttons after
-// the end. Nothing in it is random, so a run repeats exactly for a given seed.
+// A player that plays by itself. Each volley it picks a shot, by default the way a person
+// does from what the screen shows (PlayerAim), or with the strong planner (PlannerAim), and
+// plays it with real scripted touches; it presses recall when a volley runs long, and the win
+// or lose screen's buttons after the end. Like a careful player it spends its coins on one
+// continue after a loss that came near a win, and on nothing else. Its random draws come from its own seed, so a run
+// repeats exactly for a given seed and screen, and another seed plays another game.
 #include <cstdint>
 #include <deque>
 #include <optional>
@@ -13,22 +14,31 @@
 
 #include "engine/core/input.hpp"
 #include "engine/core/math_types.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/scene_instance.hpp"
 #include "game/bot_run.hpp"
+#include "game/planner_aim.hpp"
 
 namespace nv {
 
 class World;
-class boxScript;
+
+/// Which way the bot picks its shots.
+enum class BotKind { Player, Planner };
+
+/// The bot's name on the command line: "player" or "planner".
+const char* botName(BotKind kind);
+/// The bot named `name`; none for an unknown name.
+std::optional<BotKind> botNamed(const std::string& name);
 
 class AutoplayBot : public SceneInstance<AutoplayBot> {
 public:
-    static constexpr int kFinger = 0;            // the first touch: the one aiming reads
-    static constexpr float kMaxAimAngle = 84;    // inside the aim's clamp of 85 degrees
-    static constexpr int kAimSteps = 169;        // one degree apart across the spread
-    static constexpr int kMaxBounces = 14;       // enough for a path to wander among the bricks and come back
-    static constexpr size_t kExpectedRuns = 16;  // levels one program plays, most often one
+    static constexpr int kFinger = 0;             // the first touch: the one aiming reads
+    static constexpr double kContinueFrom = 0.6;  // the share of bricks broken that makes a continue worth coins
+    static constexpr int kMostContinues = 1;      // per run
+    static constexpr size_t kExpectedRuns = 16;   // levels one program plays, most often one
 
+    BotKind kind = BotKind::Player;
     int volleyLimit = 0;          ///< quit the app after this many volleys in all (0: no limit)
     bool restartAfterEnd = true;  ///< press next level after a win and retry after a loss
     float recallAfter = 30;       ///< real seconds a volley may run before recall is pressed
@@ -41,12 +51,17 @@ public:
     void update() override;
 
     /// Adds a bot to the active scene of `world` and returns it.
-    static AutoplayBot* attach(World& world);
+    static AutoplayBot* attach(World& world, BotKind kind = BotKind::Player, uint64_t seed = 0);
+    /// Seeds the bot's own draws (its aim error and its choices).
+    void setSeed(uint64_t seed);
     /// Steps `world` until the level or run in progress ends or `maxFrames` pass; returns that run's record.
     static BotRun playToEnd(World& world, uint64_t maxFrames);
 
-    /// The aim the bot would take now (a unit direction from the launch point); none when nothing can be aimed.
-    std::optional<Vec2> chooseAim() const;
+    /// The aim the bot takes now (a unit direction from the launch point); none when nothing can be aimed.
+    /// Each call takes the bot's next random draws.
+    std::optional<Vec2> chooseAim();
+    /// The aims of the volleys released so far, in order.
+    const std::vector<Vec2>& shotsPlayed() const { return shots_; }
     /// Every run seen so far, the one in progress last.
     const std::vector<BotRun>& runs() const { return runs_; }
     /// Runs that have ended (won, lost or not started).
@@ -59,7 +74,7 @@ public:
     std::vector<std::string> summary() const;
 
 private:
-    enum class Phase { Ready, Launching, Flying, Ended, Restarting, Stopped };
+    enum class Phase { Ready, Launching, Flying, Ended, Continuing, Restarting, Stopped };
     struct ScriptedTouch {
         Vec2 position;
         TouchPhase phase;
@@ -73,7 +88,7 @@ private:
     void pressNode(Node* target);
     bool pressButtonOf(Node* target);
     void moveOnAfterEnd();
-    double scoreShot(Vec2 origin, Vec2 direction, float radius, int balls) const;
+    bool buyContinue();
     Vec2 touchPointFor(Vec2 origin, Vec2 direction) const;
     double realNow() const;
 
@@ -87,7 +102,9 @@ private:
     bool recallPressed_ = false;
     double recallAt_ = 0;
     int failedLaunches_ = 0;
-    mutable std::vector<std::pair<boxScript*, int>> shotContacts_;  // scoreShot's list, kept between shots
+    Random rng_;
+    PlannerAim planner_;  // its lists kept from aim to aim
+    std::vector<Vec2> shots_;
 };
 
 }  // namespace nv

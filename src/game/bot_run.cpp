@@ -25,6 +25,7 @@ std::string BotRun::line() const {
     s += " stars=" + (endless ? std::string("-") : std::to_string(stars));
     s += " score=" + std::to_string(score);
     s += " best=" + (endless ? std::to_string(bestLine) : std::string("-"));
+    s += " continues=" + std::to_string(continues);
     return s;
 }
 

@@ -13,9 +13,12 @@ struct BotRun {
     BotOutcome outcome = BotOutcome::Playing;
     int stars = 0;
     int score = 0;
-    int bestLine = 0;  ///< endless mode: "maxLineCount" when the run ended
+    int bestLine = 0;       ///< endless mode: "maxLineCount" when the run ended
+    int continues = 0;      ///< continues bought with coins after a loss
+    int bricksAtStart = 0;  ///< live bricks when the run began, to tell how near a win a loss came
 
-    /// One summary line: mode, level (as the player counts it), volleys, result, stars, score, best line.
+    /// One summary line: mode, level (as the player counts it), volleys, result, stars, score, best line,
+    /// continues.
     std::string line() const;
 };
 

@@ -1,5 +1,7 @@
 #include "scenes/scene_registry.hpp"
 
+#include <random>
+
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "game/autoplay_bot.hpp"
@@ -70,6 +72,8 @@ void registerScenes(World& world, const SceneOptions& options) {
         addAdsLoader(s);
         if (!options.autoplay) return;
         auto* bot = s.createNode("autoplayBot")->addComponent<AutoplayBot>();
+        bot->kind = options.bot;
+        bot->setSeed(options.seed ? *options.seed : std::random_device{}());
         bot->volleyLimit = options.volleys.value_or(0);
     });
     sm.registerScene(kDesignerScene, "designer", [](Scene& s, World& w) { buildDesignerScene(s, w); });

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "game/autoplay_bot.hpp"
 #include "sdk/ad_setting.hpp"
 
 namespace nv {
@@ -14,7 +16,9 @@ struct SceneOptions {
     std::optional<int> level;
     bool endless = false;
     bool autoplay = false;
+    BotKind bot = BotKind::Player;
     std::optional<int> volleys;
+    std::optional<uint64_t> seed;  ///< the bot's seed as well as the world's
     /// When house ads are available; unset: settings.json of the data folder decides.
     std::optional<AdSetting> ads;
     /// Ads close at the end of their countdown (no one is there to press close).

@@ -34,6 +34,7 @@ TEST(CommandLine, ABadValueOrFileIsAClearErrorAndANonZeroExit) {
          2,
          "--seed: expected a whole number from 0 to 18446744073709551615, got '-1'"},
         {"seed past 2^64-1", {"--seed", "18446744073709551616"}, 2, "got '18446744073709551616'"},
+        {"unknown bot", {"--bot", "robot"}, 2, "--bot: expected player or planner, got 'robot'"},
         {"frames past 2^64-1", {"--frames", "99999999999999999999"}, 2, "--frames: expected a whole number from 1"},
         {"input from a device", {"--input", "/dev/zero"}, 1, "touch script /dev/zero: is a device, not a regular file"},
         {"input from a pipe", {"--input", pipe}, 1, "is a pipe, not a regular file"},

@@ -1,17 +1,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
 #include "engine/core/prefs.hpp"
+#include "engine/core/random.hpp"
 #include "engine/core/world.hpp"
+#include "field/aiming.hpp"
 #include "field/boxes_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/autoplay_bot.hpp"
 #include "game/game_controller.hpp"
 #include "game/level_file_world.hpp"
+#include "game/player_aim.hpp"
+#include "game/table_view.hpp"
 #include "game_world.hpp"
 #include "screens/win_lose_menu_script.hpp"
 
@@ -67,6 +75,38 @@ TEST(Autoplay, ABrickThatSurvivesInTheBottomRowIsLostAtTheEndOfTheThirdVolleyAnd
     EXPECT_EQ(loggedProblems(), problems) << lastProblem();
 }
 
+TEST(Autoplay, BuysOneContinueWithItsCoinsOnlyAfterALossNearAWin) {
+    struct Case {
+        const char* what;
+        int coins;
+        int weakBricks;  // bricks of health 1 beside the one that survives
+        int continues;
+        BotOutcome outcome;
+        int coinsLeft;
+    };
+    const Case cases[] = {
+        {"near a win, with coins", 150, 8, 1, BotOutcome::Won, 50},
+        {"near a win, too few coins", 99, 8, 0, BotOutcome::Lost, 99},
+        {"far from a win", 150, 1, 0, BotOutcome::Lost, 150},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LevelFileWorld w;
+        std::vector<test::SeedTile> tiles{{0, 8, 1, 999}};
+        for (int col = 0; col < c.weakBricks; ++col) tiles.push_back({1, col, 1, 1});
+        w->prefs().setInt("coin", c.coins);
+        w.play({test::seedOf(tiles, 10)});
+        AutoplayBot* bot = AutoplayBot::attach(*w.game.world);
+        // Until the bot has moved on from the first run: the continue comes after the lose screen's pause.
+        for (int frame = 0; frame < 60 * 60 && bot->runs().size() < 2 && !w->quitRequested(); ++frame) w->step(1);
+        ASSERT_FALSE(bot->runs().empty());
+        const BotRun& run = bot->runs().front();
+        EXPECT_EQ(run.continues, c.continues) << run.line();
+        EXPECT_EQ(run.outcome, c.outcome) << run.line();
+        EXPECT_EQ(w->prefs().getInt("coin"), c.coinsLeft);
+    }
+}
+
 TEST(Autoplay, PressesRecallWhenAVolleyRunsPastItsTimeLimit) {
     test::LevelFileWorld w;
     // Forty balls take two seconds to leave; a recall after one second stops the launch half-way.
@@ -116,19 +156,94 @@ TEST(Autoplay, PlaysTwoHundredEndlessVolleysCleanlyRestartingAfterEachLoss) {
     EXPECT_EQ(current.bestLine, best);
 }
 
+// Each bot's whole record of one level: its summary, the aims it released and where the bricks ended.
+std::string playRecord(BotKind kind, uint64_t seed, int level) {
+    auto g = test::makeGameWorld({.activeLevel = level, .seed = 5});
+    AutoplayBot* bot = AutoplayBot::attach(*g, kind, seed);
+    AutoplayBot::playToEnd(*g, kLevelFrames);
+    std::string s;
+    for (const std::string& line : bot->summary()) s += line + "\n";
+    s += "aims:";
+    for (const Vec2& d : bot->shotsPlayed()) s += " " + std::to_string(d.x) + "," + std::to_string(d.y);
+    s += "\ncells:";
+    for (const NodeRef& r : boxesScript::instance->boxes) s += " " + std::to_string(r->position().x);
+    return s;
+}
+
 TEST(Autoplay, TheSameSeedPlaysTheSameGame) {
-    std::vector<std::string> summaries;
-    for (int run = 0; run < 2; ++run) {
-        auto g = test::makeGameWorld({.activeLevel = 1, .seed = 5});
-        AutoplayBot* bot = AutoplayBot::attach(*g);
-        AutoplayBot::playToEnd(*g, kLevelFrames);
-        std::string s;
-        for (const std::string& line : bot->summary()) s += line + "\n";
-        s += "cells:";
-        for (const NodeRef& r : boxesScript::instance->boxes) s += " " + std::to_string(r->position().x);
-        summaries.push_back(s);
+    for (const BotKind kind : {BotKind::Player, BotKind::Planner})
+        EXPECT_EQ(playRecord(kind, 3, 1), playRecord(kind, 3, 1)) << botName(kind);
+}
+
+TEST(Autoplay, AnotherSeedPlaysAnotherGameWithBothBots) {
+    // The same level on the same screen: only the bot's seed differs.
+    for (const BotKind kind : {BotKind::Player, BotKind::Planner}) {
+        std::set<std::pair<float, float>> firstAims;
+        for (uint64_t seed = 1; seed <= 4; ++seed) {
+            // A symmetric level: the planner's best shots come in mirrored pairs at least.
+            auto g = test::makeGameWorld({.activeLevel = 1, .seed = 5});
+            AutoplayBot* bot = AutoplayBot::attach(*g, kind, seed);
+            for (int frame = 0; frame < 600 && bot->shotsPlayed().empty(); ++frame) g->step(1);
+            ASSERT_FALSE(bot->shotsPlayed().empty()) << botName(kind);
+            firstAims.insert({bot->shotsPlayed().front().x, bot->shotsPlayed().front().y});
+        }
+        EXPECT_GE(firstAims.size(), kind == BotKind::Player ? 4u : 2u) << botName(kind);
     }
-    EXPECT_EQ(summaries[0], summaries[1]);
+}
+
+TEST(Autoplay, ThePlayerBotKeepsItsAimWithinItsErrorOfTheAimMeant) {
+    auto g = test::makeGameWorld({.activeLevel = 12, .seed = 5});
+    // Drawn with the seed the bot gets, the aim error is the only difference between meant and played.
+    float least = 0, most = 0;
+    for (uint64_t seed = 1; seed <= 40; ++seed) {
+        Random rng(seed);
+        const std::optional<PlayerAim::Choice> c = PlayerAim::choose(
+            TableView::capture(), [](Vec2 d) { return Aiming::instance->previewAlong(d); }, rng);
+        ASSERT_TRUE(c);
+        const float error = std::atan2(c->meant.cross(c->played), c->meant.dot(c->played)) * kRad2Deg;
+        EXPECT_LE(std::fabs(error), PlayerAim::kAimError + 1e-3f);
+        least = std::min(least, error);
+        most = std::max(most, error);
+    }
+    EXPECT_LT(least, -1.0f) << "the error goes both ways";
+    EXPECT_GT(most, 1.0f);
+}
+
+TEST(Autoplay, ThePlayerBotDecidesFromTheScreenAndThePreviewAlone) {
+    auto g = test::makeGameWorld({.activeLevel = 21, .seed = 5});
+    const TableView view = TableView::capture();
+    ASSERT_FALSE(view.bricks.empty());
+    std::map<std::pair<float, float>, std::optional<AimPreview>> shown;
+    const auto record = [&](Vec2 d) {
+        const std::optional<AimPreview> p = Aiming::instance->previewAlong(d);
+        shown[{d.x, d.y}] = p;
+        return p;
+    };
+    Random first(9);
+    const std::optional<PlayerAim::Choice> inPlay = PlayerAim::choose(view, record, first);
+    ASSERT_TRUE(inPlay);
+    // Take the field away: whatever the choice still depends on, it is not the physics or the live bricks.
+    for (const NodeRef& r : boxesScript::instance->boxes)
+        if (r) r->setActive(false);
+    g->step(1);
+    int changed = 0;
+    for (const auto& [d, p] : shown) {
+        const std::optional<AimPreview> now = Aiming::instance->previewAlong({d.first, d.second});
+        changed += (now.has_value() != p.has_value()) || (now && now->touched != p->touched);
+    }
+    ASSERT_GT(changed, 0) << "the field the bot saw is gone";
+    Random again(9);
+    const std::optional<PlayerAim::Choice> replayed = PlayerAim::choose(
+        view,
+        [&](Vec2 d) {
+            const auto it = shown.find({d.x, d.y});
+            EXPECT_NE(it, shown.end()) << "asked for a preview it did not ask for in play";
+            return it == shown.end() ? std::nullopt : it->second;
+        },
+        again);
+    ASSERT_TRUE(replayed);
+    EXPECT_EQ(replayed->played, inPlay->played);
+    EXPECT_EQ(replayed->meant, inPlay->meant);
 }
 
 }  // namespace

@@ -7,24 +7,26 @@ namespace nv::tools {
 /// tools/level_design.tsv, written by the level author with what it measured per level; the
 /// fingerprint is of the level's cells as shipped.
 namespace design_column {
-enum : size_t {
-    kIndex,
-    kName,
-    kRole,
-    kFingerprint,
-    kDesignKey,
-    kFewestBalls,
-    kBalls,
-    kHealthScale,
-    kTarget,
-    kWins,
-    kCount
-};
+enum : size_t { kIndex, kName, kRole, kFingerprint, kDesignKey, kBalls, kHealthScale, kTarget, kWins, kCount };
 }  // namespace design_column
 
 /// The level check's --results file: one line per run played.
 namespace result_column {
-enum : size_t { kIndex, kRun, kSeed, kScreen, kResult, kVolleys, kStars, kScore, kBalls, kFingerprint, kCount };
+enum : size_t {
+    kIndex,
+    kRun,
+    kSeed,
+    kScreen,
+    kResult,
+    kVolleys,
+    kStars,
+    kScore,
+    kBalls,
+    kFingerprint,
+    kBot,
+    kContinues,
+    kCount
+};
 }  // namespace result_column
 
 }  // namespace nv::tools
