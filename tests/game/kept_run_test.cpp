@@ -403,7 +403,8 @@ TEST(KeptRun, TheEndlessModeTakenUpAtLine37KeepsItsBestLine) {
     Game g({kEveryTile}, true);
     g->prefs().setInt(key::maxLineCount, 52);  // a better run before this one
     reopen(*g);
-    AutoplayBot* bot = AutoplayBot::attach(*g);
+    // The planner: the player-like bot often loses an endless run well before line 37.
+    AutoplayBot* bot = AutoplayBot::attach(*g, BotKind::Planner);
     for (int frame = 0; frame < 60 * 60 * 30 && GameController::instance->currentLine < 37; ++frame) g->step();
     ASSERT_EQ(GameController::instance->currentLine, 37);
     ASSERT_TRUE(GameController::instance->isgamerunning()) << "the bot lost the run before line 37";
