@@ -58,6 +58,7 @@ AutoplayBot* AutoplayBot::attach(World& world, BotKind kind, uint64_t seed) {
     bot->kind = kind;
     bot->setSeed(seed);
     bot->runs_.reserve(kExpectedRuns);
+    bot->shots_.reserve(kExpectedShots);
     return bot;
 }
 

@@ -33,10 +33,11 @@ std::optional<BotKind> botNamed(const std::string& name);
 
 class AutoplayBot : public SceneInstance<AutoplayBot> {
 public:
-    static constexpr int kFinger = 0;             // the first touch: the one aiming reads
-    static constexpr double kContinueFrom = 0.6;  // the share of bricks broken that makes a continue worth coins
-    static constexpr int kMostContinues = 1;      // per run
-    static constexpr size_t kExpectedRuns = 16;   // levels one program plays, most often one
+    static constexpr int kFinger = 0;              // the first touch: the one aiming reads
+    static constexpr double kContinueFrom = 0.6;   // the share of bricks broken that makes a continue worth coins
+    static constexpr int kMostContinues = 1;       // per run
+    static constexpr size_t kExpectedRuns = 16;    // levels one program plays, most often one
+    static constexpr size_t kExpectedShots = 512;  // the shots a long run plays; the list grows past it
 
     BotKind kind = BotKind::Player;
     int volleyLimit = 0;          ///< quit the app after this many volleys in all (0: no limit)

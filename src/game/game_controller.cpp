@@ -113,6 +113,7 @@ void GameController::startLevel(bool takeUpKeptRun) {
         }
         resetAllGame();
         keptRun_ = {runs().fingerprintFor(types), 0};
+        runs().ready();
         if (ok && !(takeUpKeptRun && runs().takeUp(keptRun_.fingerprint))) {
             createBoxes(types, 0);
             if (!unlimitedMode && boxesScript::instance) boxesScript::instance->clearEmptyChilds();

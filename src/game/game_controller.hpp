@@ -17,6 +17,7 @@
 #include "field/level_status.hpp"
 #include "field/power_up_kind.hpp"
 #include "game/level_state.hpp"
+#include "game/run_record.hpp"
 #include "game/tile_pair.hpp"
 
 namespace nv {
@@ -238,6 +239,12 @@ public:
     PowerUpActions powerUps();
     RunKeeper runs();
     KeptRun& keptRun() { return keptRun_; }
+    /// The record and words a kept run is written through, reused so that keeping asks nothing of the heap.
+    struct RunScratch {
+        RunRecord record;
+        std::vector<int32_t> words;
+    };
+    RunScratch& runScratch() { return runScratch_; }
 
 private:
     void createPoint(Node* gelenBox);
@@ -247,6 +254,7 @@ private:
     RoutineId lock_ = 0;
     bool testState_ = false;  // started without the remote configuration: no rows, nothing to win
     KeptRun keptRun_;
+    RunScratch runScratch_;
 };
 
 }  // namespace nv

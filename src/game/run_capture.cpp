@@ -51,12 +51,33 @@ int tileCodeOf(const Node& tile, int& health) {
 }  // namespace
 
 std::optional<RunRecord> RunCapture::take(uint32_t fingerprint, int volleys) const {
+    RunRecord r;
+    if (!takeInto(fingerprint, volleys, r)) return std::nullopt;
+    return r;
+}
+
+bool RunCapture::takeInto(uint32_t fingerprint, int volleys, RunRecord& r) const {
     boxesScript* field = boxesScript::instance;
     ShootSc* launcher = ShootSc::instance;
     Node* fieldNode = game_.BoxesGO.get();
-    if (!field || !launcher || !fieldNode) return std::nullopt;
+    if (!field || !launcher || !fieldNode) return false;
     GameController& g = game_;
-    RunRecord r;
+    {
+        // Start from a fresh record but keep the lists' room.
+        auto rows = std::move(r.rows);
+        auto cells = std::move(r.cells);
+        auto bricks = std::move(r.bricks);
+        auto tiles = std::move(r.tiles);
+        r = RunRecord{};
+        rows.clear();
+        cells.clear();
+        bricks.clear();
+        tiles.clear();
+        r.rows = std::move(rows);
+        r.cells = std::move(cells);
+        r.bricks = std::move(bricks);
+        r.tiles = std::move(tiles);
+    }
     r.levelIndex = g.unlimitedMode ? -1 : StoredProgress::activeLevel(g.prefs());
     r.fingerprint = fingerprint;
     r.volleys = volleys;
@@ -107,7 +128,7 @@ std::optional<RunRecord> RunCapture::take(uint32_t fingerprint, int volleys) con
     };
     for (const NodeRef& b : field->boxes) save(b, r.bricks, true);
     for (const NodeRef& t : field->others) save(t, r.tiles, false);
-    return r;
+    return true;
 }
 
 }  // namespace nv

@@ -16,6 +16,8 @@ public:
     explicit RunCapture(GameController& game) : game_(game) {}
     /// The run in play; none when the scene lacks its field or launcher.
     std::optional<RunRecord> take(uint32_t fingerprint, int volleys) const;
+    /// As take(), into `r`, whose lists keep their room; false (and `r` unspecified) when there is no run.
+    bool takeInto(uint32_t fingerprint, int volleys, RunRecord& r) const;
 
 private:
     GameController& game_;

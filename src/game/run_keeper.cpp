@@ -10,6 +10,7 @@
 #include "game/run_capture.hpp"
 #include "game/run_restore.hpp"
 #include "game/run_store.hpp"
+#include "services/pref_keys.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -31,9 +32,24 @@ void RunKeeper::keep() const {
     if (!keeps() || game_.levelState() != LevelState::Aiming) return;
     if (ShootSc::instance && !ShootSc::instance->canShoot) return;
     GameController::KeptRun& kept = game_.keptRun();
-    const auto run = RunCapture(game_).take(kept.fingerprint, kept.volleys);
-    if (!run) return;
-    RunStore::write(game_.prefs(), RunStore::listFor(game_.unlimitedMode), run->encode());
+    GameController::RunScratch& scratch = game_.runScratch();
+    if (!RunCapture(game_).takeInto(kept.fingerprint, kept.volleys, scratch.record)) return;
+    scratch.record.encodeInto(scratch.words);
+    RunStore::write(game_.prefs(), RunStore::listFor(game_.unlimitedMode), scratch.words);
+}
+
+void RunKeeper::ready() const {
+    GameController::RunScratch& scratch = game_.runScratch();
+    constexpr auto kCells = static_cast<size_t>(RunRecord::kMaxCells);
+    scratch.record.rows.reserve(kCells);
+    scratch.record.cells.reserve(kCells);
+    scratch.record.bricks.reserve(kCells);
+    scratch.record.tiles.reserve(kCells);
+    scratch.words.reserve(static_cast<size_t>(RunRecord::kMaxWords));
+    // A level's first kept run writes every one of its keys for the first time.
+    const char* list = RunStore::listFor(game_.unlimitedMode);
+    if (!game_.prefs().hasKey(key::runWord(list, RunRecord::kMaxWords - 1)))
+        game_.prefs().keepRoomForKeys(static_cast<size_t>(RunRecord::kMaxWords));
 }
 
 void RunKeeper::forget() const {

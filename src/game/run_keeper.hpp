@@ -23,6 +23,8 @@ public:
     /// frame's other changes. Nothing while a volley or a level's start is under way, once the run is
     /// over, or in a play-test.
     void keep() const;
+    /// Before play: room for the largest run and for its keys, so keeping one in play asks nothing of the heap.
+    void ready() const;
     /// The mode's run is no longer kept: it is over, or the player starts afresh.
     void forget() const;
     /// After the level's reset: lays the mode's kept run out when it belongs to the level with

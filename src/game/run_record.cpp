@@ -99,6 +99,12 @@ private:
 
 std::vector<int32_t> RunRecord::encode() const {
     std::vector<int32_t> w;
+    encodeInto(w);
+    return w;
+}
+
+void RunRecord::encodeInto(std::vector<int32_t>& w) const {
+    w.clear();
     w.reserve(kHeaderWords + rows.size() + 1 + cells.size() + 2 + kTileWords * (bricks.size() + tiles.size()) + 1);
     const int32_t flags = (toplarEskihalineDonmeliMi ? 1 : 0) | (bouncingArmed ? 2 : 0) | (moreBallsArmed ? 4 : 0);
     w.insert(w.end(),
@@ -115,7 +121,6 @@ std::vector<int32_t> RunRecord::encode() const {
     for (const SavedTile& t : tiles) putTile(w, t);
     w[kCountWord] = static_cast<int32_t>(w.size() + 1);
     w.push_back(static_cast<int32_t>(checksum(w)));
-    return w;
 }
 
 std::optional<RunRecord> RunRecord::decode(std::span<const int32_t> words, std::string& why) {

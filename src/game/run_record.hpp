@@ -69,6 +69,8 @@ struct RunRecord {
 
     /// The words to store, the format first and a checksum last.
     std::vector<int32_t> encode() const;
+    /// As encode(), into `w` (cleared first), which keeps its room.
+    void encodeInto(std::vector<int32_t>& w) const;
     /// The record `words` hold, or nothing with the reason in `why`.
     static std::optional<RunRecord> decode(std::span<const int32_t> words, std::string& why);
     /// The fingerprint of a level's tiles and ball count; a run kept on another level file does not fit.
