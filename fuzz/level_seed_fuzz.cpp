@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(s.repaired == !s.repairs.empty());
     int bricks = 0;
     for (const TilePair& p : s.pairs) {
-        const TileSpec t = TileCode::describe(p.type, p.health);
+        const TileTraits t = TileCode::describe(p.type, p.health);
         if (!t.countsAsBrick) continue;
         ++bricks;
         // Every brick can be broken by hits, and none is out of reach.

@@ -205,10 +205,10 @@ std::optional<Built> build(int index, double scale, std::string& why) {
                     why = fmt::format("row {} holds '{}', which is no cell of the legend", r + 1, ch);
                     return std::nullopt;
             }
-            const TileSpec tileSpec = TileCode::describe(p.type, p.health);
-            if (tileSpec.countsAsBrick) {
+            const TileTraits traits = TileCode::describe(p.type, p.health);
+            if (traits.countsAsBrick) {
                 ++b.bricks;
-                b.health += tileSpec.health;
+                b.health += traits.health;
             }
             if (p.type != TileCode::kEmpty) ++b.filled;
             if (p.type >= TileCode::kExploding) ++b.specials;
@@ -561,7 +561,7 @@ void show(int index, const Level& l) {
         std::string line;
         for (int c = 0; c < kCols; ++c) {
             const TilePair& p = l.built.pairs[r * kCols + size_t(c)];
-            const TileSpec s = TileCode::describe(p.type, p.health);
+            const TileTraits s = TileCode::describe(p.type, p.health);
             std::string cell;
             switch (s.kind) {
                 case TileKind::Empty:

@@ -118,17 +118,17 @@ std::optional<LevelInfo> describeLevel(const LevelData& data, int index, std::st
     info.balls = parsed.value().ballCount;
     info.fingerprint = fingerprint(seed.value());
     for (const PlacedTile& t : parsed.value().cells()) {
-        const TileSpec tileSpec = TileCode::describe(t.tile.type, t.tile.health);
-        if (tileSpec.kind == TileKind::Empty) continue;
+        const TileTraits traits = TileCode::describe(t.tile.type, t.tile.health);
+        if (traits.kind == TileKind::Empty) continue;
         const int rowFromBottom = kCellRows - 1 - TileLayout::rowOf(t.cell);
         info.rows = std::max(info.rows, rowFromBottom + 1);
-        switch (tileSpec.kind) {
+        switch (traits.kind) {
             case TileKind::Brick:
             case TileKind::ExplodingBrick:
                 ++info.bricks;
-                info.health += tileSpec.health;
+                info.health += traits.health;
                 info.topBrickRow = std::max(info.topBrickRow, rowFromBottom);
-                if (tileSpec.kind == TileKind::ExplodingBrick) ++info.bombs;
+                if (traits.kind == TileKind::ExplodingBrick) ++info.bombs;
                 break;
             case TileKind::LauncherTile:
                 ++info.launchers;

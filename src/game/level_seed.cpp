@@ -50,7 +50,7 @@ std::string pairList(const std::vector<size_t>& pairs) {
 
 // The exploding code of health 1 with the same lines as `code` (its last digit as written).
 int explodingCodeOfHealthOne(int code) {
-    const TileSpec s = TileCode::describe(TileCode::kExploding, code);
+    const TileTraits s = TileCode::describe(TileCode::kExploding, code);
     return TileCode::explodingCode(1, s.directionUp, s.explosiveDouble);
 }
 
@@ -97,15 +97,15 @@ LevelResult<ParsedSeed> LevelSeed::parse(std::string_view seed) {
     int bricks = 0;
     for (size_t p = 0; p < out.pairs.size(); ++p) {
         TilePair& pair = out.pairs[p];
-        const TileSpec spec = TileCode::describe(pair.type, pair.health);
-        if (!spec.countsAsBrick) continue;
+        const TileTraits tile = TileCode::describe(pair.type, pair.health);
+        if (!tile.countsAsBrick) continue;
         ++bricks;
-        if (spec.health > kMaxBrickHealth)
+        if (tile.health > kMaxBrickHealth)
             return LevelError{LevelProblem::BadHealth, fmt::format("pair {} gives a brick health {}, above {}", p + 1,
-                                                                   spec.health, kMaxBrickHealth)};
+                                                                   tile.health, kMaxBrickHealth)};
         // Only a hit from 1 to 0 breaks a brick: one at 0 or below would stay for good.
-        if (spec.health >= 1) continue;
-        pair.health = spec.kind == TileKind::ExplodingBrick ? explodingCodeOfHealthOne(pair.health) : 1;
+        if (tile.health >= 1) continue;
+        pair.health = tile.kind == TileKind::ExplodingBrick ? explodingCodeOfHealthOne(pair.health) : 1;
         lifted.push_back(p);
     }
     if (bricks == 0) return LevelError{LevelProblem::NoBricks, "seed places no brick: the level could never end"};

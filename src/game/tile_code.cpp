@@ -4,8 +4,8 @@
 
 namespace nv {
 
-TileSpec TileCode::describe(int type, int healthCode) {
-    TileSpec s;
+TileTraits TileCode::describe(int type, int healthCode) {
+    TileTraits s;
     if (type < kBrick || type > kPlusTwo) return s;
     s.templateIndex = type - 1;
     s.countsAsBrick = type <= kExploding;

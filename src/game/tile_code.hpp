@@ -7,7 +7,7 @@ namespace nv {
 enum class TileKind { Empty, Brick, ExplodingBrick, LauncherTile, LightningTile, PlusOneBall, PlusTwoBalls };
 
 /// What one pair of a tile list creates in its cell.
-struct TileSpec {
+struct TileTraits {
     TileKind kind = TileKind::Empty;
     int templateIndex = -1;      // element of the tile templates to copy (type code - 1), -1 for none
     bool countsAsBrick = false;  // goes to the field's brick list (decides the win) rather than its tiles
@@ -32,7 +32,7 @@ public:
     static constexpr int kPlusTwo = 10;
 
     /// The tile that `type` with `healthCode` creates; codes outside 1 to 10 leave the cell empty.
-    static TileSpec describe(int type, int healthCode);
+    static TileTraits describe(int type, int healthCode);
     /// The health code of an exploding brick with `health` whose line goes up, sideways or both.
     static int explodingCode(int health, bool up, bool both) { return health * 10 + (both ? 2 : up ? 0 : 1); }
 };

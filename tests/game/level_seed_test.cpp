@@ -47,7 +47,7 @@ TEST(LevelSeedParse, ReadsPairsAndBallCount) {
         EXPECT_EQ(r.value().repaired, c.repaired);
         EXPECT_EQ(r.value().repairs.empty(), !c.repaired);
         for (const TilePair& p : r.value().pairs) {
-            const TileSpec t = TileCode::describe(p.type, p.health);
+            const TileTraits t = TileCode::describe(p.type, p.health);
             if (t.countsAsBrick) {
                 EXPECT_GE(t.health, 1) << p.type << "," << p.health;
             }

@@ -176,7 +176,7 @@ LevelStats statsOf(const ParsedSeed& s) {
     const auto first = std::find_if(s.pairs.begin(), s.pairs.end(), [](const TilePair& p) { return p.type != 0; });
     st.rows = static_cast<int>((s.pairs.end() - first + 8) / 9);
     for (const TilePair& p : s.pairs) {
-        const TileSpec t = TileCode::describe(p.type, p.health);
+        const TileTraits t = TileCode::describe(p.type, p.health);
         if (t.kind == TileKind::Empty) continue;
         ++st.filled;
         if (p.type >= TileCode::kExploding) ++st.special;

@@ -23,7 +23,7 @@ TEST(TileCodeExploding, HealthCodeCarriesHealthAndLineDirection) {
     };
     for (const Case c : cases) {
         SCOPED_TRACE(c.code);
-        const TileSpec t = TileCode::describe(TileCode::kExploding, c.code);
+        const TileTraits t = TileCode::describe(TileCode::kExploding, c.code);
         EXPECT_EQ(t.kind, TileKind::ExplodingBrick);
         EXPECT_TRUE(t.countsAsBrick);
         EXPECT_EQ(t.health, c.health);
@@ -36,7 +36,7 @@ TEST(TileCodeExploding, TheWriterAndTheReaderAgree) {
     for (int health : {1, 4, 9, 37}) {
         for (int dir = 0; dir < 3; ++dir) {
             const bool up = dir == 0, both = dir == 2;
-            const TileSpec t = TileCode::describe(TileCode::kExploding, TileCode::explodingCode(health, up, both));
+            const TileTraits t = TileCode::describe(TileCode::kExploding, TileCode::explodingCode(health, up, both));
             EXPECT_EQ(t.health, health);
             EXPECT_EQ(t.directionUp, up);
             EXPECT_EQ(t.explosiveDouble, both);
@@ -62,7 +62,7 @@ TEST(TileCodeDescribe, EachCodeMakesItsTile) {
     };
     for (const Case c : cases) {
         SCOPED_TRACE(c.type);
-        const TileSpec t = TileCode::describe(c.type, c.code);
+        const TileTraits t = TileCode::describe(c.type, c.code);
         EXPECT_EQ(t.kind, c.kind);
         EXPECT_EQ(t.templateIndex, c.templateIndex);
         EXPECT_EQ(t.countsAsBrick, c.brick);
@@ -84,7 +84,7 @@ TEST(TileCodeLightning, HealthCodeSetsTheLines) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
-        const TileSpec t = TileCode::describe(TileCode::kLightning, c.code);
+        const TileTraits t = TileCode::describe(TileCode::kLightning, c.code);
         EXPECT_EQ(t.yukari, c.yukari);
         EXPECT_EQ(t.yana, c.yana);
     }
