@@ -318,7 +318,7 @@ void buildLevelUnavailablePanel(Node* canvas) {
 // Low over the field, where the launch point leaves room, after a kept run was taken up: the note, and
 // the way to start afresh instead (its button's click sound comes with the screens).
 Button* buildRunRestoredNote(Node* canvas, GameController* gc) {
-    Node* note = ui::rect(canvas, "runRestored", {860, 120}, {0, 760}, kBottom);
+    Node* note = ui::rect(canvas, "runRestored", {860, 120}, {0, 650}, kBottom);
     ui::image(note, "pill", palette::kPanel.withAlpha(0.92f));
     ui::image(ui::rect(note, "edge", {860, 120}), "pill", palette::kCyan.withAlpha(0.0f))->raycastTarget = false;
     ui::word(ui::rect(note, "text", {520, 90}, {-150, 0}), "Run restored", 44, palette::kText);

@@ -139,8 +139,9 @@ Node* buildWheelScreen(const ScreenKit& kit, std::function<void()> closed) {
 
 Node* buildWheelStars(Node* parent, Vec2 pos, carkScript* cark) {
     Node* row = ui::rect(parent, "wheelStars", {620, 60}, pos);
-    text(row, "word", "WHEEL", 30, {150, 44}, {-235, 0}, palette::kOrange);
-    Slider* bar = ui::progressBar(row, "bar", {300, 30}, {-20, 0}, palette::kGold);
+    // A clear gap on both sides of the bar, so the word never runs into it.
+    text(row, "word", "WHEEL", 30, {140, 44}, {-240, 0}, palette::kOrange);
+    Slider* bar = ui::progressBar(row, "bar", {270, 30}, {-10, 0}, palette::kGold);
     pic(row, "star", "star", {46, 46}, {175, 0}, palette::kGold);
     Text* count = text(row, "count", "0x", 32, {110, 44}, {250, 0}, palette::kGold);
     if (cark) {
