@@ -19,6 +19,7 @@
 #include "engine/gfx/offscreen.hpp"
 #include "game/game_controller.hpp"
 #include "scenes/scene_registry.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv {
 namespace {
@@ -31,18 +32,23 @@ std::filesystem::path freshFolder() {
     return dir;
 }
 
+// The game scene on the fullest level, as a player opening it would: the scenes registered, the sounds made.
+void openFullestLevel(World& w, const std::filesystem::path& dir) {
+    w.dataFolder = dir.string();
+    w.screen = {1080, 1920};
+    AudioClips::load();
+    registerScenes(w, SceneOptions{.headless = true});
+    w.prefs().setInt(key::activeLevel, kFullestLevel);
+    w.scenes().loadScene(2);
+}
+
 void StartupToFirstFrame(benchmark::State& state) {
     const auto dir = freshFolder();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         {
             World w;
-            w.dataFolder = dir.string();
-            w.screen = {1080, 1920};
-            AudioClips::load();
-            registerScenes(w, SceneOptions{.headless = true});
-            w.prefs().setInt("activeLevel", kFullestLevel);
-            w.scenes().loadScene(2);
+            openFullestLevel(w, dir);
             w.step(1);
             Offscreen off(1080, 1920);
             off.draw(w);
@@ -59,12 +65,7 @@ void LevelStart(benchmark::State& state) {
     const auto dir = freshFolder();
     {
         World w;
-        w.dataFolder = dir.string();
-        w.screen = {1080, 1920};
-        AudioClips::load();
-        registerScenes(w, SceneOptions{.headless = true});
-        w.prefs().setInt("activeLevel", kFullestLevel);
-        w.scenes().loadScene(2);
+        openFullestLevel(w, dir);
         w.step(45);
         for (auto _ : state) {
             GameController::instance->restartLevel();

@@ -1,5 +1,6 @@
 #include "game/run_keeper.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -46,10 +47,12 @@ void RunKeeper::ready() const {
     scratch.record.bricks.reserve(kCells);
     scratch.record.tiles.reserve(kCells);
     scratch.words.reserve(static_cast<size_t>(RunRecord::kMaxWords));
-    // A level's first kept run writes every one of its keys for the first time.
-    const char* list = RunStore::listFor(game_.unlimitedMode);
-    if (!game_.prefs().hasKey(key::runWord(list, RunRecord::kMaxWords - 1)))
-        game_.prefs().keepRoomForKeys(static_cast<size_t>(RunRecord::kMaxWords));
+    // Keys stay once written (forgetting a run zeroes its first word), so only the words past the last
+    // kept run's count can be new to the store.
+    Prefs& p = game_.prefs();
+    const int written = std::clamp(
+        p.getInt(key::runWord(RunStore::listFor(game_.unlimitedMode), RunRecord::kCountWord)), 0, RunRecord::kMaxWords);
+    p.keepRoomForKeys(static_cast<size_t>(RunRecord::kMaxWords - written));
 }
 
 void RunKeeper::forget() const {
