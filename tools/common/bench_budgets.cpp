@@ -14,7 +14,8 @@ namespace {
 using Json = nlohmann::json;
 
 // Counts that a budget wants at zero: the worst repetition is the figure, not the median.
-const std::set<std::string> kWorstCounts = {"escaped", "allocs_per_frame", "allocs_per_step", "frames_allocating"};
+const std::set<std::string> kWorstCounts = {"escaped", "allocs_per_frame", "allocs_per_step", "frames_allocating",
+                                            "full_volley_worst_ms"};
 
 // Keys of a benchmark entry that are not counters.
 const std::set<std::string> kNotCounters = {"name",
@@ -163,7 +164,7 @@ BudgetRow frameRow(const BenchResults& r) {
     BudgetRow row;
     row.budget = "a frame of play with 1000 balls in flight at time scale 3.5";
     row.target = format("under %.0f ms", kFrameBudgetMs);
-    const BenchFigure* full = r.find("BM_PlayFrame_AboveTheBricks");
+    const BenchFigure* full = r.find("BM_PlayFrame_BallsHeldUp");
     const BenchFigure* level = r.find("BM_PlayFrame_FullestLevel");
     const double frames = counter(full, "full_volley_frames");
     if (!full) {
@@ -177,7 +178,9 @@ BudgetRow frameRow(const BenchResults& r) {
         return row;
     }
     const double ms = counter(full, "full_volley_ms");
-    row.measured = format("%.2f ms over %.0f frames", ms, frames);
+    row.measured =
+        format("%.2f ms over %.0f frames, the slowest %.2f ms", ms, frames, counter(full, "full_volley_worst_ms"));
+    row.measured += format(" (up to %.0f balls)", counter(full, "peak_balls"));
     if (level) row.measured += format("; a typical frame of the fullest level %.3f ms", level->microseconds / 1000);
     row.verdict = ms < kFrameBudgetMs ? Verdict::Pass : Verdict::Miss;
     return row;
@@ -185,11 +188,11 @@ BudgetRow frameRow(const BenchResults& r) {
 
 BudgetRow allocationRow(const BenchResults& r) {
     BudgetRow row;
-    row.budget = "heap allocations per frame of play (volley, landings, breaks, pop-ups, slides)";
+    row.budget = "heap allocations per frame of play (volley, landings, breaks, pop-ups, slides, grants, endless rows)";
     row.target = "0";
     std::string measured;
     bool any = false, pass = true;
-    for (const char* scene : {"FullestLevel", "AboveTheBricks"}) {
+    for (const char* scene : {"FullestLevel", "BallsHeldUp", "AfterGrants", "EndlessRows"}) {
         const BenchFigure* f = r.find(std::string("BM_PlayFrame_") + scene);
         if (!f) continue;
         any = true;
