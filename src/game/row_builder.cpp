@@ -55,7 +55,8 @@ void RowBuilder::createBoxes(const std::vector<TilePair>& types, int startLine) 
     Node* field = game_.BoxesGO.get();
     if (!field) return;
     // Last pair first, so the brick list comes out lowest first as the slide and loss check expect.
-    const std::vector<PlacedTile> placed = TileLayout::place(types, field->childCount(), startLine);
+    std::vector<PlacedTile>& placed = game_.rowScratch().placed;
+    TileLayout::place(types, field->childCount(), startLine, placed);
     for (auto t = placed.rbegin(); t != placed.rend(); ++t)
         game_.controllBoxTypes(t->tile.type, t->tile.health, field->child(t->cell));
 }
@@ -64,7 +65,13 @@ Node* RowBuilder::createBox(int type, int health, Node* parent) const {
     if (!parent || type < 1 || type > static_cast<int>(game_.boxTypes.size())) return nullptr;
     Node* tpl = game_.boxTypes[static_cast<size_t>(type - 1)].get();
     if (!tpl) return nullptr;
-    Node* tile = game_.world().instantiate(*tpl, parent);
+    // An endless row takes the tiles of the rows gone before it builds any.
+    TilePool& pool = game_.tilePool();
+    Node* tile = pool.take(type, parent);
+    if (!tile && TilePool::keeps(type) && pool.noteBuiltInPlay())
+        logInfo("endless mode: no tile of code {} waiting for line {}; building tiles in play", type,
+                game_.currentLine);
+    if (!tile) tile = game_.world().instantiate(*tpl, parent);
     tile->setLocalPosition({0, 0, 0});
     tile->setActive(true);
     boxesScript* field = boxesScript::instance;
@@ -74,6 +81,8 @@ Node* RowBuilder::createBox(int type, int health, Node* parent) const {
     if (brick && type != 6) {
         brick->health = health;
         tile->name = "box";
+        // A reused brick has started already: it takes its new health as a fresh one's start would.
+        if (brick->started()) brick->refit(health);
     }
     if (auto* light = tile->getComponent<lightScript>()) light->setDirectionCode(health);
     if (type == 6 && brick) {
@@ -116,12 +125,18 @@ void RowBuilder::feedEndlessRow() const {
                     auto inBoxes = std::find(bs->boxes.begin(), bs->boxes.end(), ref);
                     if (inBoxes != bs->boxes.end()) bs->boxes.erase(inBoxes);
                 }
-                game_.world().destroyImmediate(tile);
+                // A reused tile keeps its handle: no lightning tile may strike it as the brick it was.
+                for (const NodeRef& l : game_.lightList)
+                    if (Node* ln = l.get())
+                        if (auto* light = ln->getComponent<lightScript>()) light->forgetBox(ref);
+                if (!game_.tilePool().give(tile)) game_.world().destroyImmediate(tile);
             }
         }
     }
     game_.currentLine = plan.nextLine;
-    game_.createBoxes(game_.createRandomTypes(), plan.startLine);
+    GameController::RowScratch& scratch = game_.rowScratch();
+    RowGenerator::createRandomTypes(game_.random(), game_.currentLine, scratch.pool, scratch.row);
+    game_.createBoxes(scratch.row, plan.startLine);
 }
 
 void RowBuilder::settleTiles(bool takenBack) const {
