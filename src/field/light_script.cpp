@@ -43,8 +43,12 @@ void lightScript::setDirectionCode(int code) {
 
 void lightScript::start() {
     getInLineBoxes();
+    prepare();
+}
+
+void lightScript::prepare() {
     Node* cell = node()->parent();
-    if (!cell) return;
+    if (!cell || mainParent.get()) return;
     Node* holder = cell->createChild("lights");
     mainParent = holder;
     const bool both = !yukari && !yana;

@@ -67,7 +67,7 @@ Node* RowBuilder::createBox(int type, int health, Node* parent) const {
     if (!tpl) return nullptr;
     // An endless row takes the tiles of the rows gone before it builds any.
     TilePool& pool = game_.tilePool();
-    Node* tile = pool.take(type, parent);
+    Node* tile = pool.take(type, health, parent);
     if (!tile && TilePool::keeps(type) && pool.noteBuiltInPlay())
         logInfo("endless mode: no tile of code {} waiting for line {}; building tiles in play", type,
                 game_.currentLine);
@@ -105,6 +105,23 @@ Node* RowBuilder::createBox(int type, int health, Node* parent) const {
     return tile;
 }
 
+void RowBuilder::forgetTile(Node* tile) const {
+    boxesScript* bs = boxesScript::instance;
+    if (!bs) return;
+    const NodeRef ref(tile);
+    auto inOthers = std::find(bs->others.begin(), bs->others.end(), ref);
+    if (inOthers != bs->others.end()) {
+        bs->others.erase(inOthers);
+    } else {
+        auto inBoxes = std::find(bs->boxes.begin(), bs->boxes.end(), ref);
+        if (inBoxes != bs->boxes.end()) bs->boxes.erase(inBoxes);
+    }
+    // A reused tile keeps its handle: no lightning tile may strike it as the brick it was.
+    for (const NodeRef& l : game_.lightList)
+        if (Node* ln = l.get())
+            if (auto* light = ln->getComponent<lightScript>()) light->forgetBox(ref);
+}
+
 void RowBuilder::feedEndlessRow() const {
     Node* field = game_.BoxesGO.get();
     boxesScript* bs = boxesScript::instance;
@@ -115,21 +132,20 @@ void RowBuilder::feedEndlessRow() const {
             Node* cell = field->child(field->childCount() - 1);
             cell->setLocalPosition({cell->localPosition().x, kRecycledRowHeight, 0});
             cell->setSiblingIndex(0);
+            // The tiles the pool keeps go to it first (a lightning tile takes its beams along); the rest
+            // (explosion lines, bombs) is destroyed.
+            for (;;) {
+                Node* kept = nullptr;
+                for (int i = cell->childCount() - 1; i >= 0 && !kept; --i)
+                    if (TilePool::keepsTile(*cell->child(i))) kept = cell->child(i);
+                if (!kept) break;
+                forgetTile(kept);
+                if (!game_.tilePool().give(kept)) game_.world().destroyImmediate(kept);
+            }
             while (cell->childCount() > 0) {
                 Node* tile = cell->child(cell->childCount() - 1);
-                const NodeRef ref(tile);
-                auto inOthers = std::find(bs->others.begin(), bs->others.end(), ref);
-                if (inOthers != bs->others.end()) {
-                    bs->others.erase(inOthers);
-                } else {
-                    auto inBoxes = std::find(bs->boxes.begin(), bs->boxes.end(), ref);
-                    if (inBoxes != bs->boxes.end()) bs->boxes.erase(inBoxes);
-                }
-                // A reused tile keeps its handle: no lightning tile may strike it as the brick it was.
-                for (const NodeRef& l : game_.lightList)
-                    if (Node* ln = l.get())
-                        if (auto* light = ln->getComponent<lightScript>()) light->forgetBox(ref);
-                if (!game_.tilePool().give(tile)) game_.world().destroyImmediate(tile);
+                forgetTile(tile);
+                game_.world().destroyImmediate(tile);
             }
         }
     }

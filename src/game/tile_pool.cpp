@@ -5,9 +5,11 @@
 #include "engine/core/node.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
+#include "engine/gfx/animation.hpp"
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/firlatici_script.hpp"
+#include "field/light_script.hpp"
 #include "field/plus_script.hpp"
 #include "game/game_controller.hpp"
 #include "game/tile_code.hpp"
@@ -15,23 +17,35 @@
 namespace nv {
 
 namespace {
-constexpr int kBricks = 0, kLaunchers = 1, kPlusOnes = 2, kPlusTwos = 3;
-// The code each kind is built from: a brick's look does not matter, its placer sets its code.
-constexpr std::array<int, 4> kBuiltFrom = {TileCode::kBrick, TileCode::kLauncher, TileCode::kPlusOne,
-                                           TileCode::kPlusTwo};
+constexpr int kBricks = 0, kLaunchers = 1, kPlusOnes = 2, kPlusTwos = 3, kColumnLights = 4, kRowLights = 5,
+              kCrossLights = 6;
+// The code and health code each kind is built from: a brick's look does not matter, its placer sets its code.
+constexpr std::array<int, 7> kBuiltFrom = {TileCode::kBrick,    TileCode::kLauncher,  TileCode::kPlusOne,
+                                           TileCode::kPlusTwo,  TileCode::kLightning, TileCode::kLightning,
+                                           TileCode::kLightning};
+constexpr std::array<int, 7> kBuiltWith = {0, 0, 0, 0, 0, 1, 2};
+
+int lightSlot(bool column, bool row) {
+    if (column && !row) return kColumnLights;
+    if (row && !column) return kRowLights;
+    return !column && !row ? kCrossLights : -1;
+}
 }  // namespace
 
-int TilePool::slotOf(int type) {
+int TilePool::slotOf(int type, int health) {
     if (type >= TileCode::kBrick && type <= TileCode::kLastBrickVariant) return kBricks;
     if (type == TileCode::kLauncher) return kLaunchers;
     if (type == TileCode::kPlusOne) return kPlusOnes;
     if (type == TileCode::kPlusTwo) return kPlusTwos;
+    // Codes other than 0 to 2 keep the template's lines: its column.
+    if (type == TileCode::kLightning) return health == 1 ? kRowLights : health == 2 ? kCrossLights : kColumnLights;
     return -1;
 }
 
 int TilePool::slotOf(const Node& tile) {
-    if (const auto* b = tile.getComponent<boxScript>()) return b->isExplosive ? -1 : slotOf(b->tileCode);
+    if (const auto* b = tile.getComponent<boxScript>()) return b->isExplosive ? -1 : slotOf(b->tileCode, 0);
     if (tile.getComponent<firlaticiScript>()) return kLaunchers;
+    if (const auto* light = tile.getComponent<lightScript>()) return lightSlot(light->yukari, light->yana);
     if (tile.getComponent<plusScript>()) {
         const int balls = plusScript::ballsOf(tile);
         return balls == 1 ? kPlusOnes : balls == 2 ? kPlusTwos : -1;
@@ -65,14 +79,19 @@ void TilePool::ready(GameController& game, int rows) {
         const int most = kMostPerRow[slot] * rows;
         const size_t templateIndex = static_cast<size_t>(kBuiltFrom[slot] - 1);
         Node* tpl = templateIndex < game.boxTypes.size() ? game.boxTypes[templateIndex].get() : nullptr;
-        l.reserve(static_cast<size_t>(most));
+        l.reserve(static_cast<size_t>(std::max(most, 1)));
         while (tpl && static_cast<int>(l.size()) + inField[slot] < most) {
             Node* tile = game.world().instantiate(*tpl, holder);
             tile->setActive(true);
+            // A lightning tile comes with its beams, built beside it as its start would in its cell.
+            if (auto* light = tile->getComponent<lightScript>()) {
+                light->setDirectionCode(kBuiltWith[slot]);
+                light->prepare();
+            }
             tile->setActive(false);
             l.emplace_back(tile);
         }
-        total += l.capacity();
+        total += 2 * l.capacity();  // a lightning tile's beams come along
     }
     holder->setActive(false);
     holder->reserveChildren(total);
@@ -81,8 +100,8 @@ void TilePool::ready(GameController& game, int rows) {
         for (int i = 0; i < field->childCount(); ++i) field->child(i)->reserveChildren(kMostPerRow.size());
 }
 
-Node* TilePool::take(int type, Node* cell) {
-    const int slot = slotOf(type);
+Node* TilePool::take(int type, int health, Node* cell) {
+    const int slot = slotOf(type, health);
     if (slot < 0 || !cell) return nullptr;
     std::vector<NodeRef>& l = list(slot);
     while (!l.empty()) {
@@ -93,6 +112,18 @@ Node* TilePool::take(int type, Node* cell) {
         tile->setLocalPosition({0, 0, 0});
         if (auto* launcher = tile->getComponent<firlaticiScript>()) launcher->touched = false;
         if (auto* plus = tile->getComponent<plusScript>()) plus->touched = false;
+        if (auto* light = tile->getComponent<lightScript>()) {
+            // Its lines are found anew where it is now, by the round's settling that follows its row.
+            light->touched = false;
+            light->inlineBoxes.clear();
+            for (Animation* a : light->animations)
+                if (a) a->stop();
+            if (Node* beams = light->mainParent.get()) {
+                beams->setParent(cell, false);
+                beams->setLocalPosition({0, 0, 0});
+                beams->setActive(false);
+            }
+        }
         return tile;
     }
     return nullptr;
@@ -106,6 +137,8 @@ bool TilePool::give(Node* tile) {
     tile->world()->tweens().killAll(tile);
     tile->setActive(false);
     tile->setParent(holder, false);
+    if (const auto* light = tile->getComponent<lightScript>())
+        if (Node* beams = light->mainParent.get()) beams->setParent(holder, false);
     list(slot).emplace_back(tile);
     return true;
 }
@@ -114,13 +147,6 @@ bool TilePool::noteBuiltInPlay() {
     if (!readied_ || noted_) return false;
     noted_ = true;
     return true;
-}
-
-int TilePool::waiting(int type) const {
-    const int slot = slotOf(type);
-    if (slot < 0) return 0;
-    const auto& l = lists_[static_cast<size_t>(slot)];
-    return static_cast<int>(std::count_if(l.begin(), l.end(), [](const NodeRef& r) { return r.get() != nullptr; }));
 }
 
 }  // namespace nv

@@ -1,5 +1,6 @@
 // The endless mode's recycled rows hand their tiles to the next rows: a reused
-// brick shows and counts as a fresh one, and rows of play build no tile.
+// brick shows and counts as a fresh one, a reused lightning tile strikes its new
+// lines, and rows of play build no tile.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -121,7 +122,7 @@ TEST(TileReuse, RowsOfAnEndlessRunTakeTheTilesReadiedAndRecycledAndBuildNone) {
     };
     for (const auto* list : {&field().boxes, &field().others})
         for (const NodeRef& r : *list)
-            if (Node* n = r.get(); keptKinds(n) && !n->getComponent<lightScript>()) readied.insert(n);
+            if (Node* n = r.get(); keptKinds(n)) readied.insert(n);
     Node* pool = game().node()->find("tilePool");
     ASSERT_NE(pool, nullptr);
     for (int i = 0; i < pool->childCount(); ++i) readied.insert(pool->child(i));
@@ -139,9 +140,21 @@ TEST(TileReuse, RowsOfAnEndlessRunTakeTheTilesReadiedAndRecycledAndBuildNone) {
         g->step(40);
         for (const auto* list : {&field().boxes, &field().others})
             for (const NodeRef& r : *list)
-                if (Node* n = r.get(); n && !n->getComponent<lightScript>()) {
+                if (Node* n = r.get()) {
                     EXPECT_TRUE(readied.count(n)) << "line " << game().currentLine << ": a tile built in play";
                 }
+        // A lightning tile strikes the bricks of its own lines where it stands now, none of a row it was in.
+        for (const NodeRef& r : field().others) {
+            Node* n = r.get();
+            auto* light = n ? n->getComponent<lightScript>() : nullptr;
+            if (!light || !n->activeInHierarchy()) continue;
+            for (const NodeRef& b : light->inlineBoxes)
+                if (Node* brick = b.get(); brick && brick->activeInHierarchy()) {
+                    const bool column = light->strikesColumn() && brick->position().x == n->position().x;
+                    const bool row = light->strikesRow() && brick->position().y == n->position().y;
+                    EXPECT_TRUE(column || row) << "line " << game().currentLine << ": a brick off its lines";
+                }
+        }
     }
     EXPECT_GT(game().currentLine, 20);
     EXPECT_FALSE(log.contains("building tiles in play"));
