@@ -27,8 +27,6 @@ namespace {
 // Keys a level's play may write for the first time (counters, flags): far more than it has.
 constexpr size_t kKeysNewInPlay = 16;
 constexpr int kMostPickupBalls = 2;  // an endless row holds one pickup, of one or two balls
-// The fast slide adds twice the volley's balls to the next one.
-constexpr int kFastSlideFactor = 3;
 
 // Balls a volley can be given while the player aims: the more-balls power-up and the ad's balls.
 int grantableBalls() {
@@ -38,15 +36,6 @@ int grantableBalls() {
     return plus + GameController::kAdBalls;
 }
 
-// The level's rows slide fast (tripling the next volley) while their lowest brick stands that high; bricks
-// only come down, so one standing there now is the only way it can happen.
-bool fastSlideCanCome(const boxesScript& field, bool endless) {
-    if (endless) return false;
-    return std::any_of(field.boxes.begin(), field.boxes.end(), [](const NodeRef& r) {
-        const Node* b = r.get();
-        return b && b->position().y >= boxesScript::kFastSlideWorldHeight;
-    });
-}
 }  // namespace
 
 int PlayReserve::mostBalls(int rowsAhead) const {
@@ -56,9 +45,9 @@ int PlayReserve::mostBalls(int rowsAhead) const {
     int pickupBalls = kMostPickupBalls * rowsAhead;
     for (const NodeRef& r : field->others)
         if (const Node* tile = r.get()) pickupBalls += plusScript::ballsOf(*tile);
-    const int grants = grantableBalls();
-    const int volley = std::max(shoot->ballcount, shoot->ballshootCount) + pickupBalls + grants;
-    return fastSlideCanCome(*field, game_.unlimitedMode) ? kFastSlideFactor * volley + grants : volley;
+    // Not the fast slide's tripled volley: readying it would keep two volleys of hidden balls, which every
+    // frame of most levels pays for; the launcher builds those balls when the slide comes, and says so.
+    return std::max(shoot->ballcount, shoot->ballshootCount) + pickupBalls + grantableBalls();
 }
 
 void PlayReserve::forField() const {
