@@ -129,12 +129,14 @@ TEST(BenchBudgets, EveryPlayScenesAllocationsCount) {
             const bool allocates = c.allocating && std::string(scene) == c.allocating;
             if (!entries.empty()) entries += ",";
             entries += entry(std::string("BM_PlayFrame_") + scene + "/iterations:1/manual_time", 0.1, "ms",
-                             allocates ? R"("allocs_per_frame": 0.01, "frames_allocating": 0.001, "frames": 1000)"
-                                       : R"("allocs_per_frame": 0, "frames_allocating": 0, "frames": 1000)");
+                             allocates ? R"("allocs_per_frame": 0.0001, "frames_allocating": 0.0001, "frames": 10000)"
+                                       : R"("allocs_per_frame": 0, "frames_allocating": 0, "frames": 10000)");
         }
         const auto rows = budgetRows(read({program(entries)}));
         const BudgetRow& alloc = row(rows, "heap allocations");
         EXPECT_EQ(alloc.verdict, c.expected) << (c.allocating ? c.allocating : "none") << ": " << alloc.measured;
+        // One allocation in ten thousand frames rounds to 0.000 a frame; its count is shown.
+        EXPECT_EQ(alloc.measured.find("1 allocations") != std::string::npos, c.allocating != nullptr) << alloc.measured;
         for (const char* scene : scenes) EXPECT_NE(alloc.measured.find(scene), std::string::npos) << alloc.measured;
     }
 }

@@ -14,8 +14,7 @@ namespace {
 using Json = nlohmann::json;
 
 // Counts that a budget wants at zero: the worst repetition is the figure, not the median.
-const std::set<std::string> kWorstCounts = {"escaped", "allocs_per_frame", "allocs_per_step", "frames_allocating",
-                                            "full_volley_worst_ms"};
+const std::set<std::string> kWorstCounts = {"escaped", "allocs_per_frame", "allocs_per_step", "frames_allocating"};
 
 // Keys of a benchmark entry that are not counters.
 const std::set<std::string> kNotCounters = {"name",
@@ -200,8 +199,11 @@ BudgetRow allocationRow(const BenchResults& r) {
         if (!measured.empty()) measured += "; ";
         measured +=
             std::string(scene) + format(" %.3f a frame, %.1f %% of frames", per, 100 * counter(f, "frames_allocating"));
-        if (const double frames = counter(f, "frames"); frames > 0)
-            measured += format(" (%.0f frames, %.0f volleys)", frames, counter(f, "volleys"));
+        if (const double frames = counter(f, "frames"); frames > 0) {
+            measured += format(" (%.0f frames, %.0f volleys", frames, counter(f, "volleys"));
+            // A rare allocation rounds to 0.000 a frame: the count says it is there.
+            measured += per > 0 ? format(", %.0f allocations)", per * frames) : std::string(")");
+        }
         pass = pass && per == 0;
     }
     row.measured = any ? measured : "not run";
