@@ -1,8 +1,8 @@
 // Drawing one frame of real play at 1080 x 1920: the game scene of
-// play_frame_bench's "AboveTheBricks", played by the bot to the frame of its
-// first three volleys with the most balls in flight, then drawn again and again
-// as it stands (the bricks with their labels and glows, the balls, the
-// interface, the pop-ups).
+// play_frame_bench's "BallsHeldUp", its volley released by a finger at the
+// fixed aim and played to the first frame with 1000 balls in flight at time
+// scale 3.5, then drawn again and again as it stands (the bricks with their
+// labels and glows, the balls, the interface, the pop-ups).
 //   BuildBatches:        CPU work before rasterisation (walk, transforms, layout, vertex batches)
 //   SubmitRasterise:     the software renderer's SDL calls and rasterisation
 //   WholeOffscreenFrame: both, as a headless screenshot frame or a machine without a GPU costs
@@ -28,31 +28,40 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-// Play is deterministic: a first run finds the frame with the most balls in flight over three volleys (the
-// third has over a thousand), and the scene drawn is a second run stopped at that frame.
-int busiestFrame() {
-    bench::RealGameScene probe{bench::aboveTheBricks(bench::kAboveTheBricksBalls)};
-    if (!probe.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
-    int best = 0, most = -1;
-    for (int frame = 1; frame <= 60 * 600 && !probe.ended() && probe.volleys() <= 3; ++frame) {
-        probe.world().step(1);
-        if (const int n = probe.inFlight(); n > most) {
-            most = n;
-            best = frame;
-        }
+constexpr int kBudgetBalls = 1000;
+
+// Plays the held volley until `done` says so or it has settled; the frames played.
+template <class Done>
+int playHeld(bench::RealGameScene& scene, Done done) {
+    World& w = scene.world();
+    bench::FixedAim finger(bench::heldAim());
+    int frame = 0;
+    while (frame < 60 * 900 && !scene.ended() && !(finger.volleys() > 0 && !finger.volleyInFlight()) && !done()) {
+        finger.beforeFrame(w);
+        w.step(1);
+        ++frame;
     }
-    return best;
+    return frame;
+}
+
+// Play is deterministic: a first run finds the first frame with a thousand balls in flight at time scale 3.5,
+// and the scene drawn is a second run stopped at that frame.
+int firstFullFrame() {
+    bench::RealGameScene probe{bench::ballsHeldUp(bench::kHeldBalls), {.bot = false}};
+    if (!probe.started()) std::fprintf(stderr, "draw_bench: the level refused its seed; the log says why\n");
+    return playHeld(probe, [&] { return probe.inFlight() >= kBudgetBalls && probe.world().time.timeScale == 3.5f; });
 }
 
 struct PlayFrame {
     // Made after the first run has gone: a scene's controllers are one per world at a time.
-    const int frame = busiestFrame();
-    bench::RealGameScene scene{bench::aboveTheBricks(bench::kAboveTheBricksBalls)};
+    const int frame = firstFullFrame();
+    bench::RealGameScene scene{bench::ballsHeldUp(bench::kHeldBalls), {.bot = false}};
     int balls = 0;
     int bricks = 0;
 
     PlayFrame() {
-        scene.world().step(frame);
+        int played = 0;
+        playHeld(scene, [&] { return played++ >= frame; });
         balls = scene.inFlight();
         bricks = scene.liveBricks();
     }

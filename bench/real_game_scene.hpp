@@ -5,15 +5,20 @@
 // Nothing is switched off: bricks break, balls land and slide home, pop-ups
 // show, rows slide after each volley.
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "engine/core/camera.hpp"
+#include "engine/core/input.hpp"
 #include "engine/core/node.hpp"
 #include "engine/core/prefs.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/audio_clips.hpp"
+#include "field/aiming.hpp"
 #include "field/boxes_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/autoplay_bot.hpp"
@@ -21,13 +26,11 @@
 #include "game/playtest_seed.hpp"
 #include "game/save_data.hpp"
 #include "scenes/scene_registry.hpp"
+#include "services/pref_keys.hpp"
 
 namespace nv::bench {
 
 constexpr int kVolleyBalls = 1000;
-/// The volley of the field above the bricks: more balls than kVolleyBalls, so that the launcher is still
-/// firing when a thousand are in the air.
-constexpr int kAboveTheBricksBalls = 1500;
 /// The level file's fullest level: 105 bricks and tiles over 16 rows.
 constexpr int kFullestLevel = 99;
 
@@ -42,33 +45,95 @@ inline std::string levelWithBalls(int level, int balls) {
     return seed + std::to_string(balls);
 }
 
-/// Bricks of `health` where `brick(row, column)` says so; row 0 is the lowest of the 17, column 0 the left one.
-template <class F>
-inline std::string fieldOf(F brick, int health, int balls) {
+/// A field drawn row by row, lowest row first: in each row's nine characters "W" is a wall brick of the most
+/// health a seed may give, "b" a brick of `health`, "L" a launcher tile, "+" a one-ball pickup, anything
+/// else an empty cell. Rows above the last given are empty.
+inline std::string fieldOf(std::initializer_list<std::string_view> rows, int health, int balls) {
+    constexpr int kRows = boxesScript::kLevelCells / boxesScript::kRowCells;
     std::string seed;
     for (int i = 0; i < boxesScript::kLevelCells; ++i) {
-        const int row = boxesScript::kLevelCells / boxesScript::kRowCells - 1 - i / boxesScript::kRowCells;
-        const int column = i % boxesScript::kRowCells;
-        seed += brick(row, column) ? "1," + std::to_string(health) + "," : "0,0,";
+        const auto row = static_cast<size_t>(kRows - 1 - i / boxesScript::kRowCells);
+        const auto column = static_cast<size_t>(i % boxesScript::kRowCells);
+        const char c = row < rows.size() && column < rows.begin()[row].size() ? rows.begin()[row][column] : '.';
+        seed += c == 'W'   ? "1,99999,"
+                : c == 'b' ? "1," + std::to_string(health) + ","
+                : c == 'L' ? "7,0,"
+                : c == '+' ? "9,0,"
+                           : "0,0,";
     }
     return seed + std::to_string(balls);
 }
 
-/// Balls above the bricks: the lowest row a wall of bricks with a gap at the left wall, every row from the
-/// ninth up full, and bricks strong enough to hold. Balls that get through the gap stay between the wall
-/// and the rows above for long and find their way down only through it, so a thousand fly at once, as when
-/// a player opens a hole in a row: each ball stays up more than 50 s of game time, and the launcher fires
-/// 20 a second, so the bot's third volley of kAboveTheBricksBalls (the rows have slid twice by then) has
-/// over 1000 in flight at its height.
-inline std::string aboveTheBricks(int balls) {
-    constexpr int kHealth = 99999;  // the most a seed may give
-    return fieldOf([](int row, int column) { return (row == 0 && column != 0) || row >= 8; }, kHealth, balls);
+/// The volley of the field that holds balls up: enough that the launcher is still firing when a thousand fly.
+constexpr int kHeldBalls = 3000;
+
+/// Balls held above the bricks, as when a player opens a hole in a low wall under launcher tiles: the lowest
+/// row is a wall with a gap over the launch point, the row above it has three launcher tiles, and a row of
+/// bricks that break under the volley stands higher up. A ball that gets through the gap flies between the
+/// wall and the top of the field, and each one that falls onto a launcher tile is thrown up again in a
+/// direction of its own, so the balls spread over the space and find the gap again only after long (over a
+/// minute and a half of game time on average). The launcher fires 20 balls a second of game time, so more
+/// than a thousand are in flight once the game runs at 3.5 times, while the volley is still being fired.
+inline std::string ballsHeldUp(int balls) {
+    constexpr int kBreakable = 1500;  // broken during the volley: breaks and pop-ups among a thousand balls
+    return fieldOf({"WWWW.WWWW", "L...L...L", "", "", "", "", "..bbbbb.."}, kBreakable, balls);
 }
+
+/// The aim that sends every ball of the first volley through the gap over the launch point: 2 degrees right
+/// of straight up.
+inline Vec2 heldAim() { return Vec2{0, 1}.rotated(-2.0f); }
+
+/// A finger that releases every volley along one fixed aim, as a player does: down, a move and up on a point
+/// along it, one touch phase a frame, each time the launcher may shoot again.
+class FixedAim {
+public:
+    explicit FixedAim(Vec2 direction) : direction_(direction.normalized()) {}
+
+    /// Feeds this frame's touch, if any; call before each frame.
+    void beforeFrame(World& w) {
+        if (next_ < 3) {
+            w.input.pushTouch(0, at_, kPhases[next_++]);
+            return;
+        }
+        const GameController* gc = GameController::instance;
+        const ShootSc* s = ShootSc::instance;
+        const Aiming* aim = Aiming::instance;
+        if (!gc || !s || !aim || !w.mainCamera || gc->levelState() != LevelState::Aiming || !s->canShoot ||
+            !aim->canTouch)
+            return;
+        const Vec3 from = s->node()->position();
+        at_ =
+            w.mainCamera->worldToScreenPoint({from.x + direction_.x * kReach, from.y + direction_.y * kReach, 0}).xy();
+        next_ = 0;
+        ++volleys_;
+        w.input.pushTouch(0, at_, kPhases[next_++]);
+    }
+    /// Volleys released so far.
+    int volleys() const { return volleys_; }
+    /// True between a release and the launcher being ready again.
+    bool volleyInFlight() const { return next_ < 3 || (ShootSc::instance && !ShootSc::instance->canShoot); }
+
+private:
+    static constexpr float kReach = 20;  // world units along the aim: inside the field on a portrait screen
+    static constexpr TouchPhase kPhases[3] = {TouchPhase::Began, TouchPhase::Moved, TouchPhase::Ended};
+    Vec2 direction_;
+    Vec2 at_{};
+    int next_ = 3;
+    int volleys_ = 0;
+};
 
 class RealGameScene {
 public:
-    /// Loads the game scene on `seed` with the bot attached; `recallAfter` is the bot's patience in real seconds.
-    explicit RealGameScene(const std::string& seed, float recallAfter = 120) {
+    /// How the scene is played.
+    struct Options {
+        float recallAfter = 120;  ///< the bot's patience in real seconds
+        bool bot = true;          ///< the planner bot plays; without it the caller's touches do
+        bool endless = false;     ///< the endless mode instead of the seed's level (the seed is then not used)
+    };
+
+    /// Loads the game scene on `seed` (a play-test of those cells), the bot attached unless told otherwise.
+    explicit RealGameScene(const std::string& seed) : RealGameScene(seed, Options{}) {}
+    RealGameScene(const std::string& seed, Options options) {
         dir_ = std::filesystem::temp_directory_path() / ("nv_bench_" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir_);
         world_ = std::make_unique<World>();
@@ -78,14 +143,18 @@ public:
         w.screen = {1080, 1920};
         AudioClips::load();
         registerScenes(w, SceneOptions{.headless = true});
-        PlaytestSeed::set(seed);
+        if (options.endless)
+            w.prefs().setInt(key::activeLevel, -1);
+        else
+            PlaytestSeed::set(seed);
         w.scenes().loadScene(2);
         w.step(45);
         PlaytestSeed::clear();
+        if (!options.bot) return;
         // The planner: its volleys reach the most balls in flight, which is what the frame budgets are about.
         AutoplayBot* bot = AutoplayBot::attach(w, BotKind::Planner);
         // The bench plays volleys out to their last landing: a recall would cut them short.
-        bot->recallAfter = recallAfter;
+        bot->recallAfter = options.recallAfter;
         bot->restartAfterEnd = false;
     }
     ~RealGameScene() {

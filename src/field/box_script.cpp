@@ -115,6 +115,26 @@ void boxScript::getExplosiveHit() {
 void boxScript::geriAlBox() {
     health = healthOnLastRound;
     showHealth();
+    restVisuals();
+    if (!isExplosive && boxessc)
+        boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr,
+                                sprites.size() > 2 ? sprites[2] : nullptr);
+}
+
+void boxScript::refit(int newHealth) {
+    if (anim) anim->stop();
+    Node* cell = node()->parent();
+    boxessc = cell && cell->parent() ? cell->parent()->getComponent<boxesScript>() : nullptr;
+    health = newHealth;
+    healthOnLastRound = newHealth;
+    showHealth();
+    restVisuals();
+    if (boxessc && !boxessc->startColor.empty() && !node()->compareTag("explosive"))
+        boxessc->controllColorsForStart(health, sprites.size() > 0 ? sprites[0] : nullptr,
+                                        sprites.size() > 2 ? sprites[2] : nullptr);
+}
+
+void boxScript::restVisuals() {
     if (Node* body = node()->child(0)) {
         if (Node* face = body->child(0)) face->setLocalScale({kFaceRestScale, kFaceRestScale, 1});
         if (Node* flash = body->child(3))
@@ -122,9 +142,6 @@ void boxScript::geriAlBox() {
     }
     if (Node* holder = node()->child(1))
         if (Node* label = holder->child(0)) label->setLocalScale({kLabelRestScale, kLabelRestScale, 1});
-    if (!isExplosive && boxessc)
-        boxessc->controllColors(health, sprites.size() > 0 ? sprites[0] : nullptr,
-                                sprites.size() > 2 ? sprites[2] : nullptr);
 }
 
 void boxScript::onCollisionEnter(const Collision& c) {

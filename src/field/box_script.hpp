@@ -52,6 +52,9 @@ public:
     void getExplosiveHit();
     /// Back to the start-of-round health, visuals at rest (take-back).
     void geriAlBox();
+    /// A started brick taken up again in another cell (a recycled row's brick reused): `newHealth`, the
+    /// visuals at rest and the start's colours, bound to the field it is in now, as a fresh copy starts.
+    void refit(int newHealth);
     /// Writes `health` on the face, in a smaller size when it has more than two digits.
     void showHealth();
 
@@ -61,6 +64,7 @@ protected:
 
 private:
     void bindParts();
+    void restVisuals();
     float labelFontSize_ = 0;  ///< the template's label size, kept for two-digit healths
 };
 

@@ -21,6 +21,11 @@ lightScript::lightScript(const lightScript& o)
 void lightScript::awake() {
     // The middle beam is the tile's own first child, so a copy binds to its own.
     ortadakiIsin = node()->child(0);
+    // Room for every brick its lines can meet as it is made: a column of the tallest field and a row, twice
+    // over for the bricks put in beside others (conversions), so that later rounds add to the lists in place.
+    constexpr size_t kMostInLine = 2 * (boxesScript::kLevelCells / boxesScript::kRowCells + boxesScript::kRowCells);
+    inlineBoxes.reserve(kMostInLine);
+    strikeList_.reserve(kMostInLine);
 }
 
 void lightScript::setDirectionCode(int code) {
@@ -38,8 +43,12 @@ void lightScript::setDirectionCode(int code) {
 
 void lightScript::start() {
     getInLineBoxes();
+    prepare();
+}
+
+void lightScript::prepare() {
     Node* cell = node()->parent();
-    if (!cell) return;
+    if (!cell || mainParent.get()) return;
     Node* holder = cell->createChild("lights");
     mainParent = holder;
     const bool both = !yukari && !yana;

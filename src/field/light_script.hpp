@@ -44,6 +44,9 @@ public:
     void getInLineBoxes();
     /// Forgets a brick that was destroyed.
     void forgetBox(const NodeRef& box);
+    /// Builds the tile's beams (once) in a holder beside it in its parent, as its start does: a tile kept for
+    /// reuse is built with them.
+    void prepare();
     /// Strikes column and/or row: true when the tile strikes that line.
     bool strikesColumn() const { return yukari || (!yukari && !yana); }
     bool strikesRow() const { return yana || (!yukari && !yana); }

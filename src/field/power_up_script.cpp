@@ -27,6 +27,38 @@ void powerUpScript::start() {
     if (PowerUpButton* b = button(moreBalls)) moreBallsPriceText = b->priceText();
     if (PowerUpButton* b = button(sekenTop)) sekenTopPriceText = b->priceText();
     setPrices();
+    prepareLittleBalls();
+}
+
+void powerUpScript::prepareLittleBalls() {
+    Node* from = moreBalls.get();
+    Node* tpl = fakeBallForMoreBalls.get();
+    if (!from || !tpl) return;
+    littleBalls_.reserve(kLittleBalls);
+    while (littleBalls_.size() < kLittleBalls) {
+        Node* ball = world().instantiate(*tpl, from, from->position());
+        ball->name = "fakeBall";
+        ball->setActive(false);
+        littleBalls_.emplace_back(ball);
+    }
+}
+
+Node* powerUpScript::littleBall(size_t i) {
+    Node* from = moreBalls.get();
+    Node* tpl = fakeBallForMoreBalls.get();
+    if (!from || !tpl) return nullptr;
+    Node* ball = i < littleBalls_.size() ? littleBalls_[i].get() : nullptr;
+    if (!ball) {
+        ball = world().instantiate(*tpl, from, from->position());
+        ball->name = "fakeBall";
+        if (i < littleBalls_.size()) littleBalls_[i] = ball;
+    }
+    // As a fresh copy would be: at the button, over its other children, at its own size.
+    ball->setAsLastSibling();
+    ball->setPosition(from->position());
+    if (Node* look = ball->child(0)) look->setLocalScale({1, 1, 1});
+    ball->setActive(true);
+    return ball;
 }
 
 PowerUpButton* powerUpScript::button(const NodeRef& node) const {
@@ -149,20 +181,27 @@ void powerUpScript::closeGlows() {
 }
 
 Routine powerUpScript::throwLittleBalls(NodeRef mainBall) {
+    // Each ball is put away when the next one leaves, also when the routine is stopped half-way.
+    struct PutAway {
+        NodeRef ball;
+        ~PutAway() {
+            if (Node* b = ball.get()) b->setActive(false);
+        }
+    } shown;
     for (int i = 0; i < kLittleBalls; ++i) {
-        Node* from = moreBalls.get();
-        Node* tpl = fakeBallForMoreBalls.get();
         Node* target = mainBall.get();
         Camera* camera = world().mainCamera;
-        if (!from || !tpl || !target || !camera) co_return;
-        Node* ball = world().instantiate(*tpl, from, from->position());
-        ball->name = "fakeBall";
-        ball->setActive(true);
-        if (Node* look = ball->child(0)) look->setLocalScale({1, 1, 1});
+        Node* ball = target && camera ? littleBall(static_cast<size_t>(i)) : nullptr;
+        if (!ball) co_return;
+        shown.ball = ball;
         const Vec3 to = camera->worldToScreenPoint(target->position());
-        world().destroy(ball, kLittleBallInterval);
         tweens().jump(ball, {to.x, to.y, 0}, kLittleBallJump, 1, kLittleBallInterval);
         co_await waitRealtime(kLittleBallInterval);
+        if (Node* b = shown.ball.get()) {
+            tweens().killAll(b);
+            b->setActive(false);
+        }
+        shown.ball = {};
     }
 }
 

@@ -71,6 +71,8 @@ public:
     static int defaultPrice(PowerUp kind);
     /// More balls armed: the ring spins on its button and ten little balls fly to `mainBall`.
     void glowMoreBalls(Node* mainBall);
+    /// Builds the little balls ahead, hidden under the more-balls button, so that arming it in play builds none.
+    void prepareLittleBalls();
     void closeglowMoreBalls();
     /// The bouncing ball armed: the ring spins on its button.
     void glowSekenTop();
@@ -89,6 +91,10 @@ private:
     static void closeGlow(Node* ring);
     Node* ringOf(const NodeRef& button) const;
     Routine throwLittleBalls(NodeRef mainBall);
+    /// The `i`th little ball, shown at the button; built only when prepareLittleBalls could not.
+    Node* littleBall(size_t i);
+
+    std::vector<NodeRef> littleBalls_;
     Routine swap(NodeRef patlayanKutu, NodeRef normalKutu, bool shown);
 };
 

@@ -47,6 +47,12 @@ Node* ShootSc::makeBall() {
     Node* ball = nullptr;
     // A spare of another skin (the skin changed since it was built) is passed over: balls keep their skin.
     while (!ball && spareTaken_ < spares_.size() && spareSkin_ == skin) ball = spares_[spareTaken_++].get();
+    if (!ball && readied_ > 0) {
+        // Play asked for more balls than the level readied: built now, and said once.
+        logInfo("launcher: a volley needs more than the {} balls readied for the level; building more in play",
+                readied_);
+        readied_ = 0;
+    }
     if (!ball) ball = buildBall(skin);
     if (!ball) return nullptr;
     ballList.emplace_back(ball);
@@ -76,6 +82,7 @@ void ShootSc::keepSpareBalls(int total) {
         spareTaken_ = 0;
     }
     const int wanted = total - static_cast<int>(ballList.size()) - spareBalls();
+    readied_ = std::max(total, static_cast<int>(ballList.size()) + spareBalls());
     ballList.reserve(static_cast<size_t>(std::max(total, 0)));
     spares_.reserve(spares_.size() + static_cast<size_t>(std::max(wanted, 0)));
     for (int i = 0; i < wanted; ++i)
@@ -127,6 +134,7 @@ void ShootSc::destroyAllBalls() {
         if (Node* b = spares_[i].get()) world().destroyImmediate(b);
     spares_.clear();
     spareTaken_ = 0;
+    readied_ = 0;
 }
 
 void ShootSc::resetShootSc() {

@@ -119,6 +119,7 @@ private:
     std::vector<NodeRef> spares_;  // balls built ahead of skin spareSkin_, taken from the front
     size_t spareTaken_ = 0;        // how many of spares_ ballList took
     int spareSkin_ = -1;
+    int readied_ = 0;  // balls keepSpareBalls readied for play; 0 before it ran and once play built past them
 };
 
 }  // namespace nv

@@ -114,13 +114,16 @@ void GameController::startLevel(bool takeUpKeptRun) {
         resetAllGame();
         keptRun_ = {runs().fingerprintFor(types), 0};
         runs().ready();
-        if (ok && !(takeUpKeptRun && runs().takeUp(keptRun_.fingerprint))) {
+        if (ok && takeUpKeptRun && runs().takeUp(keptRun_.fingerprint)) {
+            // The run goes on where it was kept: its field is readied for play as a fresh one is.
+            PlayReserve(*this).forField();
+        } else if (ok) {
             createBoxes(types, 0);
             if (!unlimitedMode && boxesScript::instance) boxesScript::instance->clearEmptyChilds();
             totalBoxCount = boxesScript::instance ? static_cast<int>(boxesScript::instance->boxes.size()) : 0;
             PlayReserve(*this).forField();
             controllProgress();
-        } else if (!ok) {
+        } else {
             // A level that could not be read stays blocked: there is nothing to aim at. Nothing of the
             // level before may stay either: an empty bar, and the message with the ways on.
             totalBoxCount = 0;
@@ -253,7 +256,7 @@ void GameController::checkEveryRound() {
         }
         view().showCurrentLine(currentLine + 1);
         feedEndlessRow();
-        PlayReserve(*this).forField();
+        PlayReserve(*this).forNewRow();
     }
     if (bs) {
         bs->setBoxesLastRoundHealths();

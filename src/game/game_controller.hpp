@@ -18,7 +18,9 @@
 #include "field/power_up_kind.hpp"
 #include "game/level_state.hpp"
 #include "game/run_record.hpp"
+#include "game/tile_layout.hpp"
 #include "game/tile_pair.hpp"
+#include "game/tile_pool.hpp"
 
 namespace nv {
 
@@ -245,6 +247,14 @@ public:
         std::vector<int32_t> words;
     };
     RunScratch& runScratch() { return runScratch_; }
+    /// The lists an endless row is drawn and laid out through, reused so that a new row asks nothing of the heap.
+    struct RowScratch {
+        std::vector<TilePair> pool, row;
+        std::vector<PlacedTile> placed;
+    };
+    RowScratch& rowScratch() { return rowScratch_; }
+    /// The endless mode's tiles waiting for reuse.
+    TilePool& tilePool() { return tilePool_; }
 
 private:
     void createPoint(Node* gelenBox);
@@ -255,6 +265,8 @@ private:
     bool testState_ = false;  // started without the remote configuration: no rows, nothing to win
     KeptRun keptRun_;
     RunScratch runScratch_;
+    RowScratch rowScratch_;
+    TilePool tilePool_;
 };
 
 }  // namespace nv

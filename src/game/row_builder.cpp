@@ -55,7 +55,8 @@ void RowBuilder::createBoxes(const std::vector<TilePair>& types, int startLine) 
     Node* field = game_.BoxesGO.get();
     if (!field) return;
     // Last pair first, so the brick list comes out lowest first as the slide and loss check expect.
-    const std::vector<PlacedTile> placed = TileLayout::place(types, field->childCount(), startLine);
+    std::vector<PlacedTile>& placed = game_.rowScratch().placed;
+    TileLayout::place(types, field->childCount(), startLine, placed);
     for (auto t = placed.rbegin(); t != placed.rend(); ++t)
         game_.controllBoxTypes(t->tile.type, t->tile.health, field->child(t->cell));
 }
@@ -64,7 +65,13 @@ Node* RowBuilder::createBox(int type, int health, Node* parent) const {
     if (!parent || type < 1 || type > static_cast<int>(game_.boxTypes.size())) return nullptr;
     Node* tpl = game_.boxTypes[static_cast<size_t>(type - 1)].get();
     if (!tpl) return nullptr;
-    Node* tile = game_.world().instantiate(*tpl, parent);
+    // An endless row takes the tiles of the rows gone before it builds any.
+    TilePool& pool = game_.tilePool();
+    Node* tile = pool.take(type, health, parent);
+    if (!tile && TilePool::keeps(type) && pool.noteBuiltInPlay())
+        logInfo("endless mode: no tile of code {} waiting for line {}; building tiles in play", type,
+                game_.currentLine);
+    if (!tile) tile = game_.world().instantiate(*tpl, parent);
     tile->setLocalPosition({0, 0, 0});
     tile->setActive(true);
     boxesScript* field = boxesScript::instance;
@@ -74,6 +81,8 @@ Node* RowBuilder::createBox(int type, int health, Node* parent) const {
     if (brick && type != 6) {
         brick->health = health;
         tile->name = "box";
+        // A reused brick has started already: it takes its new health as a fresh one's start would.
+        if (brick->started()) brick->refit(health);
     }
     if (auto* light = tile->getComponent<lightScript>()) light->setDirectionCode(health);
     if (type == 6 && brick) {
@@ -96,6 +105,23 @@ Node* RowBuilder::createBox(int type, int health, Node* parent) const {
     return tile;
 }
 
+void RowBuilder::forgetTile(Node* tile) const {
+    boxesScript* bs = boxesScript::instance;
+    if (!bs) return;
+    const NodeRef ref(tile);
+    auto inOthers = std::find(bs->others.begin(), bs->others.end(), ref);
+    if (inOthers != bs->others.end()) {
+        bs->others.erase(inOthers);
+    } else {
+        auto inBoxes = std::find(bs->boxes.begin(), bs->boxes.end(), ref);
+        if (inBoxes != bs->boxes.end()) bs->boxes.erase(inBoxes);
+    }
+    // A reused tile keeps its handle: no lightning tile may strike it as the brick it was.
+    for (const NodeRef& l : game_.lightList)
+        if (Node* ln = l.get())
+            if (auto* light = ln->getComponent<lightScript>()) light->forgetBox(ref);
+}
+
 void RowBuilder::feedEndlessRow() const {
     Node* field = game_.BoxesGO.get();
     boxesScript* bs = boxesScript::instance;
@@ -106,22 +132,27 @@ void RowBuilder::feedEndlessRow() const {
             Node* cell = field->child(field->childCount() - 1);
             cell->setLocalPosition({cell->localPosition().x, kRecycledRowHeight, 0});
             cell->setSiblingIndex(0);
+            // The tiles the pool keeps go to it first (a lightning tile takes its beams along); the rest
+            // (explosion lines, bombs) is destroyed.
+            for (;;) {
+                Node* kept = nullptr;
+                for (int i = cell->childCount() - 1; i >= 0 && !kept; --i)
+                    if (TilePool::keepsTile(*cell->child(i))) kept = cell->child(i);
+                if (!kept) break;
+                forgetTile(kept);
+                if (!game_.tilePool().give(kept)) game_.world().destroyImmediate(kept);
+            }
             while (cell->childCount() > 0) {
                 Node* tile = cell->child(cell->childCount() - 1);
-                const NodeRef ref(tile);
-                auto inOthers = std::find(bs->others.begin(), bs->others.end(), ref);
-                if (inOthers != bs->others.end()) {
-                    bs->others.erase(inOthers);
-                } else {
-                    auto inBoxes = std::find(bs->boxes.begin(), bs->boxes.end(), ref);
-                    if (inBoxes != bs->boxes.end()) bs->boxes.erase(inBoxes);
-                }
+                forgetTile(tile);
                 game_.world().destroyImmediate(tile);
             }
         }
     }
     game_.currentLine = plan.nextLine;
-    game_.createBoxes(game_.createRandomTypes(), plan.startLine);
+    GameController::RowScratch& scratch = game_.rowScratch();
+    RowGenerator::createRandomTypes(game_.random(), game_.currentLine, scratch.pool, scratch.row);
+    game_.createBoxes(scratch.row, plan.startLine);
 }
 
 void RowBuilder::settleTiles(bool takenBack) const {

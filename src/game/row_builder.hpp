@@ -31,6 +31,9 @@ public:
     void settleTiles(bool takenBack) const;
 
 private:
+    /// Takes a tile of a recycled row out of the field's lists and the lightning tiles' lines.
+    void forgetTile(Node* tile) const;
+
     GameController& game_;
 };
 

@@ -9,6 +9,12 @@ namespace nv {
 // of the endless mode's rows.
 std::vector<TilePair> RowGenerator::buildPool(Random& random, int line) {
     std::vector<TilePair> pool;
+    buildPool(random, line, pool);
+    return pool;
+}
+
+void RowGenerator::buildPool(Random& random, int line, std::vector<TilePair>& pool) {
+    pool.clear();
     pool.reserve(kRowCells + 1);
 
     pool.push_back({random.range(0, 100) >= 86 ? TileCode::kPlusTwo : TileCode::kPlusOne, 0});  // 14% +2 balls
@@ -34,22 +40,32 @@ std::vector<TilePair> RowGenerator::buildPool(Random& random, int line) {
         const bool variant = random.range(0, 100) <= 29;  // 30% one of the look variants 2 to 5
         pool.push_back({variant ? random.range(2, TileCode::kLastBrickVariant + 1) : TileCode::kBrick, line});
     }
-    return pool;
 }
 
 std::vector<TilePair> RowGenerator::drawRow(std::vector<TilePair> pool, Random& random) {
     std::vector<TilePair> row;
+    drawRow(pool, random, row);
+    return row;
+}
+
+void RowGenerator::drawRow(std::vector<TilePair>& pool, Random& random, std::vector<TilePair>& row) {
+    row.clear();
     row.reserve(kRowCells);
     for (int i = 0; i < kRowCells && !pool.empty(); ++i) {
         const int pick = random.range(0, static_cast<int>(pool.size()));
         row.push_back(pool[static_cast<size_t>(pick)]);
         pool.erase(pool.begin() + pick);
     }
-    return row;
 }
 
 std::vector<TilePair> RowGenerator::createRandomTypes(Random& random, int line) {
     return drawRow(buildPool(random, line), random);
+}
+
+void RowGenerator::createRandomTypes(Random& random, int line, std::vector<TilePair>& pool,
+                                     std::vector<TilePair>& row) {
+    buildPool(random, line, pool);
+    drawRow(pool, random, row);
 }
 
 EndlessFeed RowGenerator::feedPlan(int currentLine) {

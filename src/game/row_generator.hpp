@@ -25,10 +25,16 @@ public:
     /// tile, 2 to 4 empty cells, a brick of health line or 2 x line, and bricks of health line;
     /// 9 pairs, 10 when it holds a launcher tile.
     static std::vector<TilePair> buildPool(Random& random, int line);
+    /// buildPool into `pool` (emptied first), so that a reused list asks nothing of the heap.
+    static void buildPool(Random& random, int line, std::vector<TilePair>& pool);
     /// Nine pairs drawn from `pool` without putting back, in draw order; a 10-pair pool leaves one out.
     static std::vector<TilePair> drawRow(std::vector<TilePair> pool, Random& random);
+    /// drawRow into `row` (emptied first); the pairs drawn are taken out of `pool`.
+    static void drawRow(std::vector<TilePair>& pool, Random& random, std::vector<TilePair>& row);
     /// One random endless row for line `line`: 9 pairs in random order.
     static std::vector<TilePair> createRandomTypes(Random& random, int line);
+    /// createRandomTypes into `row`, drawn through `pool`: the same draws, no new lists.
+    static void createRandomTypes(Random& random, int line, std::vector<TilePair>& pool, std::vector<TilePair>& row);
     /// Where the row fed after a volley goes, given the current line number before the feed.
     static EndlessFeed feedPlan(int currentLine);
 };

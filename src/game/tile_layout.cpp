@@ -4,6 +4,12 @@ namespace nv {
 
 std::vector<PlacedTile> TileLayout::place(std::span<const TilePair> pairs, int fieldCells, int startLine) {
     std::vector<PlacedTile> out;
+    place(pairs, fieldCells, startLine, out);
+    return out;
+}
+
+void TileLayout::place(std::span<const TilePair> pairs, int fieldCells, int startLine, std::vector<PlacedTile>& out) {
+    out.clear();
     out.reserve(pairs.size());
     const int lastCell = fieldCells - 1 - kRowCells * startLine;
     const int firstCell = lastCell - static_cast<int>(pairs.size()) + 1;
@@ -12,7 +18,6 @@ std::vector<PlacedTile> TileLayout::place(std::span<const TilePair> pairs, int f
         if (cell < 0) continue;
         out.push_back({cell, pairs[i]});
     }
-    return out;
 }
 
 }  // namespace nv

@@ -24,6 +24,8 @@ public:
     /// row: the last pair takes the right-most cell of that row, earlier pairs the cells before it.
     /// Pairs that would fall above the first cell are left out. Returned in list order.
     static std::vector<PlacedTile> place(std::span<const TilePair> pairs, int fieldCells, int startLine = 0);
+    /// place into `out` (emptied first), so that a reused list asks nothing of the heap.
+    static void place(std::span<const TilePair> pairs, int fieldCells, int startLine, std::vector<PlacedTile>& out);
     /// The row of a cell, counted from the top row (0).
     static int rowOf(int cell) { return cell / kRowCells; }
     /// The column of a cell, 0 (left) to 8.

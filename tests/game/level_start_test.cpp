@@ -296,6 +296,8 @@ TEST(LevelStart, EndlessRowsTakeTheirLineAsHealthAndRecycleTheBottomRowOnceTheFi
         for (int i = firstCell; i < firstCell + boxesScript::kRowCells; ++i)
             for (int k = 0; k < f->child(i)->childCount(); ++k) {
                 Node* t = f->child(i)->child(k);
+                // A lightning tile's beams stand beside it in its cell: a holder, not a tile.
+                if (t->name == "lights") continue;
                 ++newTiles;
                 if (auto* b = t->getComponent<boxScript>()) {
                     EXPECT_TRUE(b->health == line || b->health == 2 * line) << b->health;

@@ -98,6 +98,7 @@ TEST(PowerUpBar, AnArmedPowerUpSpinsItsRingAndMoreBallsThrowsTenLittleBallsToThe
     PowerUpWorld w;
     w.playWith(bricks(18, 3), 3, 500);
     Node* more = bar().moreBalls.get();
+    const int children = more->childCount();
     test::press(*w.game.world, more);
     ASSERT_EQ(buttonOf(bar().moreBalls).lastPress(), PowerUpRefusal::None);
     EXPECT_EQ(ShootSc::instance->ballcount, 13) << "the button adds ten balls";
@@ -112,11 +113,12 @@ TEST(PowerUpBar, AnArmedPowerUpSpinsItsRingAndMoreBallsThrowsTenLittleBallsToThe
     for (int frame = 0; frame < 90; ++frame) {
         std::map<Node*, Vec3> now;
         for (int i = 0; i < more->childCount(); ++i)
-            if (Node* c = more->child(i); c->name == "fakeBall") now[c] = c->position();
+            if (Node* c = more->child(i); c->name == "fakeBall" && c->activeSelf()) now[c] = c->position();
         for (const auto& [ball, at] : now)
             if (!last.count(ball)) ++seen;
         for (const auto& [ball, at] : last)
             if (!now.count(ball)) {
+                EXPECT_FALSE(ball->activeSelf()) << "a little ball is put away once it has flown";
                 EXPECT_NEAR(at.x, target.x, 40.0f) << "a little ball vanishes at the main ball";
                 EXPECT_NEAR(at.y, target.y, 40.0f);
             }
@@ -129,6 +131,7 @@ TEST(PowerUpBar, AnArmedPowerUpSpinsItsRingAndMoreBallsThrowsTenLittleBallsToThe
     }
     EXPECT_GE(seen, 9) << "ten in all (the first may have come and gone during the press)";
     EXPECT_TRUE(last.empty());
+    EXPECT_EQ(more->childCount(), children) << "the little balls were built with the bar; throwing them builds none";
     EXPECT_NEAR(ring->localRotation() - turn0, 36.0f * 90.0f / 60.0f, 1.0f) << "36 degrees a second";
 }
 

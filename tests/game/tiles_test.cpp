@@ -13,6 +13,8 @@
 #include "field/firlatici_script.hpp"
 #include "field/light_script.hpp"
 #include "field/plus_script.hpp"
+#include "field/power_up_button.hpp"
+#include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/game_controller.hpp"
 #include "game/playtest_seed.hpp"
@@ -71,7 +73,11 @@ TEST(Tiles, TheBallsPickupsCanAddAreBuiltAtTheStartAndTakenWhenTheyAreAdded) {
         Node* container = s->balls.get();
         ASSERT_NE(container, nullptr);
         EXPECT_EQ(s->ballList.size(), 12u);
-        EXPECT_EQ(s->spareBalls(), 3);
+        // The pickups' three, and what a volley can be granted while aiming: the more-balls power-up and
+        // the ad's balls.
+        const int grants =
+            powerUpScript::instance->button(powerUpScript::instance->moreBalls)->plus + GameController::kAdBalls;
+        EXPECT_EQ(s->spareBalls(), 3 + grants);
         const int built = container->childCount();
         for (int i = 0; i < built; ++i) EXPECT_FALSE(container->child(i)->activeSelf()) << "spares stay hidden";
 
@@ -89,7 +95,7 @@ TEST(Tiles, TheBallsPickupsCanAddAreBuiltAtTheStartAndTakenWhenTheyAreAdded) {
         s->yenitoplarEkle();  // what the volley end does
         EXPECT_EQ(s->ballList.size(), 14u);
         // A spare of another skin is passed over, so that balls keep the skin of the launcher.
-        EXPECT_EQ(s->spareBalls(), skinChanged ? 3 : 1);
+        EXPECT_EQ(s->spareBalls(), (skinChanged ? 3 : 1) + grants);
         EXPECT_EQ(container->childCount(), skinChanged ? built + 2 : built);
         for (const NodeRef& r : s->ballList) EXPECT_NE(r.get(), nullptr);
     }

@@ -86,15 +86,18 @@ TEST(BenchBudgets, TakesTheMedianTimeButTheWorstEscapeOfRepetitions) {
 
 TEST(BenchBudgets, ReadsTimesInEveryUnitAndJudgesTheFrameBudgets) {
     const std::string entries =
-        entry("BM_PlayFrame_AboveTheBricks/iterations:1/manual_time", 0.2, "ms",
-              R"("full_volley_ms": 0.8, "full_volley_frames": 300, "allocs_per_frame": 0, "frames_allocating": 0)") +
+        entry("BM_PlayFrame_BallsHeldUp/iterations:1/manual_time", 0.2, "ms",
+              R"("full_volley_ms": 0.8, "full_volley_worst_ms": 1.4, "full_volley_frames": 300, "peak_balls": 1500,)"
+              R"( "allocs_per_frame": 0, "frames_allocating": 0)") +
         "," +
         entry("BM_PlayFrame_FullestLevel/iterations:1/manual_time", 60000, "ns",
               R"("allocs_per_frame": 0.5, "frames_allocating": 0.25)") +
         "," + entry("BuildBatches/min_time:1.000", 0.00031, "s", R"("quads": 2000)") + "," +
         entry("GpuPathSubmit/min_time:1.000", 200, "ms", R"("batches": 21, "sdl_calls": 30)");
     const auto rows = budgetRows(read({program(entries)}));
-    EXPECT_EQ(row(rows, "a frame of play").verdict, Verdict::Pass);
+    const BudgetRow& frame = row(rows, "a frame of play");
+    EXPECT_EQ(frame.verdict, Verdict::Pass);  // judged on the mean; the slowest frame is shown beside it
+    EXPECT_NE(frame.measured.find("0.80 ms over 300 frames, the slowest 1.40 ms"), std::string::npos) << frame.measured;
     const BudgetRow& alloc = row(rows, "heap allocations");
     EXPECT_EQ(alloc.verdict, Verdict::Miss) << alloc.measured;  // the fullest level allocates
     EXPECT_NE(alloc.measured.find("25.0 %"), std::string::npos) << alloc.measured;
@@ -105,12 +108,37 @@ TEST(BenchBudgets, ReadsTimesInEveryUnitAndJudgesTheFrameBudgets) {
 
 TEST(BenchBudgets, AFrameBudgetWithoutAThousandBallsInFlightIsNotJudged) {
     const std::string entries =
-        entry("BM_PlayFrame_AboveTheBricks/iterations:1/manual_time", 0.1, "ms",
+        entry("BM_PlayFrame_BallsHeldUp/iterations:1/manual_time", 0.1, "ms",
               R"("full_volley_frames": 0, "peak_balls": 861, "peak_ms": 0.3, "peak_frames": 200)");
     const auto rows = budgetRows(read({program(entries)}));
     const BudgetRow& r = row(rows, "a frame of play");
     EXPECT_EQ(r.verdict, Verdict::NotMeasured);
     EXPECT_NE(r.measured.find("861 balls 0.30 ms over 200 frames"), std::string::npos) << r.measured;
+}
+
+TEST(BenchBudgets, EveryPlayScenesAllocationsCount) {
+    struct Case {
+        const char* allocating;  // the scene whose frames allocate; nullptr for none
+        Verdict expected;
+    };
+    const char* scenes[] = {"FullestLevel", "BallsHeldUp", "AfterGrants", "EndlessRows"};
+    for (const Case c :
+         {Case{nullptr, Verdict::Pass}, Case{"AfterGrants", Verdict::Miss}, Case{"EndlessRows", Verdict::Miss}}) {
+        std::string entries;
+        for (const char* scene : scenes) {
+            const bool allocates = c.allocating && std::string(scene) == c.allocating;
+            if (!entries.empty()) entries += ",";
+            entries += entry(std::string("BM_PlayFrame_") + scene + "/iterations:1/manual_time", 0.1, "ms",
+                             allocates ? R"("allocs_per_frame": 0.0001, "frames_allocating": 0.0001, "frames": 10000)"
+                                       : R"("allocs_per_frame": 0, "frames_allocating": 0, "frames": 10000)");
+        }
+        const auto rows = budgetRows(read({program(entries)}));
+        const BudgetRow& alloc = row(rows, "heap allocations");
+        EXPECT_EQ(alloc.verdict, c.expected) << (c.allocating ? c.allocating : "none") << ": " << alloc.measured;
+        // One allocation in ten thousand frames rounds to 0.000 a frame; its count is shown.
+        EXPECT_EQ(alloc.measured.find("1 allocations") != std::string::npos, c.allocating != nullptr) << alloc.measured;
+        for (const char* scene : scenes) EXPECT_NE(alloc.measured.find(scene), std::string::npos) << alloc.measured;
+    }
 }
 
 TEST(BenchBudgets, RefusesWhatIsNotBenchmarkOutput) {

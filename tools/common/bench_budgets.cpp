@@ -163,7 +163,7 @@ BudgetRow frameRow(const BenchResults& r) {
     BudgetRow row;
     row.budget = "a frame of play with 1000 balls in flight at time scale 3.5";
     row.target = format("under %.0f ms", kFrameBudgetMs);
-    const BenchFigure* full = r.find("BM_PlayFrame_AboveTheBricks");
+    const BenchFigure* full = r.find("BM_PlayFrame_BallsHeldUp");
     const BenchFigure* level = r.find("BM_PlayFrame_FullestLevel");
     const double frames = counter(full, "full_volley_frames");
     if (!full) {
@@ -177,7 +177,9 @@ BudgetRow frameRow(const BenchResults& r) {
         return row;
     }
     const double ms = counter(full, "full_volley_ms");
-    row.measured = format("%.2f ms over %.0f frames", ms, frames);
+    row.measured =
+        format("%.2f ms over %.0f frames, the slowest %.2f ms", ms, frames, counter(full, "full_volley_worst_ms"));
+    row.measured += format(" (up to %.0f balls)", counter(full, "peak_balls"));
     if (level) row.measured += format("; a typical frame of the fullest level %.3f ms", level->microseconds / 1000);
     row.verdict = ms < kFrameBudgetMs ? Verdict::Pass : Verdict::Miss;
     return row;
@@ -185,11 +187,11 @@ BudgetRow frameRow(const BenchResults& r) {
 
 BudgetRow allocationRow(const BenchResults& r) {
     BudgetRow row;
-    row.budget = "heap allocations per frame of play (volley, landings, breaks, pop-ups, slides)";
+    row.budget = "heap allocations per frame of play (volley, landings, breaks, pop-ups, slides, grants, endless rows)";
     row.target = "0";
     std::string measured;
     bool any = false, pass = true;
-    for (const char* scene : {"FullestLevel", "AboveTheBricks"}) {
+    for (const char* scene : {"FullestLevel", "BallsHeldUp", "AfterGrants", "EndlessRows"}) {
         const BenchFigure* f = r.find(std::string("BM_PlayFrame_") + scene);
         if (!f) continue;
         any = true;
@@ -197,8 +199,11 @@ BudgetRow allocationRow(const BenchResults& r) {
         if (!measured.empty()) measured += "; ";
         measured +=
             std::string(scene) + format(" %.3f a frame, %.1f %% of frames", per, 100 * counter(f, "frames_allocating"));
-        if (const double frames = counter(f, "frames"); frames > 0)
-            measured += format(" (%.0f frames, %.0f volleys)", frames, counter(f, "volleys"));
+        if (const double frames = counter(f, "frames"); frames > 0) {
+            measured += format(" (%.0f frames, %.0f volleys", frames, counter(f, "volleys"));
+            // A rare allocation rounds to 0.000 a frame: the count says it is there.
+            measured += per > 0 ? format(", %.0f allocations)", per * frames) : std::string(")");
+        }
         pass = pass && per == 0;
     }
     row.measured = any ? measured : "not run";

@@ -50,6 +50,8 @@ public:
     Node* child(int i) const;
     /// Adds `child` as the last child; keeps its local transform.
     Node* addChild(std::unique_ptr<Node> child);
+    /// Makes room for `n` children, so that adding or moving that many in asks nothing of the heap.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     /// Makes a new empty child with the given name.
     Node* createChild(std::string childName);
     /// Moves this node under `newParent` (null is not allowed), keeping its world position when asked.
