@@ -9,7 +9,8 @@
 // through the components, so syncing, writing back and the balls' own contact
 // handler, which spins them, count) and as the bare solver; both keep the
 // game's least bounce angle. Counters: balls that left the field (escaped), heap allocations per
-// step, and the ball count (the time per ball stays flat when the cost is linear in balls).
+// step, the ball count (the time per ball stays flat when the cost is linear in balls) and the threads
+// the step ran on (NV_PHYSICS_THREADS=1 forces one; the hardware's otherwise).
 // Without Box2D the comparison is skipped, and the program says so.
 #include <benchmark/benchmark.h>
 
@@ -110,10 +111,11 @@ struct Scene {
     }
 };
 
-void report(benchmark::State& state, int escaped, long allocations, int balls) {
+void report(benchmark::State& state, int escaped, long allocations, int balls, int threads = 1) {
     state.counters["escaped"] = escaped;
     state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
     state.counters["balls"] = balls;
+    state.counters["solver_threads"] = threads;
 }
 
 void BM_PhysicsWorldStep(benchmark::State& state, Field kind) {
@@ -148,7 +150,7 @@ void BM_PhysicsWorldStep(benchmark::State& state, Field kind) {
     const long allocations = gAllocations.load() - allocationsBefore;
     int escaped = 0;
     for (const nv::BodyId id : balls) escaped += scene.escaped(world.position(id), kRadius);
-    report(state, escaped, allocations, static_cast<int>(balls.size()));
+    report(state, escaped, allocations, static_cast<int>(balls.size()), world.threadsUsed());
 }
 
 // The same scene as the game builds it: nodes under a field root scaled 20x,
@@ -189,7 +191,7 @@ void BM_PhysicsNodesStep(benchmark::State& state, Field kind) {
     const long allocations = gAllocations.load() - allocationsBefore;
     int escaped = 0;
     for (const nv::Node* n : balls) escaped += scene.escaped(n->position().xy(), kRadius);
-    report(state, escaped, allocations, static_cast<int>(balls.size()));
+    report(state, escaped, allocations, static_cast<int>(balls.size()), physics->solver().threadsUsed());
 }
 
 #ifdef NV_HAVE_BOX2D

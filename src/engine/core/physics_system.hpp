@@ -73,18 +73,26 @@ public:
 
 private:
     void createCollider(Collider2D& c);
+    /// Takes the collider off its body's flying circle and out of the placed list, before it is remade or goes.
+    void unlink(Collider2D& c);
     void rebindColliders(const Node* node);
     void syncBeforeStep(float dt);
     void writeBack();
+    /// Calls fn(first, last) on runs of bodies_, on the solver's threads when there are enough bodies.
+    template <class F>
+    void forBodyRuns(F&& fn);
     void dispatch();
     Collider2D* component(ColliderId id) const;
-    void callNode(Node* node, Collider2D* other, const ContactEvent& e, bool sideA);
+    /// True when `c`'s node has behaviours other than its physics components, which take no contacts.
+    static bool hasHandlers(Collider2D& c);
+    void callNode(Collider2D& self, Collider2D* other, const ContactEvent& e, bool sideA);
 
     World& world_;
     PhysicsWorld solver_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<Collider2D*> byIndex_;                      // solver collider index -> component
+    std::vector<Collider2D*> placed_;   // the registered colliders with a solver id that are not flying
+    std::vector<Collider2D*> byIndex_;  // solver collider index -> component
     std::vector<std::pair<Behaviour*, uint64_t>> callees_;  // one node's behaviours and serials during dispatch
 };
 
