@@ -2,6 +2,7 @@
 // thread slot, back to back and after the workers have gone to sleep.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -74,33 +75,36 @@ TEST(WorkerPool, TaskWritesAreSeenByTheCallerAfterTheRun) {
 
 struct EnvCase {
     const char* value;  // null: unset
-    int most;
-    int expected;  // 0: the hardware's, capped by `most`
+    int expected;       // 0: not forced
 };
 
-class ThreadsFromHardware : public ::testing::TestWithParam<EnvCase> {};
+class ThreadsFromEnvironment : public ::testing::TestWithParam<EnvCase> {};
 
-TEST_P(ThreadsFromHardware, TheSettingForcesTheCountAndBadValuesFallBack) {
+TEST_P(ThreadsFromEnvironment, ACountOfOneOrMoreForcesItAndAnythingElseDoesNot) {
     const EnvCase ec = GetParam();
     if (ec.value)
         setenv("NV_PHYSICS_THREADS", ec.value, 1);
     else
         unsetenv("NV_PHYSICS_THREADS");
-    const int n = WorkerPool::threadsFromHardware(ec.most);
+    const int n = WorkerPool::threadsFromEnvironment();
     unsetenv("NV_PHYSICS_THREADS");
-    if (ec.expected > 0) {
-        EXPECT_EQ(n, ec.expected);
-    } else {
-        const int hardware = static_cast<int>(std::thread::hardware_concurrency());
-        EXPECT_EQ(n, std::max(1, std::min(hardware - 1, ec.most)));
-    }
+    EXPECT_EQ(n, ec.expected) << (ec.value ? ec.value : "unset");
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, ThreadsFromHardware,
-                         ::testing::Values(EnvCase{nullptr, 8, 0}, EnvCase{"1", 8, 1}, EnvCase{"3", 8, 3},
-                                           EnvCase{"12", 8, 12}, EnvCase{"0", 8, 0}, EnvCase{"-2", 8, 0},
-                                           EnvCase{"two", 8, 0}, EnvCase{"4x", 8, 0}, EnvCase{"", 8, 0},
-                                           EnvCase{nullptr, 1, 1}));
+INSTANTIATE_TEST_SUITE_P(Values, ThreadsFromEnvironment,
+                         ::testing::Values(EnvCase{nullptr, 0}, EnvCase{"1", 1}, EnvCase{"3", 3}, EnvCase{"12", 12},
+                                           EnvCase{"0", 0}, EnvCase{"-2", 0}, EnvCase{"two", 0}, EnvCase{"4x", 0},
+                                           EnvCase{"", 0}));
+
+TEST(WorkerPool, HardwareCountLeavesACoreAndKeepsInBounds) {
+    const int hardware = static_cast<int>(std::thread::hardware_concurrency());
+    for (const int most : {1, 2, 4, 8}) {
+        const int n = WorkerPool::threadsFromHardware(most);
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, most);
+        EXPECT_EQ(n, std::max(1, std::min(hardware - 1, most))) << "at most " << most;
+    }
+}
 
 }  // namespace
 }  // namespace nv

@@ -72,7 +72,7 @@ TEST(BenchBudgets, PhysicsRowNamesTheThreadsTheStepRanOn) {
         const char* shown;  // null: no thread count shown
     } cases[] = {
         {R"("balls": 1000, "solver_threads": 1)", "; 1 thread"},
-        {R"("balls": 1000, "solver_threads": 6)", "; 6 threads"},
+        {R"("balls": 1000, "solver_threads": 3.52)", "; 3.5 threads on average"},
         {R"("balls": 1000)", nullptr},
     };
     for (const auto& c : cases) {

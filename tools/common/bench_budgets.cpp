@@ -102,10 +102,11 @@ BudgetRow physicsRow(const BenchResults& r, const std::string& field) {
         row.measured = "not run";
         return row;
     }
-    // The threads the step ran on, as the benchmark counted them: a figure that says what made it.
+    // The threads the steps ran on, as the benchmark counted them: a figure that says what made it.
     const double threads = counter(ours, "solver_threads");
-    const std::string onThreads =
-        threads <= 0 ? "" : format(threads == 1 ? "; %.0f thread" : "; %.0f threads", threads);
+    const std::string onThreads = threads <= 0   ? ""
+                                  : threads == 1 ? std::string("; 1 thread")
+                                                 : format("; %.1f threads on average", threads);
     if (!box2d) {
         row.measured = format("%.1f us; Box2D not built, no ratio", ours->microseconds) + onThreads;
         row.verdict = Verdict::NotMeasured;

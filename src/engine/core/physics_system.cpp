@@ -12,10 +12,6 @@ namespace nv {
 namespace {
 
 constexpr size_t kExpectedComponents = 2048;
-// Bodies a thread syncs or writes back at a time, and the count below which the caller does them all: the
-// solver's own figures, as the work per body is of the same order.
-constexpr size_t kBodiesPerRun = 64;
-constexpr size_t kParallelBodies = 256;
 
 // Which world each system serves. A handful of entries at most (one per live
 // world); components find their system here when they are enabled.
@@ -70,6 +66,8 @@ struct ScaleCache {
 PhysicsSystem::PhysicsSystem(World& world, const PhysicsWorldDef& def) : world_(world), solver_(def) {
     // A volley registers a thousand balls: the lists start that large.
     bodies_.reserve(kExpectedComponents);
+    bySlot_.reserve(kExpectedComponents);
+    placedBodies_.reserve(kExpectedComponents);
     colliders_.reserve(kExpectedComponents);
     placed_.reserve(kExpectedComponents);
     byIndex_.reserve(kExpectedComponents);
@@ -85,6 +83,7 @@ PhysicsSystem::~PhysicsSystem() {
         b->body_ = {};
         b->circle_ = nullptr;
         b->slot_ = -1;
+        b->placedSlot_ = -1;
     }
     for (Collider2D* c : colliders_) {
         c->system_ = nullptr;
@@ -120,6 +119,12 @@ void PhysicsSystem::add(Rigidbody2D& rb) {
     def.minBounceAngleDeg = rb.minBounceAngle_;
     def.simulated = rb.simulated_;
     rb.body_ = solver_.createBody(def);
+    if (bySlot_.size() <= rb.body_.index) bySlot_.resize(rb.body_.index + 1, nullptr);
+    bySlot_[rb.body_.index] = &rb;
+    if (rb.type_ != BodyType::Dynamic) {
+        rb.placedSlot_ = static_cast<int>(placedBodies_.size());
+        placedBodies_.push_back(&rb);
+    }
     rb.lastPosition_ = def.position;
     rb.lastRotation_ = def.rotationDeg;
     rebindColliders(n);
@@ -131,6 +136,14 @@ void PhysicsSystem::remove(Rigidbody2D& rb) {
     rb.velocity_ = solver_.velocity(rb.body_);
     rb.angularVelocity_ = solver_.angularVelocity(rb.body_);
     solver_.destroyBody(rb.body_);
+    bySlot_[rb.body_.index] = nullptr;
+    if (rb.placedSlot_ >= 0) {
+        const auto placed = static_cast<size_t>(rb.placedSlot_);
+        placedBodies_[placed] = placedBodies_.back();
+        placedBodies_[placed]->placedSlot_ = rb.placedSlot_;
+        placedBodies_.pop_back();
+        rb.placedSlot_ = -1;
+    }
     const auto slot = static_cast<size_t>(rb.slot_);
     bodies_[slot] = bodies_.back();
     bodies_[slot]->slot_ = rb.slot_;
@@ -229,60 +242,38 @@ void PhysicsSystem::rebindColliders(const Node* node) {
 }
 
 void PhysicsSystem::fixedStep(float dt) {
-    syncBeforeStep(dt);
-    solver_.step(dt);
-    writeBack();
+    syncPlaced(dt);
+    solver_.step(dt, this);
     dispatch();
 }
 
-template <class F>
-void PhysicsSystem::forBodyRuns(F&& fn) {
-    const size_t runs = (bodies_.size() + kBodiesPerRun - 1) / kBodiesPerRun;
-    auto run = [&](size_t r, int) { fn(r * kBodiesPerRun, std::min(bodies_.size(), (r + 1) * kBodiesPerRun)); };
-    if (bodies_.size() >= kParallelBodies && solver_.workers().workers() > 0)
-        solver_.workers().run(runs, run);
-    else
-        for (size_t r = 0; r < runs; ++r) run(r, 0);
+namespace {
+
+// Reads a body's node into the solver: a dynamic body only when the game moved the node since the last step
+// (a tween, a teleport), any other every step.
+void syncBody(PhysicsWorld& solver, Rigidbody2D& rb, float dt, ParentFrame& frame, Vec2& lastPosition,
+              float& lastRotation) {
+    const Node* n = rb.node();
+    frame.use(n->parent());
+    const Vec2 p = frame.toWorld.apply(n->localPosition()).xy();
+    const float rot = frame.rotation + n->localRotation();
+    if (rb.bodyType() == BodyType::Dynamic) {
+        if (p != lastPosition) solver.setPosition(rb.id(), p);
+        if (rot != lastRotation) solver.setRotation(rb.id(), rot);
+    } else {
+        solver.setPosition(rb.id(), p);
+        solver.setRotation(rb.id(), rot);
+        if (rb.bodyType() == BodyType::Kinematic && dt > 0) solver.setVelocity(rb.id(), (p - lastPosition) / dt);
+    }
+    lastPosition = p;
+    lastRotation = rot;
 }
 
-void PhysicsSystem::syncBeforeStep(float dt) {
-    // A body and its flying circle touch only their own records in the solver, so runs of them are synced
-    // at once; placed colliders re-list themselves in the solver's grid, one at a time after.
-    forBodyRuns([&](size_t first, size_t last) {
-        ParentFrame frame;
-        ScaleCache scale;
-        for (size_t i = first; i < last; ++i) {
-            Rigidbody2D* rb = bodies_[i];
-            const Node* n = rb->node();
-            frame.use(n->parent());
-            const Vec2 p = frame.toWorld.apply(n->localPosition()).xy();
-            const float rot = frame.rotation + n->localRotation();
-            if (rb->type_ == BodyType::Dynamic) {
-                // Moved by the game since the last step (a tween, a teleport): the body follows.
-                if (p != rb->lastPosition_) solver_.setPosition(rb->body_, p);
-                if (rot != rb->lastRotation_) solver_.setRotation(rb->body_, rot);
-            } else {
-                solver_.setPosition(rb->body_, p);
-                solver_.setRotation(rb->body_, rot);
-                if (rb->type_ == BodyType::Kinematic && dt > 0)
-                    solver_.setVelocity(rb->body_, (p - rb->lastPosition_) / dt);
-            }
-            rb->lastPosition_ = p;
-            rb->lastRotation_ = rot;
-            if (Collider2D* c = rb->circle_) {
-                if (n->layer != c->lastLayer_) {
-                    c->lastLayer_ = n->layer;
-                    solver_.setColliderLayer(c->id_, n->layer);
-                }
-                // A ball's circle follows its body; only its size comes from the node.
-                const Vec3 s = scale.of(*n);
-                if (c->lastPlacement_.scale == Vec2{s.x, s.y}) continue;
-                c->lastPlacement_.scale = {s.x, s.y};
-                const ColliderTransform& t = c->lastPlacement_;
-                solver_.setColliderTransform(c->id_, t.position, t.rotationDeg, t.scale);
-            }
-        }
-    });
+}  // namespace
+
+void PhysicsSystem::syncPlaced(float dt) {
+    ParentFrame frame;
+    for (Rigidbody2D* rb : placedBodies_) syncBody(solver_, *rb, dt, frame, rb->lastPosition_, rb->lastRotation_);
     for (Collider2D* c : placed_) {
         const Node* n = c->node();
         if (n->layer != c->lastLayer_) {
@@ -296,25 +287,49 @@ void PhysicsSystem::syncBeforeStep(float dt) {
     }
 }
 
-void PhysicsSystem::writeBack() {
-    forBodyRuns([&](size_t first, size_t last) {
-        ParentFrame frame;
-        for (size_t i = first; i < last; ++i) {
-            Rigidbody2D* rb = bodies_[i];
-            Vec2 p;
-            float rot = 0;
-            if (rb->type_ != BodyType::Dynamic || !solver_.flight(rb->body_, p, rot)) continue;
-            Node* n = rb->node();
-            frame.use(n->parent());
-            const Vec3 local = n->localPosition();
-            const Vec3 moved = frame.toLocal.apply({p.x, p.y, 0});
-            n->setLocalPosition({moved.x, moved.y, local.z});
-            n->setLocalRotation(rot - frame.rotation);
-            // Remember what the node now reads, so the next sync sees no hand-made move.
-            rb->lastPosition_ = frame.toWorld.apply(n->localPosition()).xy();
-            rb->lastRotation_ = frame.rotation + n->localRotation();
+void PhysicsSystem::beforeFlights(uint32_t firstSlot, uint32_t lastSlot) {
+    // A ball and its circle touch only their own records in the solver, so each run is synced by its thread.
+    ParentFrame frame;
+    ScaleCache scale;
+    const uint32_t last = std::min<uint32_t>(lastSlot, static_cast<uint32_t>(bySlot_.size()));
+    for (uint32_t i = firstSlot; i < last; ++i) {
+        Rigidbody2D* rb = bySlot_[i];
+        if (!rb || rb->type_ != BodyType::Dynamic) continue;
+        syncBody(solver_, *rb, 0, frame, rb->lastPosition_, rb->lastRotation_);
+        Collider2D* c = rb->circle_;
+        if (!c) continue;
+        const Node* n = rb->node();
+        if (n->layer != c->lastLayer_) {
+            c->lastLayer_ = n->layer;
+            solver_.setColliderLayer(c->id_, n->layer);
         }
-    });
+        // A ball's circle follows its body; only its size comes from the node.
+        const Vec3 s = scale.of(*n);
+        if (c->lastPlacement_.scale == Vec2{s.x, s.y}) continue;
+        c->lastPlacement_.scale = {s.x, s.y};
+        const ColliderTransform& t = c->lastPlacement_;
+        solver_.setColliderTransform(c->id_, t.position, t.rotationDeg, t.scale);
+    }
+}
+
+void PhysicsSystem::afterFlights(uint32_t firstSlot, uint32_t lastSlot) {
+    ParentFrame frame;
+    const uint32_t last = std::min<uint32_t>(lastSlot, static_cast<uint32_t>(bySlot_.size()));
+    for (uint32_t i = firstSlot; i < last; ++i) {
+        Rigidbody2D* rb = bySlot_[i];
+        Vec2 p;
+        float rot = 0;
+        if (!rb || rb->type_ != BodyType::Dynamic || !solver_.flight(rb->body_, p, rot)) continue;
+        Node* n = rb->node();
+        frame.use(n->parent());
+        const Vec3 local = n->localPosition();
+        const Vec3 moved = frame.toLocal.apply({p.x, p.y, 0});
+        n->setLocalPosition({moved.x, moved.y, local.z});
+        n->setLocalRotation(rot - frame.rotation);
+        // Remember what the node now reads, so the next sync sees no hand-made move.
+        rb->lastPosition_ = frame.toWorld.apply(n->localPosition()).xy();
+        rb->lastRotation_ = frame.rotation + n->localRotation();
+    }
 }
 
 Collider2D* PhysicsSystem::component(ColliderId id) const {

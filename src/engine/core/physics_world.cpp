@@ -1,6 +1,7 @@
 #include "engine/core/physics_world.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/block_pool.hpp"
@@ -37,12 +38,16 @@ constexpr uint32_t kBodiesPerRun = 64;
 // Below this many bodies a step stays on the caller: waking the workers would cost more than it saves.
 constexpr size_t kParallelBodies = 256;
 // Threads taken from the hardware at most: past this the handoff of a step outweighs its share of the work.
-constexpr int kMostThreads = 8;
-// Contacts one run of slots usually queues in a step; more grow its list once, for good.
-constexpr size_t kContactsPerRun = 2 * kBodiesPerRun;
+constexpr int kMostThreads = 4;
+// Contacts one run of slots usually queues in a step (hits, and trigger stays); more grow its list once, for good.
+constexpr size_t kContactsPerRun = 4 * kBodiesPerRun;
+// A round of steps tries the other way for its first few steps, then keeps to the way that was faster. Its
+// means weigh in the rare step that waited for a worker the system had put aside, as they should.
+constexpr int kRoundSteps = 128;
+constexpr int kTrialSteps = 8;
 
-int threadsFor(const PhysicsWorldDef& def) {
-    return def.threads > 0 ? def.threads : WorkerPool::threadsFromHardware(kMostThreads);
+int forcedThreadsOf(const PhysicsWorldDef& def) {
+    return def.threads > 0 ? def.threads : WorkerPool::threadsFromEnvironment();
 }
 
 bool contains(const Aabb& outer, const Aabb& inner) {
@@ -107,7 +112,8 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize),
       clearance_(grid_.origin(), grid_.cellSize() / kClearanceSquares, grid_.columns() * kClearanceSquares,
                  grid_.rows() * kClearanceSquares),
-      pool_(threadsFor(def) - 1) {
+      forcedThreads_(forcedThreadsOf(def)),
+      pool_((forcedThreads_ > 0 ? forcedThreads_ : WorkerPool::threadsFromHardware(kMostThreads)) - 1) {
     scratch_.resize(static_cast<size_t>(pool_.workers()) + 1);
     for (FlightScratch& s : scratch_) {
         s.candidates.reserve(kExpectedBodies + 1);
@@ -723,9 +729,16 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
     return out;
 }
 
-void PhysicsWorld::step(float dt) {
+void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
     contacts_.clear();
-    if (!(dt > 0) || !std::isfinite(dt)) return;
+    const auto slots = static_cast<uint32_t>(bodies_.size());
+    if (!(dt > 0) || !std::isfinite(dt)) {
+        if (hooks) {
+            hooks->beforeFlights(0, slots);
+            hooks->afterFlights(0, slots);
+        }
+        return;
+    }
     if (clearanceStale_ || (clearanceLoose_ && ++stepsLoose_ >= kStepsBetweenRecounts)) {
         clearance_.begin();
         for (uint32_t i = 0; i < colliders_.size(); ++i)
@@ -736,7 +749,6 @@ void PhysicsWorld::step(float dt) {
     }
     for (FlightScratch& s : scratch_)
         if (s.candidates.size() <= colliders_.size()) s.candidates.resize(colliders_.size() + 1);
-    const auto slots = static_cast<uint32_t>(bodies_.size());
     const size_t runs = (slots + kBodiesPerRun - 1) / kBodiesPerRun;
     while (runContacts_.size() < runs) runContacts_.emplace_back().reserve(kContactsPerRun);
     auto flyRunOf = [&](size_t run, int thread) {
@@ -744,18 +756,44 @@ void PhysicsWorld::step(float dt) {
         s.contacts = &runContacts_[run];
         s.contacts->clear();
         const auto first = static_cast<uint32_t>(run) * kBodiesPerRun;
-        flyRun(first, std::min(slots, first + kBodiesPerRun), dt, s);
+        const uint32_t last = std::min(slots, first + kBodiesPerRun);
+        if (hooks) hooks->beforeFlights(first, last);
+        flyRun(first, last, dt, s);
+        if (hooks) hooks->afterFlights(first, last);
     };
-    if (pool_.workers() > 0 && bodyCount_ >= kParallelBodies) {
+    // Spreading pays only while the workers get cores: on a machine busy with other work they may wait for
+    // one, and the step waits for them. Unless the count was forced, steps are timed both ways and the
+    // faster kept; the results are the same either way.
+    const bool maySpread = pool_.workers() > 0 && bodyCount_ >= kParallelBodies;
+    const bool adapt = maySpread && forcedThreads_ == 0;
+    const bool spread = maySpread && (!adapt || spreadPays());
+    const auto start = adapt ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    if (spread) {
         threadsUsed_ = threads();
         pool_.run(runs, flyRunOf);
     } else {
         threadsUsed_ = 1;
         for (size_t run = 0; run < runs; ++run) flyRunOf(run, 0);
     }
+    if (adapt)
+        noteStepTime(spread, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                                 static_cast<double>(bodyCount_));
     for (size_t run = 0; run < runs; ++run)
         contacts_.insert(contacts_.end(), runContacts_[run].begin(), runContacts_[run].end());
     placedTriggerPairs();
+}
+
+bool PhysicsWorld::spreadPays() const { return stepInRound_ < kTrialSteps ? !preferSpread_ : preferSpread_; }
+
+void PhysicsWorld::noteStepTime(bool spread, double secondsPerBody) {
+    roundTime_[spread] += secondsPerBody;
+    ++roundSteps_[spread];
+    if (++stepInRound_ < kRoundSteps) return;
+    if (roundSteps_[0] > 0 && roundSteps_[1] > 0)
+        preferSpread_ = roundTime_[1] / roundSteps_[1] <= roundTime_[0] / roundSteps_[0];
+    stepInRound_ = 0;
+    roundTime_[0] = roundTime_[1] = 0;
+    roundSteps_[0] = roundSteps_[1] = 0;
 }
 
 void PhysicsWorld::flyRun(uint32_t first, uint32_t last, float dt, FlightScratch& s) {

@@ -22,6 +22,7 @@
 #include "engine/core/physics_clearance.hpp"
 #include "engine/core/physics_grid.hpp"
 #include "engine/core/physics_shape.hpp"
+#include "engine/core/physics_step_hooks.hpp"
 #include "engine/core/physics_types.hpp"
 #include "engine/core/worker_pool.hpp"
 
@@ -124,16 +125,17 @@ public:
     Vec2 gravity() const { return gravity_; }
     void setGravity(Vec2 g) { gravity_ = g; }
 
-    /// Advances the world by dt seconds and queues the step's contacts.
-    void step(float dt);
+    /// Advances the world by dt seconds and queues the step's contacts. With `hooks`, each run of body slots
+    /// is handed to them just before and just after its flights, on the thread that flies it; a dt that
+    /// moves nothing still hands every slot over, once each way.
+    void step(float dt, PhysicsStepHooks* hooks = nullptr);
     /// The contacts of the last step, in the order they happened; cleared by the next step.
     const std::vector<ContactEvent>& contacts() const { return contacts_; }
     /// The threads a step may fly balls on, the caller's included.
     int threads() const { return pool_.workers() + 1; }
-    /// The threads the last step flew its balls on: 1 below the count that pays for the handoff.
+    /// The threads the last step flew its balls on: 1 below the ball count that pays for the handoff, and,
+    /// unless the count was forced, while one thread has lately been the faster.
     int threadsUsed() const { return threadsUsed_; }
-    /// The threads that fly the balls, lent to an owner for work of its own on them between steps.
-    WorkerPool& workers() { return pool_; }
 
     /// The first solid collider on a layer of `layerMask`, or trigger on a layer of `triggerMask`, that a
     /// circle moving from `origin` would touch. Uses the balls' own swept test, so a ball launched the
@@ -228,7 +230,17 @@ private:
     mutable std::vector<uint32_t> stamps_;  // per collider: the query that last listed it
     mutable uint32_t stamp_ = 0;
 
+    /// Whether this step spreads its flights: the way that was faster over the last round, but for the first
+    /// few steps of each round, which try the other way.
+    bool spreadPays() const;
+    void noteStepTime(bool spread, double secondsPerBody);
+
+    int forcedThreads_ = 0;  // by the definition or NV_PHYSICS_THREADS; 0: the hardware's, and adapting
     WorkerPool pool_;
+    bool preferSpread_ = true;
+    int stepInRound_ = 0;
+    double roundTime_[2] = {0, 0};  // seconds per body this round, one thread [0] and spread [1]
+    int roundSteps_[2] = {0, 0};
     std::vector<FlightScratch> scratch_;                  // per thread
     std::vector<std::vector<ContactEvent>> runContacts_;  // per run of slots, joined in order after the flights
     int threadsUsed_ = 1;

@@ -71,6 +71,7 @@ private:
     BodyId body_{};
     Collider2D* circle_ = nullptr;  // while registered and flying: the node's collider that the solver took
     int slot_ = -1;                 // index in the system's list
+    int placedSlot_ = -1;           // index in the system's list of bodies that are not dynamic, while in it
     Vec2 lastPosition_{};           // the node's world position as last synced
     float lastRotation_ = 0;
 

@@ -62,13 +62,17 @@ WorkerPool::~WorkerPool() {
     for (std::thread& t : threads_) t.join();
 }
 
+int WorkerPool::threadsFromEnvironment() {
+    const char* forced = std::getenv("NV_PHYSICS_THREADS");
+    if (!forced || !*forced) return 0;
+    char* end = nullptr;
+    const long n = std::strtol(forced, &end, 10);
+    if (*end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMostThreads));
+    logWarning("physics: NV_PHYSICS_THREADS='{}' is not a count of 1 or more; using the hardware's", forced);
+    return 0;
+}
+
 int WorkerPool::threadsFromHardware(int most) {
-    if (const char* forced = std::getenv("NV_PHYSICS_THREADS"); forced && *forced) {
-        char* end = nullptr;
-        const long n = std::strtol(forced, &end, 10);
-        if (*end == '\0' && n >= 1) return static_cast<int>(std::min<long>(n, kMostThreads));
-        logWarning("physics: NV_PHYSICS_THREADS='{}' is not a count of 1 or more; using the hardware's", forced);
-    }
     const int hardware = static_cast<int>(std::thread::hardware_concurrency());
     return std::clamp(hardware - 1, 1, std::max(1, most));
 }

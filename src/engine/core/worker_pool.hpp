@@ -38,8 +38,9 @@ public:
             tasks, [](void* f, size_t task, int thread) { (*static_cast<F*>(f))(task, thread); }, &fn);
     }
 
-    /// The threads a step may use in all, caller included: `NV_PHYSICS_THREADS` when set to 1 or more, else
-    /// the hardware's, one core left for the rest of the game and at most `most`.
+    /// The thread count `NV_PHYSICS_THREADS` forces, caller included; 0 when it is not set to 1 or more.
+    static int threadsFromEnvironment();
+    /// The hardware's threads less one for the rest of the game, at least 1 and at most `most`.
     static int threadsFromHardware(int most);
 
 private:
