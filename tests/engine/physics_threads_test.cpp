@@ -228,6 +228,26 @@ TEST_P(SameOnAnyThreads, NodeStepMatchesTheSerialStepBitForBit) {
     }
 }
 
+TEST(PhysicsThreads, AFewBallsStayOnTheCallerAndAVolleySpreads) {
+    PhysicsWorldDef def;
+    def.threads = 3;
+    PhysicsWorld world(def);
+    TestField field;
+    field.build(world);
+    const struct {
+        int balls;  // in all, after this row's
+        int threadsUsed;
+    } rows[] = {{40, 1}, {255, 1}, {600, 3}};
+    int made = 0;
+    for (const auto& row : rows) {
+        for (; made < row.balls; ++made)
+            test::makeBall(world, {field.left + 4 + static_cast<float>(made % 100), 10 + made / 100 * 6.0f},
+                           {kSpeed, kSpeed}, 1);
+        world.step(kStep);
+        EXPECT_EQ(world.threadsUsed(), row.threadsUsed) << row.balls << " balls";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Fields, SameOnAnyThreads,
                          ::testing::Values(ThreadCase{"Level", Field::Level}, ThreadCase{"Lattice", Field::Lattice},
                                            ThreadCase{"RandomFill", Field::RandomFill}),

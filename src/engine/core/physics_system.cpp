@@ -12,6 +12,8 @@ namespace nv {
 namespace {
 
 constexpr size_t kExpectedComponents = 2048;
+// Behaviours on one node that take contacts: a ball's script or two, a brick's own.
+constexpr size_t kExpectedCallees = 16;
 
 // Which world each system serves. A handful of entries at most (one per live
 // world); components find their system here when they are enabled.
@@ -70,6 +72,7 @@ PhysicsSystem::PhysicsSystem(World& world, const PhysicsWorldDef& def) : world_(
     placedBodies_.reserve(kExpectedComponents);
     colliders_.reserve(kExpectedComponents);
     placed_.reserve(kExpectedComponents);
+    callees_.reserve(kExpectedCallees);
     byIndex_.reserve(kExpectedComponents);
     auto& list = attached();
     if (std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first == &world; }))

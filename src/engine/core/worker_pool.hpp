@@ -6,9 +6,9 @@
 // block of neighbouring tasks, the same block for the same count each time,
 // so the data of its tasks stays in its core's cache from run to run; one
 // done with its own block takes what is left of the others' (a thread the
-// system put aside holds up nothing). Between runs a worker spins a little,
-// so back-to-back runs find it awake, then sleeps, so an idle pool costs no
-// core.
+// system put aside before it began holds up nothing). Between runs a worker
+// spins a little, so back-to-back runs find it awake, then sleeps, so an idle
+// pool costs no core.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
