@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -18,6 +19,7 @@ struct PoolCase {
     int workers;
     size_t tasks;
 };
+void PrintTo(const PoolCase& c, std::ostream* os) { *os << c.workers << " workers, " << c.tasks << " tasks"; }
 
 class PoolRuns : public ::testing::TestWithParam<PoolCase> {};
 

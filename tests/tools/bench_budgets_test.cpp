@@ -78,7 +78,8 @@ TEST(BenchBudgets, PhysicsRowNamesTheThreadsTheStepRanOn) {
     for (const auto& c : cases) {
         const std::string entries = entry("BM_PhysicsNodesStep/Level/1000/iterations:500", 40, "us", c.counters) + "," +
                                     entry("BM_Box2DStep/Level/1000/iterations:500", 6000, "us");
-        const BudgetRow& r = row(budgetRows(read({program(entries)})), "physics through the nodes, 1000 balls, Level");
+        const auto rows = budgetRows(read({program(entries)}));
+        const BudgetRow& r = row(rows, "physics through the nodes, 1000 balls, Level");
         EXPECT_EQ(r.verdict, Verdict::Pass) << r.measured;
         if (c.shown)
             EXPECT_NE(r.measured.find(c.shown), std::string::npos) << r.measured;
