@@ -9,7 +9,9 @@
 // through the components, so syncing, writing back and the balls' own contact
 // handler, which spins them, count) and as the bare solver; both keep the
 // game's least bounce angle. Counters: balls that left the field (escaped), heap allocations per
-// step, and the ball count (the time per ball stays flat when the cost is linear in balls).
+// step, the ball count (the time per ball stays flat when the cost is linear in balls) and the threads
+// our steps ran on, on average (NV_PHYSICS_THREADS=N forces N; otherwise the solver takes the hardware's
+// and keeps to one thread while that is faster, on a machine busy with other work).
 // Without Box2D the comparison is skipped, and the program says so.
 #include <benchmark/benchmark.h>
 
@@ -110,10 +112,12 @@ struct Scene {
     }
 };
 
-void report(benchmark::State& state, int escaped, long allocations, int balls) {
+void report(benchmark::State& state, int escaped, long allocations, int balls, long threadSteps = 0) {
+    const auto steps = static_cast<double>(state.iterations());
     state.counters["escaped"] = escaped;
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_step"] = static_cast<double>(allocations) / steps;
     state.counters["balls"] = balls;
+    if (threadSteps > 0) state.counters["solver_threads"] = static_cast<double>(threadSteps) / steps;
 }
 
 void BM_PhysicsWorldStep(benchmark::State& state, Field kind) {
@@ -141,14 +145,16 @@ void BM_PhysicsWorldStep(benchmark::State& state, Field kind) {
     }
     world.step(kStep);  // the first step sizes the scratch lists
     const long allocationsBefore = gAllocations.load();
+    long threadSteps = 0;
     for (auto _ : state) {
         world.step(kStep);
         benchmark::DoNotOptimize(world.contacts().data());
+        threadSteps += world.threadsUsed();
     }
     const long allocations = gAllocations.load() - allocationsBefore;
     int escaped = 0;
     for (const nv::BodyId id : balls) escaped += scene.escaped(world.position(id), kRadius);
-    report(state, escaped, allocations, static_cast<int>(balls.size()));
+    report(state, escaped, allocations, static_cast<int>(balls.size()), threadSteps);
 }
 
 // The same scene as the game builds it: nodes under a field root scaled 20x,
@@ -185,11 +191,15 @@ void BM_PhysicsNodesStep(benchmark::State& state, Field kind) {
     }
     physics->fixedStep(kStep);
     const long allocationsBefore = gAllocations.load();
-    for (auto _ : state) physics->fixedStep(kStep);
+    long threadSteps = 0;
+    for (auto _ : state) {
+        physics->fixedStep(kStep);
+        threadSteps += physics->solver().threadsUsed();
+    }
     const long allocations = gAllocations.load() - allocationsBefore;
     int escaped = 0;
     for (const nv::Node* n : balls) escaped += scene.escaped(n->position().xy(), kRadius);
-    report(state, escaped, allocations, static_cast<int>(balls.size()));
+    report(state, escaped, allocations, static_cast<int>(balls.size()), threadSteps);
 }
 
 #ifdef NV_HAVE_BOX2D

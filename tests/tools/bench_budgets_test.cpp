@@ -66,6 +66,28 @@ TEST(BenchBudgets, JudgesThePhysicsAgainstBox2DPerField) {
     }
 }
 
+TEST(BenchBudgets, PhysicsRowNamesTheThreadsTheStepRanOn) {
+    const struct {
+        const char* counters;
+        const char* shown;  // null: no thread count shown
+    } cases[] = {
+        {R"("balls": 1000, "solver_threads": 1)", "; 1 thread"},
+        {R"("balls": 1000, "solver_threads": 3.52)", "; 3.5 threads on average"},
+        {R"("balls": 1000)", nullptr},
+    };
+    for (const auto& c : cases) {
+        const std::string entries = entry("BM_PhysicsNodesStep/Level/1000/iterations:500", 40, "us", c.counters) + "," +
+                                    entry("BM_Box2DStep/Level/1000/iterations:500", 6000, "us");
+        const auto rows = budgetRows(read({program(entries)}));
+        const BudgetRow& r = row(rows, "physics through the nodes, 1000 balls, Level");
+        EXPECT_EQ(r.verdict, Verdict::Pass) << r.measured;
+        if (c.shown)
+            EXPECT_NE(r.measured.find(c.shown), std::string::npos) << r.measured;
+        else
+            EXPECT_EQ(r.measured.find("thread"), std::string::npos) << r.measured;
+    }
+}
+
 TEST(BenchBudgets, TakesTheMedianTimeButTheWorstEscapeOfRepetitions) {
     const auto run = [](double us, int escaped) {
         return program(

@@ -102,13 +102,18 @@ BudgetRow physicsRow(const BenchResults& r, const std::string& field) {
         row.measured = "not run";
         return row;
     }
+    // The threads the steps ran on, as the benchmark counted them: a figure that says what made it.
+    const double threads = counter(ours, "solver_threads");
+    const std::string onThreads = threads <= 0   ? ""
+                                  : threads == 1 ? std::string("; 1 thread")
+                                                 : format("; %.1f threads on average", threads);
     if (!box2d) {
-        row.measured = format("%.1f us; Box2D not built, no ratio", ours->microseconds);
+        row.measured = format("%.1f us; Box2D not built, no ratio", ours->microseconds) + onThreads;
         row.verdict = Verdict::NotMeasured;
         return row;
     }
     const double ratio = box2d->microseconds / ours->microseconds;
-    row.measured = format("%.1f us; Box2D %.0f us: %.0fx", ours->microseconds, box2d->microseconds, ratio);
+    row.measured = format("%.1f us; Box2D %.0f us: %.0fx", ours->microseconds, box2d->microseconds, ratio) + onThreads;
     row.verdict = ours->microseconds < kStepBudgetUs && ratio >= kBox2DRatio ? Verdict::Pass : Verdict::Miss;
     return row;
 }

@@ -48,10 +48,14 @@ private:
     PhysicsSystem* system_ = nullptr;
     Rigidbody2D* body_ = nullptr;  // while registered: the node's body it is on, found once, not per contact
     ColliderId id_{};
-    int slot_ = -1;  // index in the system's list
+    int slot_ = -1;        // index in the system's list
+    int placedSlot_ = -1;  // index in the system's list of placed colliders, while in it
     ColliderTransform lastPlacement_{};
     int lastLayer_ = 0;
     bool flying_ = false;  // on a dynamic body
+    // Whether the node has behaviours besides its physics components, as of the node's behaviours version.
+    uint32_t handlersVersion_ = UINT32_MAX;
+    bool hasHandlers_ = true;
 
     bool trigger_ = false;
     Vec2 offset_{};

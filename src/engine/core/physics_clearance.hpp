@@ -23,8 +23,22 @@ public:
     void add(const Aabb& box);
     /// Makes the counts of what was added since begin(); until then clearOf() answers false.
     void finish();
-    /// True when no square that `box` touches is taken: then no added box overlaps `box`.
-    bool clearOf(const Aabb& box) const;
+    /// True when no square that `box` touches is taken: then no added box overlaps `box`. Inline: every
+    /// flying ball asks it every step.
+    bool clearOf(const Aabb& box) const {
+        if (!ready_) return false;
+        Span s = spanOf(box);
+        // Nothing is taken outside the block.
+        s.x0 = std::max(s.x0, block_.x0);
+        s.y0 = std::max(s.y0, block_.y0);
+        s.x1 = std::min(s.x1, block_.x1);
+        s.y1 = std::min(s.y1, block_.y1);
+        if (s.x0 > s.x1 || s.y0 > s.y1) return true;
+        const int x0 = s.x0 - block_.x0, x1 = s.x1 - block_.x0 + 1, y0 = s.y0 - block_.y0, y1 = s.y1 - block_.y0 + 1;
+        const uint32_t* row0 = &sums_[static_cast<size_t>(y0) * width_];
+        const uint32_t* row1 = &sums_[static_cast<size_t>(y1) * width_];
+        return row1[x1] - row1[x0] - row0[x1] + row0[x0] == 0;
+    }
 
 private:
     struct Span {

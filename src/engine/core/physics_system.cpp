@@ -12,6 +12,8 @@ namespace nv {
 namespace {
 
 constexpr size_t kExpectedComponents = 2048;
+// Behaviours on one node that take contacts: a ball's script or two, a brick's own.
+constexpr size_t kExpectedCallees = 16;
 
 // Which world each system serves. A handful of entries at most (one per live
 // world); components find their system here when they are enabled.
@@ -47,12 +49,30 @@ struct ParentFrame {
     }
 };
 
+// Balls share a parent and a scale: their world scale is worked out once, the same product each would get.
+struct ScaleCache {
+    const Node* parent = nullptr;
+    Vec3 local{}, world{};
+    Vec3 of(const Node& n) {
+        if (n.parent() != parent || !(n.localScale() == local)) {
+            parent = n.parent();
+            local = n.localScale();
+            world = n.lossyScale();
+        }
+        return world;
+    }
+};
+
 }  // namespace
 
 PhysicsSystem::PhysicsSystem(World& world, const PhysicsWorldDef& def) : world_(world), solver_(def) {
     // A volley registers a thousand balls: the lists start that large.
     bodies_.reserve(kExpectedComponents);
+    bySlot_.reserve(kExpectedComponents);
+    placedBodies_.reserve(kExpectedComponents);
     colliders_.reserve(kExpectedComponents);
+    placed_.reserve(kExpectedComponents);
+    callees_.reserve(kExpectedCallees);
     byIndex_.reserve(kExpectedComponents);
     auto& list = attached();
     if (std::any_of(list.begin(), list.end(), [&](const auto& e) { return e.first == &world; }))
@@ -64,13 +84,16 @@ PhysicsSystem::~PhysicsSystem() {
     for (Rigidbody2D* b : bodies_) {
         b->system_ = nullptr;
         b->body_ = {};
+        b->circle_ = nullptr;
         b->slot_ = -1;
+        b->placedSlot_ = -1;
     }
     for (Collider2D* c : colliders_) {
         c->system_ = nullptr;
         c->body_ = nullptr;
         c->id_ = {};
         c->slot_ = -1;
+        c->placedSlot_ = -1;
     }
     auto& list = attached();
     std::erase_if(list, [this](const auto& e) { return e.second == this; });
@@ -99,6 +122,12 @@ void PhysicsSystem::add(Rigidbody2D& rb) {
     def.minBounceAngleDeg = rb.minBounceAngle_;
     def.simulated = rb.simulated_;
     rb.body_ = solver_.createBody(def);
+    if (bySlot_.size() <= rb.body_.index) bySlot_.resize(rb.body_.index + 1, nullptr);
+    bySlot_[rb.body_.index] = &rb;
+    if (rb.type_ != BodyType::Dynamic) {
+        rb.placedSlot_ = static_cast<int>(placedBodies_.size());
+        placedBodies_.push_back(&rb);
+    }
     rb.lastPosition_ = def.position;
     rb.lastRotation_ = def.rotationDeg;
     rebindColliders(n);
@@ -110,12 +139,21 @@ void PhysicsSystem::remove(Rigidbody2D& rb) {
     rb.velocity_ = solver_.velocity(rb.body_);
     rb.angularVelocity_ = solver_.angularVelocity(rb.body_);
     solver_.destroyBody(rb.body_);
+    bySlot_[rb.body_.index] = nullptr;
+    if (rb.placedSlot_ >= 0) {
+        const auto placed = static_cast<size_t>(rb.placedSlot_);
+        placedBodies_[placed] = placedBodies_.back();
+        placedBodies_[placed]->placedSlot_ = rb.placedSlot_;
+        placedBodies_.pop_back();
+        rb.placedSlot_ = -1;
+    }
     const auto slot = static_cast<size_t>(rb.slot_);
     bodies_[slot] = bodies_.back();
     bodies_[slot]->slot_ = rb.slot_;
     bodies_.pop_back();
     rb.system_ = nullptr;
     rb.body_ = {};
+    rb.circle_ = nullptr;
     rb.slot_ = -1;
     rebindColliders(rb.node());
 }
@@ -130,6 +168,7 @@ void PhysicsSystem::add(Collider2D& c) {
 
 void PhysicsSystem::remove(Collider2D& c) {
     if (c.system_ != this) return;
+    unlink(c);
     if (!c.id_.isNull()) {
         byIndex_[c.id_.index] = nullptr;
         solver_.destroyCollider(c.id_);
@@ -146,6 +185,7 @@ void PhysicsSystem::remove(Collider2D& c) {
 
 void PhysicsSystem::rebuild(Collider2D& c) {
     if (c.system_ != this) return;
+    unlink(c);
     if (!c.id_.isNull()) {
         byIndex_[c.id_.index] = nullptr;
         solver_.destroyCollider(c.id_);  // a stale id (its body went first) is ignored
@@ -181,6 +221,22 @@ void PhysicsSystem::createCollider(Collider2D& c) {
     }
     if (byIndex_.size() <= c.id_.index) byIndex_.resize(c.id_.index + 1, nullptr);
     byIndex_[c.id_.index] = &c;
+    if (c.flying_) {
+        c.body_->circle_ = &c;
+    } else {
+        c.placedSlot_ = static_cast<int>(placed_.size());
+        placed_.push_back(&c);
+    }
+}
+
+void PhysicsSystem::unlink(Collider2D& c) {
+    if (c.body_ && c.body_->circle_ == &c) c.body_->circle_ = nullptr;
+    if (c.placedSlot_ < 0) return;
+    const auto slot = static_cast<size_t>(c.placedSlot_);
+    placed_[slot] = placed_.back();
+    placed_[slot]->placedSlot_ = c.placedSlot_;
+    placed_.pop_back();
+    c.placedSlot_ = -1;
 }
 
 void PhysicsSystem::rebindColliders(const Node* node) {
@@ -189,68 +245,84 @@ void PhysicsSystem::rebindColliders(const Node* node) {
 }
 
 void PhysicsSystem::fixedStep(float dt) {
-    syncBeforeStep(dt);
-    solver_.step(dt);
-    writeBack();
+    syncPlaced(dt);
+    solver_.step(dt, this);
     dispatch();
 }
 
-void PhysicsSystem::syncBeforeStep(float dt) {
-    ParentFrame frame;
-    for (Rigidbody2D* rb : bodies_) {
-        const Node* n = rb->node();
-        frame.use(n->parent());
-        const Vec2 p = frame.toWorld.apply(n->localPosition()).xy();
-        const float rot = frame.rotation + n->localRotation();
-        if (rb->type_ == BodyType::Dynamic) {
-            // Moved by the game since the last step (a tween, a teleport): the body follows.
-            if (p != rb->lastPosition_) solver_.setPosition(rb->body_, p);
-            if (rot != rb->lastRotation_) solver_.setRotation(rb->body_, rot);
-        } else {
-            solver_.setPosition(rb->body_, p);
-            solver_.setRotation(rb->body_, rot);
-            if (rb->type_ == BodyType::Kinematic && dt > 0)
-                solver_.setVelocity(rb->body_, (p - rb->lastPosition_) / dt);
-        }
-        rb->lastPosition_ = p;
-        rb->lastRotation_ = rot;
+namespace {
+
+// Reads a body's node into the solver: a dynamic body only when the game moved the node since the last step
+// (a tween, a teleport), any other every step.
+void syncBody(PhysicsWorld& solver, Rigidbody2D& rb, float dt, ParentFrame& frame, Vec2& lastPosition,
+              float& lastRotation) {
+    const Node* n = rb.node();
+    frame.use(n->parent());
+    const Vec2 p = frame.toWorld.apply(n->localPosition()).xy();
+    const float rot = frame.rotation + n->localRotation();
+    if (rb.bodyType() == BodyType::Dynamic) {
+        if (p != lastPosition) solver.setPosition(rb.id(), p);
+        if (rot != lastRotation) solver.setRotation(rb.id(), rot);
+    } else {
+        solver.setPosition(rb.id(), p);
+        solver.setRotation(rb.id(), rot);
+        if (rb.bodyType() == BodyType::Kinematic && dt > 0) solver.setVelocity(rb.id(), (p - lastPosition) / dt);
     }
-    // Balls share a parent and a scale: their world scale is worked out once, the same product each would get.
-    const Node* scaleParent = nullptr;
-    Vec3 scaleLocal{}, scaleWorld{};
-    for (Collider2D* c : colliders_) {
-        if (c->id_.isNull()) continue;
+    lastPosition = p;
+    lastRotation = rot;
+}
+
+}  // namespace
+
+void PhysicsSystem::syncPlaced(float dt) {
+    ParentFrame frame;
+    for (Rigidbody2D* rb : placedBodies_) syncBody(solver_, *rb, dt, frame, rb->lastPosition_, rb->lastRotation_);
+    for (Collider2D* c : placed_) {
         const Node* n = c->node();
         if (n->layer != c->lastLayer_) {
             c->lastLayer_ = n->layer;
             solver_.setColliderLayer(c->id_, n->layer);
         }
-        ColliderTransform t;
-        if (c->flying_) {
-            // A ball's circle follows its body; only its size comes from the node.
-            if (n->parent() != scaleParent || !(n->localScale() == scaleLocal)) {
-                scaleParent = n->parent();
-                scaleLocal = n->localScale();
-                scaleWorld = n->lossyScale();
-            }
-            const Vec3 s = scaleWorld;
-            t = c->lastPlacement_;
-            t.scale = {s.x, s.y};
-        } else {
-            t = placementOf(*n);
-        }
+        const ColliderTransform t = placementOf(*n);
         if (samePlacement(t, c->lastPlacement_)) continue;
         c->lastPlacement_ = t;
         solver_.setColliderTransform(c->id_, t.position, t.rotationDeg, t.scale);
     }
 }
 
-void PhysicsSystem::writeBack() {
+void PhysicsSystem::beforeFlights(uint32_t firstSlot, uint32_t lastSlot) {
+    // A ball and its circle touch only their own records in the solver, so each run is synced by its thread.
     ParentFrame frame;
-    for (Rigidbody2D* rb : bodies_) {
+    ScaleCache scale;
+    const uint32_t last = std::min<uint32_t>(lastSlot, static_cast<uint32_t>(bySlot_.size()));
+    for (uint32_t i = firstSlot; i < last; ++i) {
+        Rigidbody2D* rb = bySlot_[i];
+        if (!rb || rb->type_ != BodyType::Dynamic) continue;
+        syncBody(solver_, *rb, 0, frame, rb->lastPosition_, rb->lastRotation_);
+        Collider2D* c = rb->circle_;
+        if (!c) continue;
+        const Node* n = rb->node();
+        if (n->layer != c->lastLayer_) {
+            c->lastLayer_ = n->layer;
+            solver_.setColliderLayer(c->id_, n->layer);
+        }
+        // A ball's circle follows its body; only its size comes from the node.
+        const Vec3 s = scale.of(*n);
+        if (c->lastPlacement_.scale == Vec2{s.x, s.y}) continue;
+        c->lastPlacement_.scale = {s.x, s.y};
+        const ColliderTransform& t = c->lastPlacement_;
+        solver_.setColliderTransform(c->id_, t.position, t.rotationDeg, t.scale);
+    }
+}
+
+void PhysicsSystem::afterFlights(uint32_t firstSlot, uint32_t lastSlot) {
+    ParentFrame frame;
+    const uint32_t last = std::min<uint32_t>(lastSlot, static_cast<uint32_t>(bySlot_.size()));
+    for (uint32_t i = firstSlot; i < last; ++i) {
+        Rigidbody2D* rb = bySlot_[i];
         Vec2 p;
         float rot = 0;
-        if (rb->type_ != BodyType::Dynamic || !solver_.flight(rb->body_, p, rot)) continue;
+        if (!rb || rb->type_ != BodyType::Dynamic || !solver_.flight(rb->body_, p, rot)) continue;
         Node* n = rb->node();
         frame.use(n->parent());
         const Vec3 local = n->localPosition();
@@ -277,14 +349,27 @@ void PhysicsSystem::dispatch() {
         Collider2D* a = component(e.colliderA);
         Collider2D* b = component(e.colliderB);
         if (!a || !b) continue;
-        callNode(a->node(), b, e, true);
+        callNode(*a, b, e, true);
         a = component(e.colliderA);
         b = component(e.colliderB);
-        if (a && b) callNode(b->node(), a, e, false);
+        if (a && b) callNode(*b, a, e, false);
     }
 }
 
-void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent& e, bool sideA) {
+bool PhysicsSystem::hasHandlers(Collider2D& c) {
+    const Node* node = c.node();
+    if (c.handlersVersion_ == node->behavioursVersion()) return c.hasHandlers_;
+    c.handlersVersion_ = node->behavioursVersion();
+    c.hasHandlers_ = std::any_of(node->behaviours().begin(), node->behaviours().end(), [](const auto& b) {
+        return !dynamic_cast<const Collider2D*>(b.get()) && !dynamic_cast<const Rigidbody2D*>(b.get());
+    });
+    return c.hasHandlers_;
+}
+
+void PhysicsSystem::callNode(Collider2D& self, Collider2D* other, const ContactEvent& e, bool sideA) {
+    // A brick's node holds its collider alone: nothing there takes the call.
+    if (!hasHandlers(self)) return;
+    Node* node = self.node();
     const ColliderId otherId = other->id_;
     // One record for every behaviour of the node: they see it as const.
     Collision col;
@@ -298,7 +383,8 @@ void PhysicsSystem::callNode(Node* node, Collider2D* other, const ContactEvent& 
     }
     // Listed first: a callback may add or remove behaviours of this node; only then is each one looked for.
     callees_.clear();
-    for (const auto& b : node->behaviours()) callees_.emplace_back(b.get(), b->serial());
+    for (const auto& b : node->behaviours())
+        if (b.get() != &self && b.get() != self.body_) callees_.emplace_back(b.get(), b->serial());
     const uint32_t version = node->behavioursVersion();
     // Until the first callback runs, the node, the other side and the list are as dispatch found them.
     NodeRef ref;

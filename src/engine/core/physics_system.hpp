@@ -3,7 +3,8 @@
 //
 // One fixed step reads the nodes' world placements (colliders that are not
 // flying, and balls the game moved by hand), steps the solver, writes the
-// balls' positions and spins back to their nodes, and only then calls
+// balls' positions and spins back to their nodes (a ball's sync and write-back
+// are done by the solver's thread that flies it), and only then calls
 // onCollisionEnter, onTriggerEnter and onTriggerStay on the behaviours of the
 // nodes involved. A callback may disable, destroy or create anything: events
 // naming a collider that is gone by then are dropped.
@@ -30,7 +31,7 @@ struct CircleCastHit2D {
     Collider2D* collider = nullptr;
 };
 
-class PhysicsSystem {
+class PhysicsSystem : private PhysicsStepHooks {
 public:
     /// Attaches physics to `world`; the components of that world register with it from then on.
     explicit PhysicsSystem(World& world, const PhysicsWorldDef& def = {});
@@ -73,18 +74,28 @@ public:
 
 private:
     void createCollider(Collider2D& c);
+    /// Takes the collider off its body's flying circle and out of the placed list, before it is remade or goes.
+    void unlink(Collider2D& c);
     void rebindColliders(const Node* node);
-    void syncBeforeStep(float dt);
-    void writeBack();
+    /// The bodies that are not flying and the placed colliders: their owners place them, one at a time.
+    void syncPlaced(float dt);
+    /// The flying balls of a run of solver slots and their circles: from their nodes, then back to them.
+    void beforeFlights(uint32_t firstSlot, uint32_t lastSlot) override;
+    void afterFlights(uint32_t firstSlot, uint32_t lastSlot) override;
     void dispatch();
     Collider2D* component(ColliderId id) const;
-    void callNode(Node* node, Collider2D* other, const ContactEvent& e, bool sideA);
+    /// True when `c`'s node has behaviours other than its physics components, which take no contacts.
+    static bool hasHandlers(Collider2D& c);
+    void callNode(Collider2D& self, Collider2D* other, const ContactEvent& e, bool sideA);
 
     World& world_;
     PhysicsWorld solver_;
     std::vector<Rigidbody2D*> bodies_;
+    std::vector<Rigidbody2D*> bySlot_;        // solver body index -> component
+    std::vector<Rigidbody2D*> placedBodies_;  // the registered bodies that are not dynamic
     std::vector<Collider2D*> colliders_;
-    std::vector<Collider2D*> byIndex_;                      // solver collider index -> component
+    std::vector<Collider2D*> placed_;   // the registered colliders with a solver id that are not flying
+    std::vector<Collider2D*> byIndex_;  // solver collider index -> component
     std::vector<std::pair<Behaviour*, uint64_t>> callees_;  // one node's behaviours and serials during dispatch
 };
 

@@ -95,6 +95,9 @@ struct PhysicsWorldDef {
     Rect gridBounds{-512, -512, 1024, 1024};
     /// Bounces handled for one ball in one step before the rest of its step is dropped.
     int maxIterations = 8;
+    /// Threads that fly the balls, the caller's included: 0 takes the hardware's (NV_PHYSICS_THREADS forces
+    /// it), 1 steps on the caller alone. The results are the same whatever the count.
+    int threads = 0;
 };
 
 }  // namespace nv

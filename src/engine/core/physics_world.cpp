@@ -1,6 +1,7 @@
 #include "engine/core/physics_world.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "engine/core/block_pool.hpp"
@@ -31,6 +32,23 @@ constexpr size_t kExpectedPairs = 256;
 constexpr int kClearanceSquares = 8;
 // Steps between recounts of a clearance that holds colliders gone or shrunk since.
 constexpr int kStepsBetweenRecounts = 16;
+// Slots a thread takes at a time: enough that handing out runs costs little, few enough that a thousand balls
+// make runs for every thread to share (those near bricks cost more than those in the open).
+constexpr uint32_t kBodiesPerRun = 64;
+// Below this many bodies a step stays on the caller: waking the workers would cost more than it saves.
+constexpr size_t kParallelBodies = 256;
+// Threads taken from the hardware at most: past this the handoff of a step outweighs its share of the work.
+constexpr int kMostThreads = 4;
+// Contacts one run of slots usually queues in a step (hits, and trigger stays); more grow its list once, for good.
+constexpr size_t kContactsPerRun = 4 * kBodiesPerRun;
+// A round of steps tries the other way for its first few steps, then keeps to the way that was faster. Its
+// means weigh in the rare step that waited for a worker the system had put aside, as they should.
+constexpr int kRoundSteps = 128;
+constexpr int kTrialSteps = 8;
+
+int forcedThreadsOf(const PhysicsWorldDef& def) {
+    return def.threads > 0 ? def.threads : WorkerPool::threadsFromEnvironment();
+}
 
 bool contains(const Aabb& outer, const Aabb& inner) {
     return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
@@ -93,7 +111,14 @@ struct PhysicsWorld::Collider {
 PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     : gravity_(def.gravity), maxIterations_(std::max(1, def.maxIterations)), grid_(def.gridBounds, def.gridCellSize),
       clearance_(grid_.origin(), grid_.cellSize() / kClearanceSquares, grid_.columns() * kClearanceSquares,
-                 grid_.rows() * kClearanceSquares) {
+                 grid_.rows() * kClearanceSquares),
+      forcedThreads_(forcedThreadsOf(def)),
+      pool_((forcedThreads_ > 0 ? forcedThreads_ : WorkerPool::threadsFromHardware(kMostThreads)) - 1) {
+    scratch_.resize(static_cast<size_t>(pool_.workers()) + 1);
+    for (FlightScratch& s : scratch_) {
+        s.candidates.reserve(kExpectedBodies + 1);
+        s.pushed.reserve(kExpectedPairs);
+    }
     std::fill(std::begin(layerMasks_), std::end(layerMasks_), kAllLayers);
     bodies_.reserve(kExpectedBodies);
     colliders_.reserve(kExpectedBodies);
@@ -103,7 +128,6 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     contacts_.reserve(kExpectedBodies);
     pairs_.reserve(kExpectedPairs);
     pairsNext_.reserve(kExpectedPairs);
-    pushed_.reserve(kExpectedPairs);
     freeBodies_.reserve(kExpectedBodies);
     freeColliders_.reserve(kExpectedBodies);
     candidates_.reserve(kExpectedBodies);
@@ -118,6 +142,9 @@ void PhysicsWorld::reserve(size_t bodies) {
     freeBodies_.reserve(bodies);
     freeColliders_.reserve(bodies);
     candidates_.reserve(bodies);
+    for (FlightScratch& s : scratch_) s.candidates.reserve(bodies + 1);
+    const size_t runs = (bodies + kBodiesPerRun - 1) / kBodiesPerRun;
+    while (runContacts_.size() < runs) runContacts_.emplace_back().reserve(kContactsPerRun);
     BlockPool::reserve(sizeof(uint32_t), fresh);
     BlockPool::reserve(sizeof(ColliderId) * kTriggersAtOnce, 2 * fresh);
 }
@@ -612,14 +639,13 @@ bool PhysicsWorld::layersCollide(int a, int b) const {
     return validLayer(a) && validLayer(b) && (layerMasks_[a] >> b & 1u) != 0;
 }
 
-void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask) const {
+void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask, FlightScratch& s) const {
     // Only what a flying ball's tests could take: a collider on another layer or clear of the box is passed
     // over by each of them anyway, so leaving it out changes nothing but the time.
     // Each collider is taken once at most, so the list never outgrows the colliders (plus the one slot a
     // listing passed over is written to); only the taken ones are counted, which spares a guessed branch
-    // per listing.
-    if (candidates_.size() <= colliders_.size()) candidates_.resize(colliders_.size() + 1);
-    uint32_t* out = candidates_.data();
+    // per listing. step() made the list that large.
+    uint32_t* out = s.candidates.data();
     size_t n = 0;
     const PhysicsGrid::CellRange range = grid_.rangeOf(box);
     // A collider listed in several cells of the range is taken in the first of them that the row-major walk
@@ -633,7 +659,7 @@ void PhysicsWorld::gatherNear(const Aabb& box, uint32_t layerMask) const {
         out[n] = i;
         n += take;
     });
-    candidateCount_ = n;
+    s.count = n;
 }
 
 void PhysicsWorld::gather(const Aabb& box) const {
@@ -650,11 +676,12 @@ void PhysicsWorld::gather(const Aabb& box) const {
     });
 }
 
-std::optional<SweepHit> PhysicsWorld::earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
-                                                  uint32_t triggerMask, uint32_t& hitIndex) const {
+std::optional<SweepHit> PhysicsWorld::earliestHit(std::span<const uint32_t> list, Vec2 p, float r, Vec2 d,
+                                                  const Aabb& reach, uint32_t layerMask, uint32_t triggerMask,
+                                                  uint32_t& hitIndex) const {
     std::optional<SweepHit> best;
     hitIndex = kNone;
-    for (const uint32_t i : candidates()) {
+    for (const uint32_t i : list) {
         const Collider& c = colliders_[i];
         if (!((c.trigger ? triggerMask : layerMask) >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
         const auto hit = sweepCircle(c.shape, p, r, d);
@@ -685,7 +712,7 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
         const float s0 = k * pieceLength, s1 = std::min(distance, (k + 1) * pieceLength);
         gather(pathBox(origin + dir * s0, origin + dir * s1, r));
         uint32_t index = kNone;
-        const auto hit = earliestHit(origin, r, d, reach, layerMask, triggerMask, index);
+        const auto hit = earliestHit(candidates(), origin, r, d, reach, layerMask, triggerMask, index);
         if (hit && (!best || hit->t < best->t || (hit->t == best->t && index < bestIndex))) {
             best = hit;
             bestIndex = index;
@@ -702,9 +729,16 @@ std::optional<CastHit> PhysicsWorld::circleCast(Vec2 origin, float radius, Vec2 
     return out;
 }
 
-void PhysicsWorld::step(float dt) {
+void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
     contacts_.clear();
-    if (!(dt > 0) || !std::isfinite(dt)) return;
+    const auto slots = static_cast<uint32_t>(bodies_.size());
+    if (!(dt > 0) || !std::isfinite(dt)) {
+        if (hooks) {
+            hooks->beforeFlights(0, slots);
+            hooks->afterFlights(0, slots);
+        }
+        return;
+    }
     if (clearanceStale_ || (clearanceLoose_ && ++stepsLoose_ >= kStepsBetweenRecounts)) {
         clearance_.begin();
         for (uint32_t i = 0; i < colliders_.size(); ++i)
@@ -713,18 +747,67 @@ void PhysicsWorld::step(float dt) {
         clearanceStale_ = clearanceLoose_ = false;
         stepsLoose_ = 0;
     }
-    for (uint32_t i = 0; i < bodies_.size(); ++i) {
-        const Body& b = bodies_[i];
-        if (b.alive && b.simulated && b.type == BodyType::Dynamic) flyBody(i, dt);
+    for (FlightScratch& s : scratch_)
+        if (s.candidates.size() <= colliders_.size()) s.candidates.resize(colliders_.size() + 1);
+    const size_t runs = (slots + kBodiesPerRun - 1) / kBodiesPerRun;
+    while (runContacts_.size() < runs) runContacts_.emplace_back().reserve(kContactsPerRun);
+    auto flyRunOf = [&](size_t run, int thread) {
+        FlightScratch& s = scratch_[static_cast<size_t>(thread)];
+        s.contacts = &runContacts_[run];
+        s.contacts->clear();
+        const auto first = static_cast<uint32_t>(run) * kBodiesPerRun;
+        const uint32_t last = std::min(slots, first + kBodiesPerRun);
+        if (hooks) hooks->beforeFlights(first, last);
+        flyRun(first, last, dt, s);
+        if (hooks) hooks->afterFlights(first, last);
+    };
+    // Spreading pays only while the workers get cores: on a machine busy with other work they may wait for
+    // one, and the step waits for them. Unless the count was forced, steps are timed both ways and the
+    // faster kept; the results are the same either way.
+    const bool maySpread = pool_.workers() > 0 && bodyCount_ >= kParallelBodies;
+    const bool adapt = maySpread && forcedThreads_ == 0;
+    const bool spread = maySpread && (!adapt || spreadPays());
+    const auto start = adapt ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
+    if (spread) {
+        threadsUsed_ = threads();
+        pool_.run(runs, flyRunOf);
+    } else {
+        threadsUsed_ = 1;
+        for (size_t run = 0; run < runs; ++run) flyRunOf(run, 0);
     }
+    if (adapt)
+        noteStepTime(spread, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                                 static_cast<double>(bodyCount_));
+    for (size_t run = 0; run < runs; ++run)
+        contacts_.insert(contacts_.end(), runContacts_[run].begin(), runContacts_[run].end());
     placedTriggerPairs();
 }
 
-void PhysicsWorld::addContact(ContactKind kind, uint32_t bodyA, uint32_t colliderA, uint32_t colliderB, Vec2 point,
-                              Vec2 normal, Vec2 velA) {
+bool PhysicsWorld::spreadPays() const { return stepInRound_ < kTrialSteps ? !preferSpread_ : preferSpread_; }
+
+void PhysicsWorld::noteStepTime(bool spread, double secondsPerBody) {
+    roundTime_[spread] += secondsPerBody;
+    ++roundSteps_[spread];
+    if (++stepInRound_ < kRoundSteps) return;
+    if (roundSteps_[0] > 0 && roundSteps_[1] > 0)
+        preferSpread_ = roundTime_[1] / roundSteps_[1] <= roundTime_[0] / roundSteps_[0];
+    stepInRound_ = 0;
+    roundTime_[0] = roundTime_[1] = 0;
+    roundSteps_[0] = roundSteps_[1] = 0;
+}
+
+void PhysicsWorld::flyRun(uint32_t first, uint32_t last, float dt, FlightScratch& s) {
+    for (uint32_t i = first; i < last; ++i) {
+        const Body& b = bodies_[i];
+        if (b.alive && b.simulated && b.type == BodyType::Dynamic) flyBody(i, dt, s);
+    }
+}
+
+void PhysicsWorld::addContact(std::vector<ContactEvent>& out, ContactKind kind, uint32_t bodyA, uint32_t colliderA,
+                              uint32_t colliderB, Vec2 point, Vec2 normal, Vec2 velA) const {
     const Collider& b = colliders_[colliderB];
     const Vec2 velB = b.body != kNone ? bodies_[b.body].velocity : Vec2{};
-    contacts_.push_back(
+    out.push_back(
         {kind, idOfBody(bodyA), idOf(colliderA), idOf(colliderB), idOfBody(b.body), point, normal, velA - velB});
 }
 
@@ -752,7 +835,7 @@ void PhysicsWorld::bounce(Body& b, Vec2& vel, const Collider& other, Vec2 n) con
     vel = keepOffHorizontal(vel, n, b.minBounceAngleDeg);
 }
 
-bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
+bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel, FlightScratch& s) {
     // The first pass reuses the candidates gathered for the path, which cover the circle.
     Body& b = bodies_[bi];
     const Collider& self = colliders_[b.circle];
@@ -760,20 +843,20 @@ bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
     const uint32_t mask = layerMasks_[self.layer];
     const Aabb start = pathBox(pos, pos, r);
     bool movedAtAll = false;
-    pushed_.clear();
+    s.pushed.clear();
     for (int pass = 0; pass < kPushPasses; ++pass) {
-        if (pass > 0) gatherNear(pathBox(pos, pos, r), mask);
+        if (pass > 0) gatherNear(pathBox(pos, pos, r), mask, s);
         bool moved = false;
-        for (const uint32_t ci : candidates()) {
+        for (const uint32_t ci : s.list()) {
             const Collider& c = colliders_[ci];
             if (c.trigger || !(mask >> c.layer & 1u) || (pass == 0 && !c.shape.bounds.overlaps(start))) continue;
             const auto sep = separateCircle(c.shape, pos, r, kPushTolerance);
             if (!sep) continue;
             pos += sep->normal * (sep->depth + kSkin);
             moved = true;
-            if (std::find(pushed_.begin(), pushed_.end(), ci) == pushed_.end()) {
-                pushed_.push_back(ci);
-                addContact(ContactKind::CollisionEnter, bi, b.circle, ci, sep->point, sep->normal, vel);
+            if (std::find(s.pushed.begin(), s.pushed.end(), ci) == s.pushed.end()) {
+                s.pushed.push_back(ci);
+                addContact(*s.contacts, ContactKind::CollisionEnter, bi, b.circle, ci, sep->point, sep->normal, vel);
             }
             bounce(b, vel, c, sep->normal);
         }
@@ -783,7 +866,7 @@ bool PhysicsWorld::pushOut(uint32_t bi, Vec2& pos, Vec2& vel) {
     return movedAtAll;
 }
 
-void PhysicsWorld::flyBody(uint32_t bi, float dt) {
+void PhysicsWorld::flyBody(uint32_t bi, float dt, FlightScratch& s) {
     Body& b = bodies_[bi];
     Vec2 vel = b.velocity;
     const bool forced = b.pendingForce != Vec2{} || gravity_ != Vec2{};
@@ -814,14 +897,14 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     const Aabb path = pathBox(pos, pos + d, r);
     // Clear squares all round: the gather would find nothing.
     if (!clearanceStale_ && clearance_.clearOf(path))
-        candidateCount_ = 0;
+        s.count = 0;
     else
-        gatherNear(path, mask);
-    if (candidateCount_ == 0) {
+        gatherNear(path, mask, s);
+    if (s.count == 0) {
         // Nothing within reach: no push-out, no contact, no trigger; the ball flies the whole step.
         pos = pos + d;
     } else {
-        fly(bi, pos, vel, d, dt);
+        fly(bi, pos, vel, d, dt, s);
     }
     b.position = pos - offset;
     b.velocity = vel;
@@ -832,33 +915,36 @@ void PhysicsWorld::flyBody(uint32_t bi, float dt) {
     c.shape.radius = c.radius * std::max(std::abs(sc.x), std::abs(sc.y));
     c.shape.bounds = {c.shape.center - Vec2{c.shape.radius, c.shape.radius},
                       c.shape.center + Vec2{c.shape.radius, c.shape.radius}};
-    if (!b.touching.empty() || !b.touchingNext.empty()) reportTriggers(bi);
+    if (!b.touching.empty() || !b.touchingNext.empty()) {
+        reportTriggers(bi, *s.contacts);
+        std::swap(b.touching, b.touchingNext);
+    }
 }
 
-void PhysicsWorld::fly(uint32_t bi, Vec2& pos, Vec2& vel, Vec2 d, float dt) {
+void PhysicsWorld::fly(uint32_t bi, Vec2& pos, Vec2& vel, Vec2 d, float dt, FlightScratch& s) {
     Body& b = bodies_[bi];
     const Collider& self = colliders_[b.circle];
     const float r = self.shape.radius;
     const uint32_t mask = layerMasks_[self.layer];
     const bool solid = !self.trigger;
-    if (solid && pushOut(bi, pos, vel)) {
+    if (solid && pushOut(bi, pos, vel, s)) {
         d = vel * dt;
-        gatherNear(pathBox(pos, pos + d, r), mask);
+        gatherNear(pathBox(pos, pos + d, r), mask, s);
     }
 
     float remaining = 1;
     for (int iter = 0; iter < maxIterations_ && remaining > 0; ++iter) {
         if (iter > 0) {
             d = vel * (dt * remaining);
-            gatherNear(pathBox(pos, pos + d, r), mask);
+            gatherNear(pathBox(pos, pos + d, r), mask, s);
         }
         const Vec2 end = pos + d;
         const Aabb reach = pathBox(pos, end, r);
         uint32_t hitIndex = kNone;
-        const auto hit = solid ? earliestHit(pos, r, d, reach, mask, 0, hitIndex) : std::nullopt;
+        const auto hit = solid ? earliestHit(s.list(), pos, r, d, reach, mask, 0, hitIndex) : std::nullopt;
         const float tEnd = hit ? hit->t : 1.0f;
         // Every trigger touched on the way to the contact (or the end) counts for this step.
-        for (const uint32_t ci : candidates()) {
+        for (const uint32_t ci : s.list()) {
             const Collider& c = colliders_[ci];
             if (!(c.trigger || !solid) || !(mask >> c.layer & 1u) || !c.shape.bounds.overlaps(reach)) continue;
             const ColliderId cid = idOf(ci);
@@ -878,26 +964,25 @@ void PhysicsWorld::fly(uint32_t bi, Vec2& pos, Vec2& vel, Vec2 d, float dt) {
         const float back = len > 0 ? std::min(hit->t, kSkin / len) : 0.0f;
         pos += d * (hit->t - back);
         const Collider& other = colliders_[hitIndex];
-        addContact(ContactKind::CollisionEnter, bi, b.circle, hitIndex, hit->point, hit->normal, vel);
+        addContact(*s.contacts, ContactKind::CollisionEnter, bi, b.circle, hitIndex, hit->point, hit->normal, vel);
         bounce(b, vel, other, hit->normal);
         remaining *= 1 - hit->t;
     }
 }
 
-void PhysicsWorld::reportTriggers(uint32_t bi) {
-    Body& b = bodies_[bi];
+void PhysicsWorld::reportTriggers(uint32_t bi, std::vector<ContactEvent>& out) const {
+    const Body& b = bodies_[bi];
     const Vec2 at = colliders_[b.circle].shape.center;
     for (const ColliderId t : b.touchingNext) {
         const bool was = std::find(b.touching.begin(), b.touching.end(), t) != b.touching.end();
-        addContact(was ? ContactKind::TriggerStay : ContactKind::TriggerEnter, bi, b.circle, t.index, at, {},
+        addContact(out, was ? ContactKind::TriggerStay : ContactKind::TriggerEnter, bi, b.circle, t.index, at, {},
                    b.velocity);
     }
     for (const ColliderId t : b.touching) {
         if (!collider(t)) continue;  // destroyed since: nothing to tell
         if (std::find(b.touchingNext.begin(), b.touchingNext.end(), t) == b.touchingNext.end())
-            addContact(ContactKind::TriggerExit, bi, b.circle, t.index, at, {}, b.velocity);
+            addContact(out, ContactKind::TriggerExit, bi, b.circle, t.index, at, {}, b.velocity);
     }
-    std::swap(b.touching, b.touchingNext);
 }
 
 void PhysicsWorld::placedTriggerPairs() {
@@ -923,7 +1008,7 @@ void PhysicsWorld::placedTriggerPairs() {
     for (const TriggerPair& n : pairsNext_) {
         while (p < pairs_.size() && less(pairs_[p], n)) {
             if (collider(pairs_[p].a) && collider(pairs_[p].b))
-                addContact(ContactKind::TriggerExit, colliders_[pairs_[p].a.index].body, pairs_[p].a.index,
+                addContact(contacts_, ContactKind::TriggerExit, colliders_[pairs_[p].a.index].body, pairs_[p].a.index,
                            pairs_[p].b.index, colliders_[pairs_[p].a.index].shape.center, {}, {});
             ++p;
         }
@@ -931,12 +1016,12 @@ void PhysicsWorld::placedTriggerPairs() {
         if (was) ++p;
         const Collider& a = colliders_[n.a.index];
         const Vec2 velA = a.body != kNone ? bodies_[a.body].velocity : Vec2{};
-        addContact(was ? ContactKind::TriggerStay : ContactKind::TriggerEnter, a.body, n.a.index, n.b.index,
+        addContact(contacts_, was ? ContactKind::TriggerStay : ContactKind::TriggerEnter, a.body, n.a.index, n.b.index,
                    a.shape.center, {}, velA);
     }
     for (; p < pairs_.size(); ++p)
         if (collider(pairs_[p].a) && collider(pairs_[p].b))
-            addContact(ContactKind::TriggerExit, colliders_[pairs_[p].a.index].body, pairs_[p].a.index,
+            addContact(contacts_, ContactKind::TriggerExit, colliders_[pairs_[p].a.index].body, pairs_[p].a.index,
                        pairs_[p].b.index, colliders_[pairs_[p].a.index].shape.center, {}, {});
     std::swap(pairs_, pairsNext_);
 }

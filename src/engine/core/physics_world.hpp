@@ -8,7 +8,13 @@
 // queues the step's contacts, which contacts() hands out after the step.
 // No user code runs inside step(): an owner may create or destroy anything
 // between steps, never during one.
+//
+// Balls never meet each other, so a step flies them in runs of neighbouring
+// slots spread over a few threads; each run queues its own contacts and the
+// runs are joined in slot order, so positions, velocities and contacts are
+// the same bit for bit whatever the thread count.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -16,7 +22,9 @@
 #include "engine/core/physics_clearance.hpp"
 #include "engine/core/physics_grid.hpp"
 #include "engine/core/physics_shape.hpp"
+#include "engine/core/physics_step_hooks.hpp"
 #include "engine/core/physics_types.hpp"
+#include "engine/core/worker_pool.hpp"
 
 namespace nv {
 
@@ -117,10 +125,17 @@ public:
     Vec2 gravity() const { return gravity_; }
     void setGravity(Vec2 g) { gravity_ = g; }
 
-    /// Advances the world by dt seconds and queues the step's contacts.
-    void step(float dt);
+    /// Advances the world by dt seconds and queues the step's contacts. With `hooks`, each run of body slots
+    /// is handed to them just before and just after its flights, on the thread that flies it; a dt that
+    /// moves nothing still hands every slot over, once each way.
+    void step(float dt, PhysicsStepHooks* hooks = nullptr);
     /// The contacts of the last step, in the order they happened; cleared by the next step.
     const std::vector<ContactEvent>& contacts() const { return contacts_; }
+    /// The threads a step may fly balls on, the caller's included.
+    int threads() const { return pool_.workers() + 1; }
+    /// The threads the last step flew its balls on: 1 below the ball count that pays for the handoff, and,
+    /// unless the count was forced, while one thread has lately been the faster.
+    int threadsUsed() const { return threadsUsed_; }
 
     /// The first solid collider on a layer of `layerMask`, or trigger on a layer of `triggerMask`, that a
     /// circle moving from `origin` would touch. Uses the balls' own swept test, so a ball launched the
@@ -142,6 +157,14 @@ private:
     struct TriggerPair {
         ColliderId a, b;
         bool operator==(const TriggerPair&) const = default;
+    };
+    // What one thread's flights write besides their own bodies: the queries' list and where contacts go.
+    struct FlightScratch {
+        std::vector<uint32_t> candidates;  // the first `count` are the last gather's colliders; the rest is room
+        size_t count = 0;
+        std::vector<uint32_t> pushed;
+        std::vector<ContactEvent>* contacts = nullptr;
+        std::span<const uint32_t> list() const { return {candidates.data(), count}; }
     };
     // What a flying ball's gather reads of a listed collider, packed apart from the rest of its record.
     struct Probe {
@@ -166,19 +189,21 @@ private:
 
     void gather(const Aabb& box) const;
     /// gather() for a flying ball: only colliders on `layerMask` whose bounds overlap `box`.
-    void gatherNear(const Aabb& box, uint32_t layerMask) const;
-    // Solids on `layerMask` and triggers on `triggerMask` (none for a flight).
-    std::optional<SweepHit> earliestHit(Vec2 p, float r, Vec2 d, const Aabb& reach, uint32_t layerMask,
-                                        uint32_t triggerMask, uint32_t& hitIndex) const;
-    void flyBody(uint32_t bodyIndex, float dt);
+    void gatherNear(const Aabb& box, uint32_t layerMask, FlightScratch& s) const;
+    // Solids on `layerMask` and triggers on `triggerMask` (none for a flight) among `list`.
+    std::optional<SweepHit> earliestHit(std::span<const uint32_t> list, Vec2 p, float r, Vec2 d, const Aabb& reach,
+                                        uint32_t layerMask, uint32_t triggerMask, uint32_t& hitIndex) const;
+    /// Flies the balls of slots first..last-1, on one thread.
+    void flyRun(uint32_t first, uint32_t last, float dt, FlightScratch& s);
+    void flyBody(uint32_t bodyIndex, float dt, FlightScratch& s);
     /// The part of a step's flight with something within reach: push-out, contacts, triggers.
-    void fly(uint32_t bodyIndex, Vec2& pos, Vec2& vel, Vec2 d, float dt);
-    bool pushOut(uint32_t bodyIndex, Vec2& pos, Vec2& vel);
+    void fly(uint32_t bodyIndex, Vec2& pos, Vec2& vel, Vec2 d, float dt, FlightScratch& s);
+    bool pushOut(uint32_t bodyIndex, Vec2& pos, Vec2& vel, FlightScratch& s);
     void bounce(Body& b, Vec2& vel, const Collider& other, Vec2 normal) const;
-    void reportTriggers(uint32_t bodyIndex);
+    void reportTriggers(uint32_t bodyIndex, std::vector<ContactEvent>& out) const;
     void placedTriggerPairs();
-    void addContact(ContactKind kind, uint32_t bodyA, uint32_t colliderA, uint32_t colliderB, Vec2 point, Vec2 normal,
-                    Vec2 velA);
+    void addContact(std::vector<ContactEvent>& out, ContactKind kind, uint32_t bodyA, uint32_t colliderA,
+                    uint32_t colliderB, Vec2 point, Vec2 normal, Vec2 velA) const;
 
     Vec2 gravity_{};
     int maxIterations_ = 8;
@@ -204,7 +229,21 @@ private:
     mutable size_t candidateCount_ = 0;
     mutable std::vector<uint32_t> stamps_;  // per collider: the query that last listed it
     mutable uint32_t stamp_ = 0;
-    std::vector<uint32_t> pushed_;
+
+    /// Whether this step spreads its flights: the way that was faster over the last round, but for the first
+    /// few steps of each round, which try the other way.
+    bool spreadPays() const;
+    void noteStepTime(bool spread, double secondsPerBody);
+
+    int forcedThreads_ = 0;  // by the definition or NV_PHYSICS_THREADS; 0: the hardware's, and adapting
+    WorkerPool pool_;
+    bool preferSpread_ = true;
+    int stepInRound_ = 0;
+    double roundTime_[2] = {0, 0};  // seconds per body this round, one thread [0] and spread [1]
+    int roundSteps_[2] = {0, 0};
+    std::vector<FlightScratch> scratch_;                  // per thread
+    std::vector<std::vector<ContactEvent>> runContacts_;  // per run of slots, joined in order after the flights
+    int threadsUsed_ = 1;
 };
 
 }  // namespace nv

@@ -8,6 +8,7 @@
 namespace nv {
 
 class PhysicsSystem;
+class Collider2D;
 
 /// How addForce and addTorque act: over the next step (Force) or at once (Impulse).
 enum class ForceMode : uint8_t { Force, Impulse };
@@ -68,8 +69,10 @@ private:
     friend class PhysicsSystem;
     PhysicsSystem* system_ = nullptr;
     BodyId body_{};
-    int slot_ = -1;        // index in the system's list
-    Vec2 lastPosition_{};  // the node's world position as last synced
+    Collider2D* circle_ = nullptr;  // while registered and flying: the node's collider that the solver took
+    int slot_ = -1;                 // index in the system's list
+    int placedSlot_ = -1;           // index in the system's list of bodies that are not dynamic, while in it
+    Vec2 lastPosition_{};           // the node's world position as last synced
     float lastRotation_ = 0;
 
     BodyType type_ = BodyType::Dynamic;
