@@ -47,6 +47,8 @@ protected:
         for (const auto& c : boxes->children()) cells.push_back(c->getComponent<desginButton>());
         ASSERT_EQ(cells.size(), 153u);
     }
+    // A test that ends inside a play test must not hand its grid to the tests after it.
+    void TearDown() override { PlaytestSeed::clear(); }
     test::TempDir data;
     World world;
     LevelCreator* creator = nullptr;
