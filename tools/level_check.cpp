@@ -225,6 +225,24 @@ Screen screenOf(int run) {
     return {s.width + (round * 37) % kSpanX - kSpanX / 2, s.height + (round * 53) % kSpanY - kSpanY / 2};
 }
 
+// The power-ups of a summary's "powerups=" word, each with how often it was used: "clear-row:1,take-back:2".
+std::vector<std::pair<std::string, int>> usesOf(const std::string& word) {
+    std::vector<std::pair<std::string, int>> uses;
+    std::stringstream items(word);
+    for (std::string item; std::getline(items, item, ',');)
+        if (const size_t colon = item.find(':'); colon != std::string::npos && colon > 0)
+            uses.emplace_back(item.substr(0, colon), std::max(0, std::atoi(item.c_str() + colon + 1)));
+    return uses;
+}
+
+// The same for a reader: "clear-row, take-back x2".
+std::string readableUses(const std::string& word) {
+    std::string s;
+    for (const auto& [name, n] : usesOf(word))
+        s += (s.empty() ? "" : ", ") + name + (n > 1 ? " x" + std::to_string(n) : "");
+    return s;
+}
+
 // The first summary line the bot printed for `level`, read into the run's result.
 void readSummary(const std::string& out, RunResult& r) {
     std::stringstream lines(out);
@@ -243,10 +261,7 @@ void readSummary(const std::string& out, RunResult& r) {
         r.continues = std::atoi(kv["continues"].c_str());
         if (const std::string& used = kv["powerups"]; !used.empty() && used != "-") {
             r.powerUps = used;
-            std::stringstream uses(used);
-            for (std::string use; std::getline(uses, use, ',');)
-                if (const size_t colon = use.find(':'); colon != std::string::npos)
-                    r.powerUpsUsed += std::atoi(use.c_str() + colon + 1);
+            for (const auto& use : usesOf(used)) r.powerUpsUsed += use.second;
         }
         if (result != "won" && result != "lost") r.problem = "the run ended as '" + result + "'";
         return;
@@ -714,9 +729,10 @@ std::string markdown(const Report& rep) {
                     GameController::kContinuePrice));
     add("  bottom row cleared when a brick is one slide from the line and its row holds more health than the volley");
     add(fmt::format(
-        "  has balls; the bouncing volley (or more balls) when at most {:.0f}% of the bricks are left, some of",
+        "  has balls; the bouncing volley (or more balls) when at most {:.0f}% of the bricks are left, one of",
         CarefulSpending::kFewBricksLeft * 100));
-    add("  them near the line, and they hold more health than the balls; a take-back of a volley whose balls are");
+    add("  them one slide from the line, and they hold more health than the balls; a take-back of a volley whose balls "
+        "are");
     add(
         fmt::format("  {:.0f}% home while the bricks at the line have not lost a point, when it costs less than a "
                     "continue.",
@@ -871,13 +887,22 @@ std::string markdown(const Report& rep) {
     add("Each run with what it used; the runs that still lost, or won only after a continue, are named apart.");
     add("");
     for (const BotReport& b : rep.bots) {
+        std::map<std::string, int> byKind;
+        int powered = 0;
+        for (const LevelStats& st : b.stats)
+            for (const auto& [r, used] : st.poweredRuns) {
+                ++powered;
+                for (const auto& [name, n] : usesOf(used)) byKind[name] += n;
+            }
+        std::string kinds;
+        for (const auto& [name, n] : byKind) kinds += fmt::format("{}{} {}", kinds.empty() ? "" : ", ", name, n);
         std::vector<std::string> perLevel;
         for (size_t i = 0; i < rep.levels.size(); ++i) {
             const LevelStats& st = b.stats[i];
             if (st.poweredRuns.empty()) continue;
             std::string runs, lost;
             for (const auto& [r, used] : st.poweredRuns) {
-                runs += fmt::format("{}{} ({})", runs.empty() ? "" : " ", r, used);
+                runs += fmt::format("{}{} ({})", runs.empty() ? "" : " ", r, readableUses(used));
                 if (std::find(st.wonWithPowerUps.begin(), st.wonWithPowerUps.end(), r) == st.wonWithPowerUps.end())
                     lost += (lost.empty() ? "" : " ") + std::to_string(r);
             }
@@ -888,6 +913,7 @@ std::string markdown(const Report& rep) {
         t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
         std::string all;
         for (const std::string& l : perLevel) all += (all.empty() ? "" : "; ") + l;
+        if (powered) t += fmt::format(" ({} runs; {})", powered, kinds);
         add(fmt::format("- {}: {}.", t, all.empty() ? "none" : all));
     }
     return md;
