@@ -411,8 +411,10 @@ bool AutoplayBot::spendBeforeVolley() {
 }
 
 void AutoplayBot::watchVolley() {
+    // Only a volley that left with a brick at the line can go plainly wrong.
+    if (lastChanceAtLaunch_ <= 0 || takeBackTried_ || recallPressed_ || !powerUpsInPlay()) return;
     const ShootSc* launcher = ShootSc::instance;
-    if (takeBackTried_ || recallPressed_ || !launcher || launcher->ballsdowning || !powerUpsInPlay()) return;
+    if (!launcher || launcher->ballsdowning) return;
     if (!CarefulSpending::takeBack(lastChanceAtLaunch_, FieldGlance::now(), launcher->launchedBall,
                                    launcher->destroyedcount, wallet()))
         return;

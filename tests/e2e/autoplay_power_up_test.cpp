@@ -126,6 +126,41 @@ TEST(AutoplayPowerUps, TakesBackAVolleyThatLeftTheBrickAtTheLineUntouchedWhenItI
     }
 }
 
+TEST(AutoplayPowerUps, ArmsTheBouncingVolleyWhenFewBricksAreLeftAndOneIsAtTheLine) {
+    struct Case {
+        const char* what;
+        int coins;
+        int bounces;
+        int coinsLeft;
+    };
+    const Case cases[] = {
+        {"coins for the bouncing volley and a continue", 175, 1, 100},
+        {"coins for the continue only", 174, 0, 174},
+    };
+    constexpr int kManyBalls = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::LevelFileWorld w;
+        w->prefs().setInt(key::coin, c.coins);
+        // Six weak bricks the first volleys break, a brick at the bottom that the balls pass through and that one
+        // volley could break (so no clear is worth it), and a strong one above: two of eight left at the end.
+        std::vector<test::SeedTile> tiles{{0, 4, 1, kManyBalls}, {4, 4, 1, kStrong}};
+        for (const int row : {1, 2})
+            for (const int col : {3, 4, 5}) tiles.push_back({row, col, 1, 1});
+        w.play({test::seedOf(tiles, kManyBalls)});
+        test::tileAt(0, 4)->getComponent<BoxCollider2D>()->setEnabled(false);
+        AutoplayBot* bot = AutoplayBot::attach(*w.game.world);
+        for (int frame = 0; frame < 60 * 120 && bot->volleysPlayed() < 3 && bot->finishedRuns() == 0; ++frame)
+            w->step(1);
+        ASSERT_EQ(bot->volleysPlayed(), 3);
+        ASSERT_EQ(boxesScript::instance->boxes.size(), 2u) << "the weak bricks are down";
+        const BotRun& run = bot->runs().front();
+        EXPECT_EQ(run.powerUps[at(PowerUp::sekenTop)], c.bounces) << run.line();
+        EXPECT_EQ(run.powerUpsUsed(), c.bounces) << run.line();
+        EXPECT_EQ(w->prefs().getInt(key::coin), c.coinsLeft);
+    }
+}
+
 TEST(AutoplayPowerUps, TheSameSeedSpendsAndPlaysTheSame) {
     const Played first = playToThirdVolley(200, 0, false, 5);
     const Played again = playToThirdVolley(200, 0, false, 5);
