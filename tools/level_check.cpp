@@ -80,6 +80,7 @@ constexpr int kCellRows = TileLayout::kLevelCells / TileLayout::kRowCells;
 // lasts longer than its top brick row plus this many volleys.
 constexpr int kVolleysPastTopRow = 3;
 constexpr int kContinueVolleys = 4;
+constexpr int kTakeBackVolleys = 2;  // a volley taken back is played again; a fresh save pays for two at most
 
 // The seed's cells without its ball count, as the level author keys them.
 std::string fingerprint(std::string_view seed) {
@@ -1016,9 +1017,11 @@ int run(int argc, char** argv) {
         }
     }
 
-    // Room for one continue too: it moves the field back up a step and clears three rows.
+    // Room for one continue too (it moves the field back up a step and clears three rows), and for the volleys
+    // played again after a take-back.
     const auto capFor = [&](int level) {
-        return std::min(volleys, infos[level].topBrickRow + kVolleysPastTopRow + 2 + kContinueVolleys);
+        return std::min(volleys,
+                        infos[level].topBrickRow + kVolleysPastTopRow + 2 + kContinueVolleys + kTakeBackVolleys);
     };
     std::deque<Job> pending;
     for (const std::string& bot : bots)
