@@ -95,7 +95,8 @@ std::optional<BotKind> botNamed(const std::string& name) {
 
 AutoplayBot::AutoplayBot(const AutoplayBot& o)
     : SceneInstance(o), kind(o.kind), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd),
-      recallAfter(o.recallAfter), endPause(o.endPause), settleTime(o.settleTime), rng_(o.rng_) {}
+      recallAfter(o.recallAfter), endPause(o.endPause), settleTime(o.settleTime), usesPowerUps(o.usesPowerUps),
+      rng_(o.rng_) {}
 
 AutoplayBot* AutoplayBot::attach(World& world, BotKind kind, uint64_t seed) {
     Node* n = world.createNode("autoplayBot");
@@ -395,8 +396,9 @@ Wallet AutoplayBot::wallet() const {
 }
 
 bool AutoplayBot::powerUpsInPlay() const {
-    // Level play only: the endless mode has no end in sight to spend for.
-    return runOpen_ && !runs_.back().endless && !pending_.active;
+    // Level play only: the endless mode has no end in sight to spend for, and a play-test's power-ups are free,
+    // so spending there would say nothing of coins (its grid is played as drawn).
+    return usesPowerUps && runOpen_ && !runs_.back().endless && !pending_.active && !GameController::playtest();
 }
 
 bool AutoplayBot::spendBeforeVolley() {

@@ -49,6 +49,7 @@ public:
     float recallAfter = 30;       ///< real seconds a volley may run before recall is pressed
     float endPause = 4;           ///< real seconds the win or lose screen stays before the bot moves on
     float settleTime = 0.75f;     ///< game seconds to wait after a volley so the rows have finished sliding
+    bool usesPowerUps = true;     ///< off: no power-up is bought, and the level is played as drawn
 
     AutoplayBot() = default;
     AutoplayBot(const AutoplayBot& o);

@@ -11,6 +11,7 @@
 #include "game/autoplay_bot.hpp"
 #include "game/game_controller.hpp"
 #include "game/level_file_world.hpp"
+#include "game/playtest_seed.hpp"
 #include "services/pref_keys.hpp"
 
 namespace nv {
@@ -158,6 +159,31 @@ TEST(AutoplayPowerUps, ArmsTheBouncingVolleyWhenFewBricksAreLeftAndOneIsAtTheLin
         EXPECT_EQ(run.powerUps[at(PowerUp::sekenTop)], c.bounces) << run.line();
         EXPECT_EQ(run.powerUpsUsed(), c.bounces) << run.line();
         EXPECT_EQ(w->prefs().getInt(key::coin), c.coinsLeft);
+    }
+}
+
+TEST(AutoplayPowerUps, BuysNoneInAPlayTestWhereTheyAreFreeNorWhenToldNotTo) {
+    for (const bool playtest : {true, false}) {
+        SCOPED_TRACE(playtest ? "a play-test of the designer's grid" : "a bot told to keep its coins");
+        const int problems = loggedProblems();
+        struct Playtest {
+            explicit Playtest(bool on) {
+                if (on) PlaytestSeed::set(bottomRowInDanger());
+            }
+            ~Playtest() { PlaytestSeed::clear(); }
+        } grid(playtest);
+        test::LevelFileWorld w;
+        w->prefs().setInt(key::coin, 500);
+        if (!playtest) w.play({bottomRowInDanger()});
+        AutoplayBot* bot = AutoplayBot::attach(*w.game.world);
+        bot->usesPowerUps = playtest;  // only the play-test itself holds the bot back
+        for (int frame = 0; frame < 60 * 120 && bot->volleysPlayed() < 3 && bot->finishedRuns() == 0; ++frame)
+            w->step(1);
+        ASSERT_EQ(bot->volleysPlayed(), 3);
+        EXPECT_EQ(bot->runs().front().powerUpsUsed(), 0) << bot->runs().front().line();
+        EXPECT_EQ(boxesScript::instance->boxes.size(), 2u) << "the row at the line was not cleared";
+        EXPECT_EQ(w->prefs().getInt(key::coin), 500);
+        EXPECT_EQ(loggedProblems(), problems) << lastProblem();
     }
 }
 
