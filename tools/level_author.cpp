@@ -342,7 +342,8 @@ std::map<int, Measured> readResults(const fs::path& path) {
         if (f.size() <= col::kResult) continue;
         Measured& m = out[std::atoi(f[col::kIndex].c_str())];
         ++m.runs;
-        // As the level check counts: a win after a continue is not the level's.
+        // As the level check counts: a win after a continue is not the level's; a win with power-ups the bot
+        // bought from the run's coins is.
         const bool continued = f.size() > col::kContinues && std::atoi(f[col::kContinues].c_str()) > 0;
         m.wins += f[col::kResult] == "won" && !continued;
     }

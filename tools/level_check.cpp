@@ -43,6 +43,7 @@
 #include "common/win_stats.hpp"
 #include "economy/market_script.hpp"
 #include "game/autoplay_bot.hpp"
+#include "game/careful_spending.hpp"
 #include "game/game_controller.hpp"
 #include "game/level_data.hpp"
 #include "game/level_seed.hpp"
@@ -79,6 +80,7 @@ constexpr int kCellRows = TileLayout::kLevelCells / TileLayout::kRowCells;
 // lasts longer than its top brick row plus this many volleys.
 constexpr int kVolleysPastTopRow = 3;
 constexpr int kContinueVolleys = 4;
+constexpr int kTakeBackVolleys = 2;  // a volley taken back is played again; a fresh save pays for two at most
 
 // The seed's cells without its ball count, as the level author keys them.
 std::string fingerprint(std::string_view seed) {
@@ -206,7 +208,9 @@ struct RunResult {
     int volleys = 0;
     int stars = 0;
     int score = 0;
-    int continues = 0;    // continues bought after a loss
+    int continues = 0;           // continues bought after a loss
+    std::string powerUps = "-";  // the power-ups used, as the bot's summary names them
+    int powerUpsUsed = 0;
     std::string problem;  // why a failed run failed
 };
 
@@ -220,6 +224,24 @@ Screen screenOf(int run) {
     // Steps coprime to the spans walk through every shift before one comes round again.
     constexpr int kSpanX = 61, kSpanY = 141;  // up to 30 and 70 pixels either way
     return {s.width + (round * 37) % kSpanX - kSpanX / 2, s.height + (round * 53) % kSpanY - kSpanY / 2};
+}
+
+// The power-ups of a summary's "powerups=" word, each with how often it was used: "clear-row:1,take-back:2".
+std::vector<std::pair<std::string, int>> usesOf(const std::string& word) {
+    std::vector<std::pair<std::string, int>> uses;
+    std::stringstream items(word);
+    for (std::string item; std::getline(items, item, ',');)
+        if (const size_t colon = item.find(':'); colon != std::string::npos && colon > 0)
+            uses.emplace_back(item.substr(0, colon), std::max(0, std::atoi(item.c_str() + colon + 1)));
+    return uses;
+}
+
+// The same for a reader: "clear-row, take-back x2".
+std::string readableUses(const std::string& word) {
+    std::string s;
+    for (const auto& [name, n] : usesOf(word))
+        s += (s.empty() ? "" : ", ") + name + (n > 1 ? " x" + std::to_string(n) : "");
+    return s;
 }
 
 // The first summary line the bot printed for `level`, read into the run's result.
@@ -238,6 +260,10 @@ void readSummary(const std::string& out, RunResult& r) {
         r.stars = std::atoi(kv["stars"].c_str());
         r.score = std::atoi(kv["score"].c_str());
         r.continues = std::atoi(kv["continues"].c_str());
+        if (const std::string& used = kv["powerups"]; !used.empty() && used != "-") {
+            r.powerUps = used;
+            for (const auto& use : usesOf(used)) r.powerUpsUsed += use.second;
+        }
         if (result != "won" && result != "lost") r.problem = "the run ended as '" + result + "'";
         return;
     }
@@ -448,6 +474,10 @@ struct LevelStats {
     double medianStars = 0;
     std::vector<int> continuedRuns;     // runs that bought a continue
     std::vector<int> wonAfterContinue;  // of those, the ones then won
+    int winsWithoutPowerUps = 0;        // won with neither a continue nor a power-up
+    double rateWithoutPowerUps = 0;
+    std::vector<std::pair<int, std::string>> poweredRuns;  // runs that used a power-up, with what they used
+    std::vector<int> wonWithPowerUps;                      // of those, the ones won without a continue
     std::string problem;
 };
 
@@ -457,7 +487,8 @@ double median(std::vector<int> v) {
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-// A level won only after a continue was not won by the play itself.
+// A level won only after a continue was not won by the play itself. A power-up bought from the run's
+// own coins is part of careful play: a level won with one is won.
 bool wonByPlay(const RunResult& r) { return r.outcome == Outcome::Won && r.continues == 0; }
 
 LevelStats statsOf(const std::vector<RunResult>& runs) {
@@ -466,6 +497,7 @@ LevelStats statsOf(const std::vector<RunResult>& runs) {
     for (const RunResult& r : runs) {
         ++s.runs;
         if (r.continues > 0) s.continuedRuns.push_back(r.run);
+        if (r.powerUpsUsed > 0) s.poweredRuns.emplace_back(r.run, r.powerUps);
         if (r.outcome == Outcome::Failed || r.outcome == Outcome::Unfinished) {
             ++s.failed;
             if (s.problem.empty()) s.problem = fmt::format("run {}: {}", r.run, r.problem);
@@ -473,12 +505,15 @@ LevelStats statsOf(const std::vector<RunResult>& runs) {
         }
         stars.push_back(r.stars);
         if (r.outcome == Outcome::Won && r.continues > 0) s.wonAfterContinue.push_back(r.run);
+        if (wonByPlay(r) && r.powerUpsUsed > 0) s.wonWithPowerUps.push_back(r.run);
+        if (wonByPlay(r) && r.powerUpsUsed == 0) ++s.winsWithoutPowerUps;
         if (wonByPlay(r)) {
             ++s.wins;
             winVolleys.push_back(r.volleys);
         }
     }
     s.winRate = s.runs ? double(s.wins) / s.runs : 0;
+    s.rateWithoutPowerUps = s.runs ? double(s.winsWithoutPowerUps) / s.runs : 0;
     if (!winVolleys.empty()) s.medianVolleys = median(winVolleys);
     if (!stars.empty()) s.medianStars = median(stars);
     return s;
@@ -536,7 +571,9 @@ tools::Tally tallyOf(const LevelStats& s) { return {s.wins, s.runs}; }
 
 std::string withInterval(const LevelStats& s) {
     const tools::Interval i = tools::winInterval(tallyOf(s));
-    return fmt::format("{} ({:.0f}-{:.0f})", percent(s.winRate), i.low * 100, i.high * 100);
+    std::string cell = fmt::format("{} ({:.0f}-{:.0f})", percent(s.winRate), i.low * 100, i.high * 100);
+    if (s.winsWithoutPowerUps != s.wins) cell += fmt::format(", {} without", percent(s.rateWithoutPowerUps));
+    return cell;
 }
 
 std::string listOf(const std::vector<std::string>& v) {
@@ -668,23 +705,50 @@ std::string markdown(const Report& rep) {
     add("- The planner (`--bot planner`) traces every shot of a one-degree spread 14 bounces through the field's");
     add("  physics and plays one of the best few; no player sees that far.");
     add("");
-    // Continues: what a careful player buys with coins, and how many runs did.
-    int bought = 0, wonAfter = 0;
+    // Continues and power-ups: what a careful player buys with coins, and how many runs did.
+    int bought = 0, wonAfter = 0, powered = 0, wonPowered = 0, differ = 0;
     for (const BotReport& b : rep.bots)
         for (const LevelStats& st : b.stats) {
             bought += static_cast<int>(st.continuedRuns.size());
             wonAfter += static_cast<int>(st.wonAfterContinue.size());
+            powered += static_cast<int>(st.poweredRuns.size());
+            wonPowered += static_cast<int>(st.wonWithPowerUps.size());
+            differ += st.wins != st.winsWithoutPowerUps;
         }
-    add("Neither bot uses the power-ups yet, so the rates measure the levels as drawn, and neither watches a video");
-    add(fmt::format(
-        "for a reward. Both buy one continue ({} coins) after a loss that broke at least {:.0f}% of the bricks,",
-        GameController::kContinuePrice, AutoplayBot::kContinueFrom * 100));
-    add(fmt::format("as a careful player would; every run starts from a fresh save with the {} coins a new player",
+    const int allRuns = rep.runsPerLevel * static_cast<int>(rep.levels.size() * rep.bots.size());
+    add(fmt::format("Every run starts from a fresh save with the {} coins a new player gets, and both bots spend them",
                     marketScript::kStartCoins));
-    add(fmt::format("gets, so a run may buy one. {} of the {} runs did, and {} of those went on to win. A win rate",
-                    bought, rep.runsPerLevel * static_cast<int>(rep.levels.size() * rep.bots.size()), wonAfter));
-    add("counts a run as won only when it won without a continue, so the rates measure the levels, not the coins.");
-    add("The table of levels counts them per level, and the last section names the runs.");
+    add("as a careful player would; neither watches a video for a reward:");
+    add("");
+    add(
+        fmt::format("- A continue ({} coins) after a loss that broke at least {:.0f}% of the bricks, once a run. {} of "
+                    "the",
+                    GameController::kContinuePrice, AutoplayBot::kContinueFrom * 100, bought));
+    add(fmt::format("  {} runs bought one, and {} of those went on to win.", allRuns, wonAfter));
+    add("- A power-up, pressed on its button in level play, rarely and only when the level is at stake, and never");
+    add(fmt::format("  with coins that would leave less than a continue's {} while the run may still want one: the",
+                    GameController::kContinuePrice));
+    add("  bottom row cleared when a brick is one slide from the line and its row holds more health than the volley");
+    add(fmt::format(
+        "  has balls; the bouncing volley (or more balls) when at most {:.0f}% of the bricks are left, one of",
+        CarefulSpending::kFewBricksLeft * 100));
+    add("  them one slide from the line, and they hold more health than the balls; a take-back of a volley whose balls "
+        "are");
+    add(
+        fmt::format("  {:.0f}% home while the bricks at the line have not lost a point, when it costs less than a "
+                    "continue.",
+                    CarefulSpending::kHomeShare * 100));
+    add("  The exploding bricks are never bought: they fall on bricks the player does not choose. With the");
+    add(fmt::format("  fresh save's coins that is at most one power-up a run before a continue. {} of the {} runs used",
+                    powered, allRuns));
+    add(fmt::format("  one or more, and {} of those won.", wonPowered));
+    add("");
+    add("How a run counts: a power-up bought from the run's own coins is part of careful play, so a run won with");
+    add("one counts as won. A continue does not: a run won only after a continue counts as lost, so the rates");
+    add("measure the levels, not the last-chance purchase. The level author tunes by the same rule. Where the two");
+    add(fmt::format("differ, a rate is followed by the share of runs won without using any ({} levels and bots). The",
+                    differ));
+    add("table of levels counts the runs per level, and the last two sections name them.");
     add("");
     add(fmt::format("The level author tunes on runs {} to {} and the level test proves on runs from {}, so these runs",
                     tools::runs::kTuneFirst, tools::runs::kTuneEnd - 1, tools::runs::kProofFirst));
@@ -761,9 +825,11 @@ std::string markdown(const Report& rep) {
     add("");
     add("Rows: from the bottom row up to the top brick or tile. Health: the sum over all bricks. Balls: at the start.");
     add("Target: the share of runs the level author tuned the level to. Win rates: of all runs, won without a");
-    add("continue, with the 90% interval in brackets. Continues: the runs that bought one, and how many of them then");
-    add("won. Volleys: the median number of volleys of the won runs. Stars: the median over all runs. The last three");
-    add("are the first bot's.");
+    add("continue, with the 90% interval in brackets, and the share won without power-ups where it differs. Continues "
+        "and");
+    add("power-ups: the runs that bought one or used any, and how many of them then won (without a continue).");
+    add("Volleys: the median number of volleys of the won runs. Stars: the median over all runs. The last four are");
+    add("the first bot's.");
     add("");
     head = "| Level | Name | Role | Rows | Bricks | Health | Tiles | Balls | Target |";
     rule = "|---|---|---|---|---|---|---|---|---|";
@@ -771,8 +837,8 @@ std::string markdown(const Report& rep) {
         head += fmt::format(" {} |", b.bot == "player" ? "Player-like bot" : b.bot == "planner" ? "Planner" : b.bot);
         rule += "---|";
     }
-    add(head + " Continues | Volleys | Stars |");
-    add(rule + "---|---|---|");
+    add(head + " Continues | Power-ups | Volleys | Stars |");
+    add(rule + "---|---|---|---|");
     for (size_t i = 0; i < rep.levels.size(); ++i) {
         const LevelInfo& l = rep.levels[i];
         const DesignNote* note = noteFor(rep, l);
@@ -785,8 +851,11 @@ std::string markdown(const Report& rep) {
             first.continuedRuns.empty()
                 ? "-"
                 : fmt::format("{} ({} won)", first.continuedRuns.size(), first.wonAfterContinue.size());
-        add(row + fmt::format(" {} | {} | {} |", continues, first.medianVolleys ? number(*first.medianVolleys) : "-",
-                              number(first.medianStars)));
+        const std::string powered = first.poweredRuns.empty() ? "-"
+                                                              : fmt::format("{} ({} won)", first.poweredRuns.size(),
+                                                                            first.wonWithPowerUps.size());
+        add(row + fmt::format(" {} | {} | {} | {} |", continues, powered,
+                              first.medianVolleys ? number(*first.medianVolleys) : "-", number(first.medianStars)));
     }
     add("");
 
@@ -810,6 +879,42 @@ std::string markdown(const Report& rep) {
         t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
         std::string all;
         for (const std::string& l : perLevel) all += (all.empty() ? "" : "; ") + l;
+        add(fmt::format("- {}: {}.", t, all.empty() ? "none" : all));
+    }
+    add("");
+
+    add("## Runs that used power-ups");
+    add("");
+    add("Each run with what it used; the runs that still lost, or won only after a continue, are named apart.");
+    add("");
+    for (const BotReport& b : rep.bots) {
+        std::map<std::string, int> byKind;
+        int powered = 0;
+        for (const LevelStats& st : b.stats)
+            for (const auto& [r, used] : st.poweredRuns) {
+                ++powered;
+                for (const auto& [name, n] : usesOf(used)) byKind[name] += n;
+            }
+        std::string kinds;
+        for (const auto& [name, n] : byKind) kinds += fmt::format("{}{} {}", kinds.empty() ? "" : ", ", name, n);
+        std::vector<std::string> perLevel;
+        for (size_t i = 0; i < rep.levels.size(); ++i) {
+            const LevelStats& st = b.stats[i];
+            if (st.poweredRuns.empty()) continue;
+            std::string runs, lost;
+            for (const auto& [r, used] : st.poweredRuns) {
+                runs += fmt::format("{}{} ({})", runs.empty() ? "" : " ", r, readableUses(used));
+                if (std::find(st.wonWithPowerUps.begin(), st.wonWithPowerUps.end(), r) == st.wonWithPowerUps.end())
+                    lost += (lost.empty() ? "" : " ") + std::to_string(r);
+            }
+            perLevel.push_back(fmt::format("level {}: {}{}", rep.levels[i].index + 1, runs,
+                                           lost.empty() ? "" : " (not won without a continue: " + lost + ")"));
+        }
+        std::string t = botTitle(b.bot);
+        t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+        std::string all;
+        for (const std::string& l : perLevel) all += (all.empty() ? "" : "; ") + l;
+        if (powered) t += fmt::format(" ({} runs; {})", powered, kinds);
         add(fmt::format("- {}: {}.", t, all.empty() ? "none" : all));
     }
     return md;
@@ -912,9 +1017,11 @@ int run(int argc, char** argv) {
         }
     }
 
-    // Room for one continue too: it moves the field back up a step and clears three rows.
+    // Room for one continue too (it moves the field back up a step and clears three rows), and for the volleys
+    // played again after a take-back.
     const auto capFor = [&](int level) {
-        return std::min(volleys, infos[level].topBrickRow + kVolleysPastTopRow + 2 + kContinueVolleys);
+        return std::min(volleys,
+                        infos[level].topBrickRow + kVolleysPastTopRow + 2 + kContinueVolleys + kTakeBackVolleys);
     };
     std::deque<Job> pending;
     for (const std::string& bot : bots)
@@ -943,14 +1050,15 @@ int run(int argc, char** argv) {
 
     if (!results.empty()) {
         std::string tsv =
-            "# index\trun\tseed\tscreen\tresult\tvolleys\tstars\tscore\tballs\tfingerprint\tbot\tcontinues\n";
+            "# index\trun\tseed\tscreen\tresult\tvolleys\tstars\tscore\tballs\tfingerprint\tbot\tcontinues\tpowerups\n";
         for (const auto& [bot, levels] : byBot)
             for (const auto& [level, rs] : levels)
                 for (const RunResult& r : rs) {
                     const Screen s = screenOf(r.run);
-                    tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run,
+                    tsv += fmt::format("{}\t{}\t{}\t{}x{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\t{}\n", r.level, r.run,
                                        seedOf(r.run), s.width, s.height, outcomeWord(r.outcome), r.volleys, r.stars,
-                                       r.score, infos[level].balls, infos[level].fingerprint, r.bot, r.continues);
+                                       r.score, infos[level].balls, infos[level].fingerprint, r.bot, r.continues,
+                                       r.powerUps);
                 }
         if (!tools::writeAtomically(results, tsv)) return 2;
     }

@@ -12,12 +12,16 @@
 #include "engine/gfx/button.hpp"
 #include "field/aiming.hpp"
 #include "field/boxes_script.hpp"
+#include "field/power_up_button.hpp"
+#include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/field_glance.hpp"
 #include "game/game_controller.hpp"
 #include "game/planner_aim.hpp"
 #include "game/player_aim.hpp"
 #include "game/table_view.hpp"
 #include "screens/win_lose_menu_script.hpp"
+#include "services/pref_keys.hpp"
 #include "services/stored_progress.hpp"
 
 namespace nv {
@@ -30,6 +34,47 @@ constexpr double kRecallTimeout = 3.0;     // real seconds for a recall press to
 constexpr double kButtonTimeout = 2.0;     // real seconds for an end-screen button to start the next run
 constexpr double kContinueTimeout = 10.0;  // real seconds for a continue to clear its rows and let the bot aim
 constexpr int kMaxFailedLaunches = 3;
+constexpr double kPowerUpTimeout = 1.0;  // real seconds for a power-up's press to be paid
+constexpr double kPowerUpSettle = 1.5;   // real seconds for a paid power-up to do its work (a cleared row's slide)
+
+// The stock keys by PowerUp: the count a power-up's button shows when some is owned.
+constexpr const char* kStockKeys[kPowerUpKinds] = {key::alttanSilStock, key::patlayanTopStock, key::sekenTopStock,
+                                                   key::moreBallsStock, key::rewindStock};
+
+const char* stockKey(PowerUp kind) { return kStockKeys[static_cast<size_t>(kind)]; }
+
+// The button a finger presses for `kind`: the bar's (the first of its two clear-row buttons) or the take-back.
+Node* buttonNodeFor(PowerUp kind) {
+    if (kind == PowerUp::geriAl) {
+        const GameController* gc = GameController::instance;
+        return gc && gc->geriAlButton ? gc->geriAlButton->node() : nullptr;
+    }
+    const powerUpScript* bar = powerUpScript::instance;
+    if (!bar) return nullptr;
+    switch (kind) {
+        case PowerUp::alttanSil:
+            return bar->alttanSil[0].get();
+        case PowerUp::patlayanTop:
+            return bar->patlayanTop.get();
+        case PowerUp::sekenTop:
+            return bar->sekenTop.get();
+        case PowerUp::moreBalls:
+            return bar->moreBalls.get();
+        case PowerUp::geriAl:
+            break;
+    }
+    return nullptr;
+}
+
+// The button is on screen, takes presses, and does not show its power-up refused.
+bool offeredNow(PowerUp kind) {
+    Node* n = buttonNodeFor(kind);
+    if (!n || !n->activeInHierarchy()) return false;
+    const auto* button = n->getComponent<Button>();
+    const auto* power = n->getComponent<PowerUpButton>();
+    return button && button->interactable() && power && power->refusal() == PowerUpRefusal::None &&
+           !power->looksDisabled();
+}
 
 // Spreads a small seed over the whole state, so seeds 1 and 2 play unrelated games.
 uint64_t mixSeed(uint64_t x) {
@@ -50,7 +95,8 @@ std::optional<BotKind> botNamed(const std::string& name) {
 
 AutoplayBot::AutoplayBot(const AutoplayBot& o)
     : SceneInstance(o), kind(o.kind), volleyLimit(o.volleyLimit), restartAfterEnd(o.restartAfterEnd),
-      recallAfter(o.recallAfter), endPause(o.endPause), settleTime(o.settleTime), rng_(o.rng_) {}
+      recallAfter(o.recallAfter), endPause(o.endPause), settleTime(o.settleTime), usesPowerUps(o.usesPowerUps),
+      rng_(o.rng_) {}
 
 AutoplayBot* AutoplayBot::attach(World& world, BotKind kind, uint64_t seed) {
     Node* n = world.createNode("autoplayBot");
@@ -102,6 +148,7 @@ void AutoplayBot::update() {
     ShootSc* launcher = ShootSc::instance;
     if (!gc || !launcher) return;
     trackRun();
+    if (pending_.active) confirmPowerUp();
     const LevelState state = gc->levelState();
     const bool ended = levelEnded(state);
     const double now = realNow();
@@ -132,7 +179,9 @@ void AutoplayBot::update() {
                 return;
             }
             readyFor_ += time().deltaTime;
-            if (readyFor_ >= settleTime) shoot();
+            if (readyFor_ < settleTime) return;
+            if (!spentThisVolley_ && spendBeforeVolley()) return;
+            shoot();
             return;
         }
         case Phase::Launching:
@@ -143,6 +192,8 @@ void AutoplayBot::update() {
                 phaseSince_ = now;
                 recallPressed_ = false;
                 failedLaunches_ = 0;
+                spentThisVolley_ = false;
+                takeBackTried_ = false;
             } else if (ended || now - phaseSince_ > kLaunchTimeout) {
                 if (!ended) {
                     ++failedLaunches_;
@@ -162,6 +213,7 @@ void AutoplayBot::update() {
                 settleVolley();
                 return;
             }
+            watchVolley();
             if (!recallPressed_ && now - phaseSince_ >= recallAfter) {
                 logInfo("autoplay: volley {} still running after {} s; pressing recall", volleys_, recallAfter);
                 if (!pressButtonOf(gc->downButton ? gc->downButton->node() : nullptr)) {
@@ -174,6 +226,15 @@ void AutoplayBot::update() {
                 logWarning("autoplay: the recall button did not bring the balls back; recalling directly");
                 launcher->ballDowsFunction();
                 recallAt_ = now;
+            }
+            return;
+        case Phase::PoweringUp:
+            // A cleared row may have been the last: the Ready phase closes the run.
+            if (ended) {
+                phase_ = Phase::Ready;
+            } else if (!pending_.active && now - phaseSince_ >= kPowerUpSettle) {
+                phase_ = Phase::Ready;
+                readyFor_ = 0;
             }
             return;
         case Phase::Ended:
@@ -271,6 +332,7 @@ void AutoplayBot::shoot() {
     const Vec2 p = touchPointFor(origin, *dir);
     // Down, a move as the finger settles, up: the aim launches on the release.
     shots_.push_back(*dir);
+    lastChanceAtLaunch_ = FieldGlance::now().lastChanceHealth;
     input().pushTouch(kFinger, p, TouchPhase::Began);
     script_.push_back({p, TouchPhase::Moved});
     script_.push_back({p, TouchPhase::Ended});
@@ -314,6 +376,80 @@ bool AutoplayBot::buyContinue() {
     logInfo("autoplay: a continue for {} coins, {}% of the bricks broken", GameController::kContinuePrice,
             std::lround(broken * 100));
     return true;
+}
+
+Wallet AutoplayBot::wallet() const {
+    Wallet w;
+    const Prefs& p = prefs();
+    w.coins = p.getInt(key::coin);
+    // The coins of a continue stay in the purse while the run may still buy one.
+    const bool continueAhead = !runs_.empty() && !runs_.back().endless && runs_.back().continues < kMostContinues;
+    w.reserve = continueAhead ? GameController::kContinuePrice : 0;
+    const powerUpScript* bar = powerUpScript::instance;
+    for (size_t k = 0; k < kPowerUpKinds; ++k) {
+        const auto kind = static_cast<PowerUp>(k);
+        w.stock[k] = p.getInt(stockKey(kind));
+        w.price[k] = bar ? bar->price(kind) : powerUpScript::defaultPrice(kind);
+        w.offered[k] = offeredNow(kind);
+    }
+    return w;
+}
+
+bool AutoplayBot::powerUpsInPlay() const {
+    // Level play only: the endless mode has no end in sight to spend for, and a play-test's power-ups are free,
+    // so spending there would say nothing of coins (its grid is played as drawn).
+    return usesPowerUps && runOpen_ && !runs_.back().endless && !pending_.active && !GameController::playtest();
+}
+
+bool AutoplayBot::spendBeforeVolley() {
+    if (!powerUpsInPlay()) return false;
+    const std::optional<PowerUp> kind =
+        CarefulSpending::beforeVolley(FieldGlance::now(), runs_.back().bricksAtStart, wallet());
+    if (!kind || !pressPowerUp(*kind)) return false;
+    spentThisVolley_ = true;
+    phase_ = Phase::PoweringUp;
+    phaseSince_ = realNow();
+    return true;
+}
+
+void AutoplayBot::watchVolley() {
+    // Only a volley that left with a brick at the line can go plainly wrong.
+    if (lastChanceAtLaunch_ <= 0 || takeBackTried_ || recallPressed_ || !powerUpsInPlay()) return;
+    const ShootSc* launcher = ShootSc::instance;
+    if (!launcher || launcher->ballsdowning) return;
+    if (!CarefulSpending::takeBack(lastChanceAtLaunch_, FieldGlance::now(), launcher->launchedBall,
+                                   launcher->destroyedcount, wallet()))
+        return;
+    takeBackTried_ = true;
+    pressPowerUp(PowerUp::geriAl);
+}
+
+bool AutoplayBot::pressPowerUp(PowerUp kind) {
+    if (!offeredNow(kind)) return false;
+    pending_ = {.active = true,
+                .kind = kind,
+                .coins = prefs().getInt(key::coin),
+                .stock = prefs().getInt(stockKey(kind)),
+                .since = realNow()};
+    pressNode(buttonNodeFor(kind));
+    return true;
+}
+
+void AutoplayBot::confirmPowerUp() {
+    const int coins = prefs().getInt(key::coin);
+    const int stock = prefs().getInt(stockKey(pending_.kind));
+    if (coins < pending_.coins || stock < pending_.stock) {
+        pending_.active = false;
+        if (runOpen_) ++runs_.back().powerUps[static_cast<size_t>(pending_.kind)];
+        if (stock < pending_.stock)
+            logInfo("autoplay: {} from the stock", powerUpWord(pending_.kind));
+        else
+            logInfo("autoplay: {} for {} coins", powerUpWord(pending_.kind), pending_.coins - coins);
+        if (phase_ == Phase::PoweringUp) phaseSince_ = realNow();  // its work begins now
+    } else if (realNow() - pending_.since > kPowerUpTimeout) {
+        pending_.active = false;
+        logWarning("autoplay: the {} button did not take the press", powerUpWord(pending_.kind));
+    }
 }
 
 void AutoplayBot::moveOnAfterEnd() {

@@ -3,7 +3,9 @@
 // does from what the screen shows (PlayerAim), or with the strong planner (PlannerAim), and
 // plays it with real scripted touches; it presses recall when a volley runs long, and the win
 // or lose screen's buttons after the end. Like a careful player it spends its coins on one
-// continue after a loss that came near a win, and on nothing else. Its random draws come from its own seed, so a run
+// continue after a loss that came near a win, and in level play, rarely, on a power-up when the
+// level is at stake (CarefulSpending), pressing the power-up's own button; it keeps the price of
+// the continue while it may still want one. Its random draws come from its own seed, so a run
 // repeats exactly for a given seed and screen, and another seed plays another game.
 #include <cstdint>
 #include <deque>
@@ -16,7 +18,9 @@
 #include "engine/core/math_types.hpp"
 #include "engine/core/random.hpp"
 #include "engine/core/scene_instance.hpp"
+#include "field/power_up_kind.hpp"
 #include "game/bot_run.hpp"
+#include "game/careful_spending.hpp"
 #include "game/planner_aim.hpp"
 
 namespace nv {
@@ -45,6 +49,7 @@ public:
     float recallAfter = 30;       ///< real seconds a volley may run before recall is pressed
     float endPause = 4;           ///< real seconds the win or lose screen stays before the bot moves on
     float settleTime = 0.75f;     ///< game seconds to wait after a volley so the rows have finished sliding
+    bool usesPowerUps = true;     ///< off: no power-up is bought, and the level is played as drawn
 
     AutoplayBot() = default;
     AutoplayBot(const AutoplayBot& o);
@@ -73,9 +78,11 @@ public:
     bool volleyInFlight() const { return phase_ == Phase::Launching || phase_ == Phase::Flying; }
     /// One summary line per run.
     std::vector<std::string> summary() const;
+    /// The coins, the reserve kept for a continue, and what the power-up bar shows now.
+    Wallet wallet() const;
 
 private:
-    enum class Phase { Ready, Launching, Flying, Ended, Continuing, Restarting, Stopped };
+    enum class Phase { Ready, Launching, Flying, PoweringUp, Ended, Continuing, Restarting, Stopped };
     struct ScriptedTouch {
         Vec2 position;
         TouchPhase phase;
@@ -90,6 +97,11 @@ private:
     bool pressButtonOf(Node* target);
     void moveOnAfterEnd();
     bool buyContinue();
+    bool powerUpsInPlay() const;
+    bool spendBeforeVolley();
+    void watchVolley();
+    bool pressPowerUp(PowerUp kind);
+    void confirmPowerUp();
     Vec2 touchPointFor(Vec2 origin, Vec2 direction) const;
     double realNow() const;
 
@@ -103,6 +115,18 @@ private:
     bool recallPressed_ = false;
     double recallAt_ = 0;
     int failedLaunches_ = 0;
+    // A power-up pressed and not yet seen paid: what its coins and stock were before the press.
+    struct PendingPowerUp {
+        bool active = false;
+        PowerUp kind = PowerUp::alttanSil;
+        int coins = 0;
+        int stock = 0;
+        double since = 0;
+    };
+    PendingPowerUp pending_;
+    bool spentThisVolley_ = false;  // one power-up per volley at most
+    bool takeBackTried_ = false;
+    long lastChanceAtLaunch_ = 0;  // health of the bricks at the line when the volley left
     Random rng_;
     PlannerAim planner_;  // its lists kept from aim to aim
     std::vector<Vec2> shots_;

@@ -12,12 +12,12 @@
 #include "field/light_script.hpp"
 #include "field/plus_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/field_glance.hpp"
 #include "game/set_camera.hpp"
 
 namespace nv {
 
 namespace {
-constexpr float kDangerBelow = -3.5f;  // field heights at -3.822 and below are lost within two volleys
 
 Vec2 worldHalfSize(Node* n) {
     const Vec3 s = n->lossyScale();
@@ -54,7 +54,7 @@ TableView TableView::capture() {
         const float h = boxesScript::cellHeight(r);
         b.lowness = std::clamp((boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow),
                                0.0f, 1.0f);
-        b.danger = h < kDangerBelow;
+        b.danger = h < FieldGlance::kDangerBelow;
         b.explosive = brick->isExplosive;
         b.collider = n->getComponent<BoxCollider2D>();
         v.bricks.push_back(b);

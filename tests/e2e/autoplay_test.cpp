@@ -52,6 +52,7 @@ TEST(Autoplay, WinsTheFirstLevelAndPressesNext) {
 
 TEST(Autoplay, ABrickThatSurvivesInTheBottomRowIsLostAtTheEndOfTheThirdVolleyAndTheBotRetries) {
     test::LevelFileWorld w;
+    w->prefs().setInt("coin", 0);  // no clearing of the row: only the volleys could save the brick
     w.play({test::seedOf({{0, 0, 1, 999}}, 1)});
     AutoplayBot* bot = AutoplayBot::attach(*w.game.world);
     const int problems = loggedProblems();

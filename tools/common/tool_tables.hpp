@@ -25,6 +25,7 @@ enum : size_t {
     kFingerprint,
     kBot,
     kContinues,
+    kPowerUps,  ///< the power-ups the run used, as the bot's summary names them ("clear-row:1,take-back:1", or "-")
     kCount
 };
 }  // namespace result_column
