@@ -156,8 +156,6 @@ public:
         // The bench plays volleys out to their last landing: a recall would cut them short.
         bot->recallAfter = options.recallAfter;
         bot->restartAfterEnd = false;
-        // The budgets are about the field as built: a cleared row would open it.
-        bot->usesPowerUps = false;
     }
     ~RealGameScene() {
         world_.reset();

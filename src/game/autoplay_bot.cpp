@@ -138,9 +138,10 @@ double AutoplayBot::realNow() const { return time().unscaledTime; }
 
 void AutoplayBot::update() {
     if (phase_ == Phase::Stopped) return;
-    if (!script_.empty()) {
-        const ScriptedTouch t = script_.front();
-        script_.pop_front();
+    if (scriptCount_ > 0) {
+        const ScriptedTouch t = script_[scriptHead_];
+        scriptHead_ = (scriptHead_ + 1) % kScriptRoom;
+        --scriptCount_;
         input().pushTouch(kFinger, t.position, t.phase);
         return;
     }
@@ -334,18 +335,27 @@ void AutoplayBot::shoot() {
     shots_.push_back(*dir);
     lastChanceAtLaunch_ = FieldGlance::now().lastChanceHealth;
     input().pushTouch(kFinger, p, TouchPhase::Began);
-    script_.push_back({p, TouchPhase::Moved});
-    script_.push_back({p, TouchPhase::Ended});
+    queueTouch(p, TouchPhase::Moved);
+    queueTouch(p, TouchPhase::Ended);
     phase_ = Phase::Launching;
     // The release reaches the aim two frames from now; the timeout counts from then.
     phaseSince_ = realNow() + 2.0 / 60.0;
+}
+
+void AutoplayBot::queueTouch(Vec2 position, TouchPhase phase) {
+    if (scriptCount_ == kScriptRoom) {
+        logWarning("autoplay: the touch queue is full; a touch was dropped");
+        return;
+    }
+    script_[(scriptHead_ + scriptCount_) % kScriptRoom] = {position, phase};
+    ++scriptCount_;
 }
 
 void AutoplayBot::pressNode(Node* target) {
     const Rect r = RectTransform::of(target)->worldRect();
     const Vec2 centre{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
     input().pushTouch(kFinger, centre, TouchPhase::Began);
-    script_.push_back({centre, TouchPhase::Ended});
+    queueTouch(centre, TouchPhase::Ended);
 }
 
 bool AutoplayBot::pressButtonOf(Node* target) {

@@ -7,8 +7,8 @@
 // level is at stake (CarefulSpending), pressing the power-up's own button; it keeps the price of
 // the continue while it may still want one. Its random draws come from its own seed, so a run
 // repeats exactly for a given seed and screen, and another seed plays another game.
+#include <array>
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <utility>
@@ -106,7 +106,12 @@ private:
     double realNow() const;
 
     Phase phase_ = Phase::Ready;
-    std::deque<ScriptedTouch> script_;
+    // The touches still to send, one a frame; a press queues at most two, so a small ring never allocates.
+    static constexpr size_t kScriptRoom = 4;
+    std::array<ScriptedTouch, kScriptRoom> script_{};
+    size_t scriptHead_ = 0;
+    size_t scriptCount_ = 0;
+    void queueTouch(Vec2 position, TouchPhase phase);
     std::vector<BotRun> runs_;
     bool runOpen_ = false;
     int volleys_ = 0;
