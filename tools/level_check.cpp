@@ -627,9 +627,10 @@ void writeTargets(const Report& rep, const BotReport& b, const std::function<voi
     add("");
     if (!early.empty()) {
         const tools::GroupRate g = tools::groupRate(early);
-        add(fmt::format("- Levels 1 to {} won in at least {} of runs: {} ({} on average, give or take {:.0f} points).",
+        const long spread = std::lround(g.error * tools::kZ90 * 100);
+        add(fmt::format("- Levels 1 to {} won in at least {} of runs: {} ({} on average, give or take {} point{}).",
                         kEarlyLast + 1, percent(kEarlyMean), g.mean >= kEarlyMean ? "met" : "not met", percent(g.mean),
-                        g.error * tools::kZ90 * 100));
+                        spread, spread == 1 ? "" : "s"));
         add(fmt::format("- None of them won in less than {} of runs: {}.", percent(kEarlyLeast),
                         earlyMisses.empty() ? "met" : "not met by " + listOf(earlyMisses)));
     }
