@@ -294,6 +294,8 @@ public:
         }
         env_.push_back("SDL_VIDEODRIVER=dummy");
         env_.push_back("SDL_AUDIODRIVER=dummy");
+        // Many games run side by side: each stepping its physics on one thread keeps them from crowding the cores.
+        if (!std::getenv("NV_PHYSICS_THREADS")) env_.push_back("NV_PHYSICS_THREADS=1");
         if (resources_) env_.push_back("NV_RESOURCES=" + resources_->string());
     }
 
