@@ -143,7 +143,8 @@ TEST(BenchBudgets, EveryPlayScenesAllocationsCount) {
         const char* allocating;  // the scene whose frames allocate; nullptr for none
         Verdict expected;
     };
-    const char* scenes[] = {"FullestLevel", "BallsHeldUp", "AfterGrants", "EndlessRows", "FastSlide"};
+    const char* scenes[] = {"FullestLevel", "BallsHeldUp",   "AfterGrants",         "EndlessRows",
+                            "FastSlide",    "AfterClearRow", "AfterExplodingBricks"};
     for (const Case c : {Case{nullptr, Verdict::Pass}, Case{"AfterGrants", Verdict::Miss},
                          Case{"EndlessRows", Verdict::Miss}, Case{"FastSlide", Verdict::Miss}}) {
         std::string entries;
