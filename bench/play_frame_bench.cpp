@@ -33,10 +33,10 @@
 //   worst_ms            the slowest frame
 //   allocs_per_frame    heap allocations per measured frame
 //   frames_allocating   share of measured frames that allocated at all
-//   landings, bricks_broken (not in the endless mode), volleys, pickup_balls (balls the pickups added),
-//   granted_balls (by the power-up and the ad), power_up_used (1 when the pressed power-up did its work),
-//   endless_rows (rows the endless mode added): the work the
-//   frames did
+//   landings, bricks_broken (not in the endless mode; bricks sliding into view count against it), volleys,
+//   pickup_balls (balls the pickups added), granted_balls (by the power-up and the ad),
+//   power_up_used (1 when the pressed power-up did its work), endless_rows (rows the endless mode added):
+//   the work the frames did
 //   level_ended         1 when the level ended before the measured volleys did
 //   escaped             the most balls found outside the walls in any measured frame
 #include <benchmark/benchmark.h>
