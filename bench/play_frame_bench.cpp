@@ -19,6 +19,11 @@
 //                 on its button) and the ad's 50 balls (paid as the video's close pays them) on top.
 //   EndlessRows   the endless mode played by the planner bot for 30 volleys: a new row after every volley,
 //                 the field full and its bottom row recycled from the tenth on.
+//   FastSlide     a field whose only row stands high, at a fixed aim: the first volley's end slides the
+//                 rows down fast, and the second volley has three times the balls.
+//   AfterClearRow, AfterExplodingBricks  the fullest level at a fixed aim, its second volley after the
+//                 clear-row or the exploding-bricks power-up (pressed on its button), which put a clearing
+//                 line or new bricks with their lines in.
 // Time: the mean of every measured frame (one benchmark iteration plays them all). Counters:
 //   full_volley_ms      mean frame time while 1000 or more balls fly at time scale 3.5
 //   full_volley_worst_ms  the slowest of those frames
@@ -28,9 +33,10 @@
 //   worst_ms            the slowest frame
 //   allocs_per_frame    heap allocations per measured frame
 //   frames_allocating   share of measured frames that allocated at all
-//   landings, bricks_broken (not in the endless mode), volleys, pickup_balls (balls the pickups added),
-//   granted_balls (by the power-up and the ad), endless_rows (rows the endless mode added): the work the
-//   frames did
+//   landings, bricks_broken (not in the endless mode; bricks sliding into view count against it), volleys,
+//   pickup_balls (balls the pickups added), granted_balls (by the power-up and the ad),
+//   power_up_used (1 when the pressed power-up did its work), endless_rows (rows the endless mode added):
+//   the work the frames did
 //   level_ended         1 when the level ended before the measured volleys did
 //   escaped             the most balls found outside the walls in any measured frame
 #include <benchmark/benchmark.h>
@@ -41,6 +47,7 @@
 
 #include "allocation_counter.hpp"
 #include "engine/core/rect_transform.hpp"
+#include "field/power_up_button.hpp"
 #include "field/power_up_script.hpp"
 #include "real_game_scene.hpp"
 #include "services/reward_payers.hpp"
@@ -65,6 +72,59 @@ struct BotPlayer {
     bool volleyInFlight() const { return nv::AutoplayBot::instance && nv::AutoplayBot::instance->volleyInFlight(); }
 };
 
+bool aimable() {
+    const nv::GameController* gc = nv::GameController::instance;
+    return gc && gc->levelState() == nv::LevelState::Aiming && nv::ShootSc::instance->canShoot;
+}
+
+void touchMiddleOf(nv::World& w, nv::Node* button, nv::TouchPhase phase) {
+    const nv::Rect r = nv::RectTransform::of(button)->worldRect();
+    w.input.pushTouch(0, {r.x + r.w * 0.5f, r.y + r.h * 0.5f}, phase);
+}
+
+/// A finger at a fixed aim that, before its second volley, presses one power-up's button and waits for its
+/// work to be done, as a player watching the field would.
+class PressingPlayer {
+public:
+    PressingPlayer(nv::Vec2 aim, nv::Node* (*button)()) : aim_(aim), button_(button) {}
+
+    void beforeFrame(nv::World& w) {
+        if (aim_.volleys() == 1 && !aim_.volleyInFlight() && step_ < 2 && aimable()) {
+            if (nv::Node* b = button_())
+                touchMiddleOf(w, b, step_ == 0 ? nv::TouchPhase::Began : nv::TouchPhase::Ended);
+            ++step_;
+            return;
+        }
+        if (step_ >= 2 && step_ < 2 + kWaitFrames) {
+            if (step_ == 2) {
+                const nv::Node* b = button_();
+                const auto* button = b ? b->getComponent<nv::PowerUpButton>() : nullptr;
+                used_ = button && button->lastPress() == nv::PowerUpRefusal::None;
+            }
+            ++step_;
+            return;
+        }
+        aim_.beforeFrame(w);
+    }
+    int volleys() const { return aim_.volleys(); }
+    bool volleyInFlight() const { return aim_.volleyInFlight(); }
+    bool powerUpUsed() const { return used_; }
+
+private:
+    static constexpr int kWaitFrames = 120;  // the conversions, the cleared row's settling and slide
+    nv::bench::FixedAim aim_;
+    nv::Node* (*button_)();
+    int step_ = 0;
+    bool used_ = false;
+};
+
+nv::Node* clearRowButton() {
+    return nv::powerUpScript::instance ? nv::powerUpScript::instance->alttanSil[0].get() : nullptr;
+}
+nv::Node* explodingBricksButton() {
+    return nv::powerUpScript::instance ? nv::powerUpScript::instance->patlayanTop.get() : nullptr;
+}
+
 /// A finger at a fixed aim that, before its second volley, presses the more-balls button and takes the ad's
 /// balls, as a player who watched the video.
 class GrantingPlayer {
@@ -88,18 +148,12 @@ public:
     int granted() const { return granted_; }
 
 private:
-    static bool aimable() {
-        const nv::GameController* gc = GameController::instance;
-        return gc && gc->levelState() == nv::LevelState::Aiming && nv::ShootSc::instance->canShoot;
-    }
     // One step a frame: the finger down on the more-balls button, up, then the video's close pays the ad's balls.
     void grant(nv::World& w) {
         nv::powerUpScript* bar = nv::powerUpScript::instance;
         nv::Node* button = bar ? bar->moreBalls.get() : nullptr;
         if (step_ < 2 && button) {
-            const nv::Rect r = nv::RectTransform::of(button)->worldRect();
-            w.input.pushTouch(0, {r.x + r.w * 0.5f, r.y + r.h * 0.5f},
-                              step_ == 0 ? nv::TouchPhase::Began : nv::TouchPhase::Ended);
+            touchMiddleOf(w, button, step_ == 0 ? nv::TouchPhase::Began : nv::TouchPhase::Ended);
         } else if (step_ == 2) {
             nv::RewardPayers::pay("addBalls");
         }
@@ -196,6 +250,7 @@ void playFrames(benchmark::State& state, RealGameScene& scene, Player& player, i
         state.counters["bricks_broken"] = bricksBefore - scene.liveBricks();
     state.counters["volleys"] = player.volleys() - firstVolley;
     if constexpr (requires { player.granted(); }) state.counters["granted_balls"] = player.granted();
+    if constexpr (requires { player.powerUpUsed(); }) state.counters["power_up_used"] = player.powerUpUsed();
     state.counters["endless_rows"] =
         nv::GameController::instance->unlimitedMode ? nv::GameController::instance->currentLine - lineBefore : 0;
     state.counters["pickup_balls"] = (nv::ShootSc::instance ? nv::ShootSc::instance->ballshootCount : 0) - ballsBefore;
@@ -229,11 +284,35 @@ void BM_PlayFrame_EndlessRows(benchmark::State& state) {
     playFrames(state, scene, bot, kEndlessVolleys);
 }
 
+void BM_PlayFrame_FastSlide(benchmark::State& state) {
+    RealGameScene scene(nv::bench::rowsStandingHigh(nv::bench::kVolleyBalls), {.bot = false});
+    nv::bench::FixedAim finger(kGrantAim);
+    playFrames(state, scene, finger, 2);
+}
+
+void playAfterPowerUp(benchmark::State& state, const char* stockKey, nv::Node* (*button)()) {
+    RealGameScene scene(nv::bench::levelWithBalls(nv::bench::kFullestLevel, nv::bench::kVolleyBalls), {.bot = false});
+    scene.world().prefs().setInt(stockKey, 1);
+    PressingPlayer player(kGrantAim, button);
+    playFrames(state, scene, player, kGrantVolleys);
+}
+
+void BM_PlayFrame_AfterClearRow(benchmark::State& state) {
+    playAfterPowerUp(state, nv::key::alttanSilStock, clearRowButton);
+}
+
+void BM_PlayFrame_AfterExplodingBricks(benchmark::State& state) {
+    playAfterPowerUp(state, nv::key::patlayanTopStock, explodingBricksButton);
+}
+
 }  // namespace
 
 BENCHMARK(BM_PlayFrame_FullestLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayFrame_BallsHeldUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayFrame_AfterGrants)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_PlayFrame_EndlessRows)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayFrame_FastSlide)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayFrame_AfterClearRow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PlayFrame_AfterExplodingBricks)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 BENCHMARK_MAIN();

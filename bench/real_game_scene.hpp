@@ -64,6 +64,14 @@ inline std::string fieldOf(std::initializer_list<std::string_view> rows, int hea
     return seed + std::to_string(balls);
 }
 
+/// One row of bricks standing high, the tenth from the bottom: the first volley's end slides the rows down
+/// fast, which triples the next volley, and leaves them low enough that the next slide is a plain one.
+/// Their health outlasts both volleys.
+inline std::string rowsStandingHigh(int balls) {
+    constexpr int kHealth = 20000;
+    return fieldOf({"", "", "", "", "", "", "", "", "", "bbbbbbbbb"}, kHealth, balls);
+}
+
 /// The volley of the field that holds balls up: enough that the launcher is still firing when a thousand fly.
 constexpr int kHeldBalls = 3000;
 

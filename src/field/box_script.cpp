@@ -4,6 +4,7 @@
 
 #include "engine/core/collider_2d.hpp"
 #include "engine/core/prefs.hpp"
+#include "engine/core/readied_copies.hpp"
 #include "engine/core/world.hpp"
 #include "engine/gfx/animation.hpp"
 #include "engine/gfx/sprite_renderer.hpp"
@@ -16,7 +17,10 @@ namespace nv {
 boxScript::boxScript(const boxScript& o)
     : BehaviourOf(o), patlayanImages(o.patlayanImages), isExplosive(o.isExplosive), explosiveDouble(o.explosiveDouble),
       directionUp(o.directionUp), explosiveTemplate(o.explosiveTemplate), health(o.health),
-      healthOnLastRound(o.healthOnLastRound) {}
+      healthOnLastRound(o.healthOnLastRound) {
+    // A bomb's lines are listed when it is placed or starts: room for both now, with the copy.
+    if (isExplosive) explosiveLines.reserve(2);
+}
 
 void boxScript::bindParts() {
     sprites.clear();
@@ -61,7 +65,14 @@ void boxScript::makeExplosionLines() {
     Node* cell = node()->parent();
     auto makeLine = [&](float rotation) -> Node* {
         if (!tpl || !cell) return nullptr;
-        Node* line = world().instantiate(*tpl, cell, node()->position());
+        Node* line = nullptr;
+        if (readiedLines) {
+            line = readiedLines->take(world(), tpl, cell, "exploding bricks' lines");
+            if (line) line->setPosition(node()->position());
+        } else {
+            line = world().instantiate(*tpl, cell, node()->position());
+        }
+        if (!line) return nullptr;
         line->setLocalRotation(rotation);
         line->setActive(false);
         explosiveLines.emplace_back(line);

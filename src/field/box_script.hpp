@@ -9,6 +9,8 @@
 
 namespace nv {
 
+class ReadiedCopies;
+
 class SpriteRenderer;
 class Text;
 struct Sprite;
@@ -27,6 +29,9 @@ public:
     bool explosiveDouble = false;
     bool directionUp = true;
     std::vector<NodeRef> explosiveLines;
+    /// Where makeExplosionLines takes its lines from when set (a brick put in by a power-up in play);
+    /// otherwise they are built. Not copied.
+    ReadiedCopies* readiedLines = nullptr;
     boxesScript* boxessc = nullptr;
     NodeRef explosiveTemplate;  ///< one explosion line, vertical; outside the brick's subtree
     int health = 0;

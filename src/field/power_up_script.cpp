@@ -205,6 +205,10 @@ Routine powerUpScript::throwLittleBalls(NodeRef mainBall) {
     }
 }
 
+void powerUpScript::readyFires(Node& holder, size_t count) {
+    if (const Node* tpl = fireBall.get()) fires_.ready(world(), *tpl, holder, count);
+}
+
 void powerUpScript::patlayanKutuAnimasyon(Node* patlayanKutu, Node* normalKutu) {
     if (!patlayanKutu || !normalKutu) return;
     startRoutine(swap(patlayanKutu, normalKutu, normalKutu->activeInHierarchy()));
@@ -221,9 +225,11 @@ Routine powerUpScript::swap(NodeRef patlayanKutu, NodeRef normalKutu, bool shown
         co_return;
     }
     if (Node* tpl = fireBall.get(); tpl && shown) {
-        Node* fire = world().instantiate(*tpl, old->parent(), old->position());
-        fire->setActive(true);
-        world().destroy(fire, kFireSeconds);
+        if (Node* fire = fires_.take(world(), tpl, old->parent(), "the swap's fire")) {
+            fire->setPosition(old->position());
+            fire->setActive(true);
+            world().destroy(fire, kFireSeconds);
+        }
     }
     fresh->setPosition(old->position());
     fresh->setActive(shown);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/node_ref.hpp"
+#include "engine/core/readied_copies.hpp"
 #include "engine/core/scene_instance.hpp"
 #include "engine/core/signal.hpp"
 #include "field/power_up_kind.hpp"
@@ -73,6 +74,9 @@ public:
     void glowMoreBalls(Node* mainBall);
     /// Builds the little balls ahead, hidden under the more-balls button, so that arming it in play builds none.
     void prepareLittleBalls();
+    /// Readies the fire of `count` swapped bricks under `holder` (an active node), so that a conversion in
+    /// play builds none.
+    void readyFires(Node& holder, size_t count);
     void closeglowMoreBalls();
     /// The bouncing ball armed: the ring spins on its button.
     void glowSekenTop();
@@ -95,6 +99,7 @@ private:
     Node* littleBall(size_t i);
 
     std::vector<NodeRef> littleBalls_;
+    ReadiedCopies fires_;
     Routine swap(NodeRef patlayanKutu, NodeRef normalKutu, bool shown);
 };
 

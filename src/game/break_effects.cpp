@@ -60,6 +60,14 @@ void BreakEffects::buildPools() const {
     }
 }
 
+void BreakEffects::readyOneOffs(size_t count) const {
+    if (const Node* tpl = game_.particle.get())
+        game_.powerUpCopies().replacedBreaks.ready(game_.world(), *tpl, *game_.readiedHolder(), count, [](Node& e) {
+            // Room for the break colours play() sets.
+            if (auto* ps = e.getComponent<ParticleSystem>()) ps->colorOverLifetime.reserve(2, 2);
+        });
+}
+
 void BreakEffects::playPooled(Vec3 at) const {
     std::vector<NodeRef>& idle = game_.closeParticles;
     std::vector<NodeRef>& inUse = game_.openParticles;
@@ -95,7 +103,8 @@ void BreakEffects::playOneOff(Vec3 at) const {
     Node* tpl = game_.particle.get();
     if (!tpl) return;
     World& world = game_.world();
-    Node* effect = world.instantiate(*tpl, effectsParent());
+    Node* effect = game_.powerUpCopies().replacedBreaks.take(world, tpl, effectsParent(), "break effects");
+    if (!effect) return;
     effect->name = "kırılan kutu";
     effect->setActive(true);
     effect->setLocalScale({kParticleScale, kParticleScale, 1});

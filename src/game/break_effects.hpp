@@ -4,6 +4,8 @@
 // one-off fading particle of a brick broken for good; the explosion lines'
 // animation. The pools are the game controller's scene fields; like the view,
 // it keeps no state of its own.
+#include <cstddef>
+
 #include "engine/core/math_types.hpp"
 #include "engine/core/node_ref.hpp"
 #include "engine/core/routine.hpp"
@@ -27,6 +29,8 @@ public:
     void popUp(Vec3 at, int points) const;
     /// A particle of its own that fades out and is destroyed after 3 s.
     void playOneOff(Vec3 at) const;
+    /// Readies `count` one-off effects, so that bricks a power-up replaces break without building any.
+    void readyOneOffs(size_t count) const;
     /// At a loss: the visible bricks (the brick list up to the first hidden one) are hidden, and copies
     /// of them break for good in their place; no points.
     void breakUpVisibleBricks() const;

@@ -438,6 +438,14 @@ void GameController::resumeAfterContinue() {
     if (Aiming::instance) Aiming::instance->setCanTouch();
 }
 
+Node* GameController::readiedHolder() {
+    if (Node* h = readiedHolder_.get()) return h;
+    // Active, so that a copy wakes when it is made, as one made in play does; the copies themselves are hidden.
+    Node* h = node()->createChild("readied");
+    readiedHolder_ = h;
+    return h;
+}
+
 void GameController::refreshCoins() {
     if (coinText) coinText->setText(std::to_string(prefs().getInt(key::coin)));
 }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/node_ref.hpp"
+#include "engine/core/readied_copies.hpp"
 #include "engine/core/scene_instance.hpp"
 #include "field/level_status.hpp"
 #include "field/power_up_kind.hpp"
@@ -255,6 +256,14 @@ public:
     RowScratch& rowScratch() { return rowScratch_; }
     /// The endless mode's tiles waiting for reuse.
     TilePool& tilePool() { return tilePool_; }
+    /// What the power-ups that put tiles in take instead of building: the clearing line, the exploding
+    /// bricks and their lines, and the break effect of each brick they replace.
+    struct PowerUpCopies {
+        ReadiedCopies clearLines, explodingBricks, explodingLines, replacedBreaks;
+    };
+    PowerUpCopies& powerUpCopies() { return powerUpCopies_; }
+    /// The hidden node readied copies wait under (made on first use).
+    Node* readiedHolder();
 
 private:
     void createPoint(Node* gelenBox);
@@ -267,6 +276,8 @@ private:
     RunScratch runScratch_;
     RowScratch rowScratch_;
     TilePool tilePool_;
+    PowerUpCopies powerUpCopies_;
+    NodeRef readiedHolder_;
 };
 
 }  // namespace nv

@@ -11,12 +11,14 @@
 #include "engine/core/prefs.hpp"
 #include "engine/core/tween_manager.hpp"
 #include "engine/core/world.hpp"
+#include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/plus_script.hpp"
 #include "field/power_up_button.hpp"
 #include "field/power_up_script.hpp"
 #include "field/shoot_sc.hpp"
 #include "game/ball_gathering.hpp"
+#include "game/break_effects.hpp"
 #include "game/game_controller.hpp"
 #include "game/power_up_actions.hpp"
 #include "game/row_generator.hpp"
@@ -27,6 +29,14 @@ namespace {
 // Keys a level's play may write for the first time (counters, flags): far more than it has.
 constexpr size_t kKeysNewInPlay = 16;
 constexpr int kMostPickupBalls = 2;  // an endless row holds one pickup, of one or two balls
+// Uses of each power-up that puts tiles in (the clearing line, the exploding bricks) readied for a level;
+// the lock between two uses keeps more from being needed soon, and past them play builds and says so.
+constexpr size_t kPowerUpUsesReadied = 3;
+// A cell may come to hold beside its tile an exploding brick put in its place, that brick's two lines, the
+// swap's fire and a clearing line.
+constexpr size_t kCellNewcomers = 5;
+// The fast slide adds twice the volley's balls to the next one.
+constexpr int kFastSlideFactor = 3;
 
 // Balls a volley can be given while the player aims: the more-balls power-up and the ad's balls.
 int grantableBalls() {
@@ -34,6 +44,17 @@ int grantableBalls() {
     if (const powerUpScript* bar = powerUpScript::instance)
         if (const PowerUpButton* b = bar->button(bar->moreBalls)) plus = b->plus;
     return plus + GameController::kAdBalls;
+}
+
+// The level's rows slide fast (tripling the next volley) while their lowest brick stands that high; bricks
+// only come down, so one standing there now is the only way it can happen. Once tripled, a second fast slide
+// goes past what is readied: its balls are built in play, logged once.
+bool fastSlideCanCome(const boxesScript& field, bool endless) {
+    if (endless) return false;
+    return std::any_of(field.boxes.begin(), field.boxes.end(), [](const NodeRef& r) {
+        const Node* b = r.get();
+        return b && b->position().y >= boxesScript::kFastSlideWorldHeight;
+    });
 }
 
 }  // namespace
@@ -45,9 +66,10 @@ int PlayReserve::mostBalls(int rowsAhead) const {
     int pickupBalls = kMostPickupBalls * rowsAhead;
     for (const NodeRef& r : field->others)
         if (const Node* tile = r.get()) pickupBalls += plusScript::ballsOf(*tile);
-    // Not the fast slide's tripled volley: readying it would keep two volleys of hidden balls, which every
-    // frame of most levels pays for; the launcher builds those balls when the slide comes, and says so.
-    return std::max(shoot->ballcount, shoot->ballshootCount) + pickupBalls + grantableBalls();
+    // The hidden balls this keeps cost a frame nothing: the world's walk passes over inactive behaviours.
+    const int grants = grantableBalls();
+    const int volley = std::max(shoot->ballcount, shoot->ballshootCount) + pickupBalls + grants;
+    return fastSlideCanCome(*field, game_.unlimitedMode) ? kFastSlideFactor * volley + grants : volley;
 }
 
 void PlayReserve::forField() const {
@@ -60,6 +82,28 @@ void PlayReserve::forField() const {
         rows.placed.reserve(RowGenerator::kRowCells);
     }
     ready(mostBalls(game_.unlimitedMode ? kEndlessRowsAhead : 0));
+    readyPowerUpCopies();
+}
+
+void PlayReserve::readyPowerUpCopies() const {
+    boxesScript* field = boxesScript::instance;
+    const Node* brickTpl = game_.patlayankutu.get();
+    const auto* brick = brickTpl ? brickTpl->getComponent<boxScript>() : nullptr;
+    const Node* lineTpl = brick ? brick->explosiveTemplate.get() : nullptr;
+    Node* holder = game_.readiedHolder();
+    if (!field || !lineTpl || !holder) return;
+    World& world = game_.world();
+    GameController::PowerUpCopies& copies = game_.powerUpCopies();
+    constexpr size_t bricks = kPowerUpUsesReadied * PowerUpActions::kBricksToConvert;
+    copies.clearLines.ready(world, *lineTpl, *holder, kPowerUpUsesReadied);
+    copies.explodingBricks.ready(world, *brickTpl, *holder, bricks);
+    copies.explodingLines.ready(world, *lineTpl, *holder, 2 * bricks);
+    if (powerUpScript* bar = powerUpScript::instance) bar->readyFires(*holder, bricks);
+    game_.effects().readyOneOffs(bricks);
+    Node* cells = field->node();
+    for (int i = 0; i < cells->childCount(); ++i)
+        if (Node* cell = cells->child(i))
+            cell->reserveChildren(static_cast<size_t>(cell->childCount()) + kCellNewcomers);
 }
 
 void PlayReserve::forNewRow() const {

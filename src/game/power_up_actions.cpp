@@ -208,9 +208,10 @@ Routine PowerUpActions::alttanSilnum(GameController& game) {
     Node* first = field ? firstBrick(*field) : nullptr;
     const auto* brick = first ? first->getComponent<boxScript>() : nullptr;
     Node* tpl = brick ? brick->explosiveTemplate.get() : nullptr;
-    if (tpl && first->parent()) {
+    Node* line =
+        tpl ? game.powerUpCopies().clearLines.take(game.world(), tpl, first->parent(), "clear-row lines") : nullptr;
+    if (line) {
         World& world = game.world();
-        Node* line = world.instantiate(*tpl, first->parent());
         field->blastSound();
         line->setPosition({0, first->position().y, 0});
         line->setLocalRotation(90.0f);  // across the whole row
@@ -261,14 +262,18 @@ Routine PowerUpActions::changeBoxes(GameController& game) {
     } else if (field) {
         const auto shown = std::count_if(field->boxes.begin(), field->boxes.end(), plainAndShown);
         int left = std::min<int>(kBricksToConvert, static_cast<int>(shown));
-        std::vector<Node*> candidates;
         while (left-- > 0 && (field = boxesScript::instance)) {
-            // A uniform draw among the visible plain bricks, as drawing again until one is hit would give.
-            candidates.clear();
+            // A uniform draw among the visible plain bricks, as drawing again until one is hit would give;
+            // the drawn one is found by counting them again, so no list is built in play.
+            const auto count = std::count_if(field->boxes.begin(), field->boxes.end(), plainAndShown);
+            if (count == 0) break;
+            auto nth = game.random().range(0, static_cast<int>(count));
+            Node* pick = nullptr;
             for (const NodeRef& r : field->boxes)
-                if (plainAndShown(r)) candidates.push_back(r.get());
-            if (candidates.empty()) break;
-            Node* pick = candidates[static_cast<size_t>(game.random().range(0, static_cast<int>(candidates.size())))];
+                if (plainAndShown(r) && nth-- == 0) {
+                    pick = r.get();
+                    break;
+                }
             convert(game, pick, game.random().range(0, 4));
             co_await wait(kConvertSeconds);
         }
@@ -283,11 +288,12 @@ void PowerUpActions::convert(GameController& game, Node* brick, int direction) {
     Node* cell = brick ? brick->parent() : nullptr;
     const auto* old = brick ? brick->getComponent<boxScript>() : nullptr;
     if (!field || !tpl || !cell || !old) return;
-    Node* fresh = game.world().instantiate(*tpl, cell);
-    fresh->setActive(false);
+    Node* fresh = game.powerUpCopies().explodingBricks.take(game.world(), tpl, cell, "exploding bricks");
+    if (!fresh) return;
     fresh->setLocalPosition(brick->localPosition());
     fresh->name = "box";
     if (auto* b = fresh->getComponent<boxScript>()) {
+        b->readiedLines = &game.powerUpCopies().explodingLines;
         b->tileCode = 6;
         if (direction == 1) {
             b->directionUp = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,50 @@ TEST_F(NodeLifecycle, InactiveNodeAwakesWhenFirstActivated) {
     n->setActive(true);
     EXPECT_EQ(events.back(), "a:enable");
     EXPECT_EQ(std::count(events.begin(), events.end(), "a:awake"), 1);
+}
+
+TEST_F(NodeLifecycle, OnlyActiveEnabledBehavioursUpdateThroughEveryWayTheyChange) {
+    // Three behaviours in the world's order; each change below is followed by a frame, which must update
+    // exactly the ones then active and enabled, in that order.
+    Node* parent = world->createNode("p");
+    parent->addComponent<Recorder>("p")->setEnabled(false);  // first in the list, never updated
+    Node* a = parent->createChild("a");
+    auto* ra = a->addComponent<Recorder>("a");
+    Node* b = world->createNode("b");
+    auto* rb = b->addComponent<Recorder>("b");
+    Node* c = world->createNode("c");
+    c->addComponent<Recorder>("c");
+    world->step();
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        std::vector<std::string> updated;
+    };
+    const Step steps[] = {
+        {"hide the parent", [&] { parent->setActive(false); }, {"b:update", "c:update"}},
+        {"disable b", [&] { rb->setEnabled(false); }, {"c:update"}},
+        {"show the parent", [&] { parent->setActive(true); }, {"a:update", "c:update"}},
+        {"move a under hidden b", [&] { b->setActive(false), a->setParent(b); }, {"c:update"}},
+        {"show b, still disabled", [&] { b->setActive(true); }, {"a:update", "c:update"}},
+        {"enable b", [&] { rb->setEnabled(true); }, {"a:update", "b:update", "c:update"}},
+        {"disable a while hidden, then show it",
+         [&] { b->setActive(false), ra->setEnabled(false), b->setActive(true); },
+         {"b:update", "c:update"}},
+        // Destroying the first closes up the world's list; the others keep their own state.
+        {"destroy the old parent, hide c", [&] { world->destroyImmediate(parent), c->setActive(false); }, {"b:update"}},
+        {"enable a", [&] { ra->setEnabled(true); }, {"a:update", "b:update"}},
+        {"show c", [&] { c->setActive(true); }, {"a:update", "b:update", "c:update"}},
+    };
+    for (const Step& s : steps) {
+        s.apply();
+        world->step();  // compacts the list after a destroy
+        events.clear();
+        world->step();
+        std::vector<std::string> updated;
+        for (const std::string& e : events)
+            if (e.ends_with(":update")) updated.push_back(e);
+        EXPECT_EQ(updated, s.updated) << s.change;
+    }
 }
 
 TEST_F(NodeLifecycle, DeferredDestroyAndDeadHandles) {

@@ -1,5 +1,6 @@
-// The balls a volley is granted while the player aims (the more-balls power-up, the ad's balls) come from
-// the balls readied at the level's start: granting builds none. Past them, balls are built and it is said.
+// The balls a volley is granted while the player aims (the more-balls power-up, the ad's balls) and the
+// tripled volley after a fast slide come from the balls readied at the level's start: granting builds none.
+// Past them, balls are built and it is said.
 #include <gtest/gtest.h>
 
 #include "engine/core/node.hpp"
@@ -36,13 +37,26 @@ TEST(GrantedBalls, ThePowerUpAndTheAdsBallsComeFromTheBallsReadiedAtTheStart) {
     EXPECT_FALSE(log.contains("building more in play"));
 }
 
+TEST(GrantedBalls, TheFastSlidesTripledVolleyComesFromTheBallsReadiedAtTheStart) {
+    // A brick high in the top row: the first volley's end slides the rows fast and triples the next volley.
+    PowerUpWorld w;
+    w.playWith({{16, 4, 1, 50}}, 5, 0);
+    const int built = ballsBuilt();
+    test::LogCapture log;
+    game().checkEveryRound();
+    w->step(2);
+    EXPECT_EQ(ShootSc::instance->ballcount, 15);
+    EXPECT_EQ(ballsBuilt(), built);
+    EXPECT_FALSE(log.contains("building more in play"));
+}
+
 TEST(GrantedBalls, AVolleyPastWhatWasReadiedIsBuiltAndSaidOnce) {
     PowerUpWorld w;
     w.playWith(test::bricks(9, 5), 4, 0);
     ShootSc* s = ShootSc::instance;
     const int readied = static_cast<int>(s->ballList.size()) + s->spareBalls();
     test::LogCapture log;
-    game().moreBallsGecici(readied);  // far more than any grant, as the fast slide's tripled volley can be
+    game().moreBallsGecici(readied);  // far more than any grant
     game().moreBallsGecici(readied);
     EXPECT_EQ(static_cast<int>(s->ballList.size()), 4 + 2 * readied);
     const std::string text = log.text();

@@ -9,6 +9,7 @@
 #include "engine/gfx/text.hpp"
 #include "field/light_script.hpp"
 #include "game/playtest_seed.hpp"
+#include "log_capture.hpp"
 #include "power_up_world.hpp"
 
 namespace nv {
@@ -270,6 +271,24 @@ TEST(ExplodingBricks, TwoVisiblePlainBricksAreConvertedAndNothingVisibleAndPlain
         EXPECT_EQ(game().patlayantop(), PowerUpRefusal::NothingToConvert);
         EXPECT_EQ(w.coins(), 500) << "nothing to convert costs nothing";
         EXPECT_EQ(analyticsCount(w, "PatlayanTop"), 0);
+    }
+}
+
+TEST(PowerUpsThatPutTilesIn, TakeTheLinesBricksAndEffectsTheLevelReadiedAndBuildNone) {
+    struct Case {
+        PowerUp kind;
+        int taken;  // the clearing line; or two bricks, one line each at least, their fires and breaks
+    };
+    for (const Case c : {Case{PowerUp::alttanSil, 1}, Case{PowerUp::patlayanTop, 8}}) {
+        PowerUpWorld w;
+        w.playWith(bricks(18, 5), 3, 500);
+        Node* holder = game().readiedHolder();
+        const int before = holder->childCount();
+        test::LogCapture log;
+        ASSERT_EQ(useKind(c.kind), PowerUpRefusal::None);
+        w->step(90);
+        EXPECT_GE(before - holder->childCount(), c.taken) << static_cast<int>(c.kind);
+        EXPECT_FALSE(log.contains("more than were readied")) << log.text();
     }
 }
 

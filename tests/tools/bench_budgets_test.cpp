@@ -143,9 +143,10 @@ TEST(BenchBudgets, EveryPlayScenesAllocationsCount) {
         const char* allocating;  // the scene whose frames allocate; nullptr for none
         Verdict expected;
     };
-    const char* scenes[] = {"FullestLevel", "BallsHeldUp", "AfterGrants", "EndlessRows"};
-    for (const Case c :
-         {Case{nullptr, Verdict::Pass}, Case{"AfterGrants", Verdict::Miss}, Case{"EndlessRows", Verdict::Miss}}) {
+    const char* scenes[] = {"FullestLevel", "BallsHeldUp",   "AfterGrants",         "EndlessRows",
+                            "FastSlide",    "AfterClearRow", "AfterExplodingBricks"};
+    for (const Case c : {Case{nullptr, Verdict::Pass}, Case{"AfterGrants", Verdict::Miss},
+                         Case{"EndlessRows", Verdict::Miss}, Case{"FastSlide", Verdict::Miss}}) {
         std::string entries;
         for (const char* scene : scenes) {
             const bool allocates = c.allocating && std::string(scene) == c.allocating;

@@ -192,11 +192,14 @@ BudgetRow frameRow(const BenchResults& r) {
 
 BudgetRow allocationRow(const BenchResults& r) {
     BudgetRow row;
-    row.budget = "heap allocations per frame of play (volley, landings, breaks, pop-ups, slides, grants, endless rows)";
+    row.budget =
+        "heap allocations per frame of play (volley, landings, breaks, pop-ups, slides, grants, endless rows, the "
+        "fast slide, the power-ups that put tiles in)";
     row.target = "0";
     std::string measured;
     bool any = false, pass = true;
-    for (const char* scene : {"FullestLevel", "BallsHeldUp", "AfterGrants", "EndlessRows"}) {
+    for (const char* scene : {"FullestLevel", "BallsHeldUp", "AfterGrants", "EndlessRows", "FastSlide", "AfterClearRow",
+                              "AfterExplodingBricks"}) {
         const BenchFigure* f = r.find(std::string("BM_PlayFrame_") + scene);
         if (!f) continue;
         any = true;

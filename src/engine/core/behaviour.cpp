@@ -17,6 +17,7 @@ World& Behaviour::world() const {
 void Behaviour::setEnabled(bool e) {
     if (enabled_ == e) return;
     enabled_ = e;
+    if (node_ && node_->world()) node_->world()->markLive(this);
     if (!node_ || !node_->activeInHierarchy()) return;
     if (e && !enabledCalled_) {
         enabledCalled_ = true;

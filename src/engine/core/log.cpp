@@ -33,6 +33,12 @@ constexpr size_t kLogFiles = 2;
 }  // namespace
 
 void initLog(const std::string& file, bool quiet) {
+    {
+        // A warning in play keeps its text without asking the heap, unless it is longer than this.
+        constexpr size_t kLastProblemRoom = 256;
+        std::lock_guard lock(gLastMutex);
+        gLast.reserve(kLastProblemRoom);
+    }
     std::vector<spdlog::sink_ptr> sinks;
     auto console = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
     console->set_level(quiet ? spdlog::level::warn : spdlog::level::info);

@@ -179,6 +179,8 @@ void Node::refreshActive(bool parentActive) {
     const bool now = parentActive && activeSelf_ && !destroying_;
     if (now != activeInHierarchy_) {
         activeInHierarchy_ = now;
+        if (world_)
+            for (const auto& b : behaviours_) world_->markLive(b.get());
         if (now) {
             for (size_t i = 0; i < behaviours_.size(); ++i) {
                 Behaviour* b = behaviours_[i].get();

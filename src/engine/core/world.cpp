@@ -23,11 +23,16 @@ World::World()
     : tweens_(std::make_unique<TweenManager>()), physics_(std::make_unique<PhysicsSystem>(*this)),
       prefs_(Prefs::inMemory()), scenes_(*this) {
     if (!spdlog::get("neonvolley")) initLog("", std::getenv("NV_TEST") != nullptr);
+    // Room for the delayed destroys a scene keeps pending at once (effects that vanish after a while).
+    constexpr size_t kPendingDestroys = 64;
+    destroys_.reserve(kPendingDestroys);
+    dueDestroys_.reserve(kPendingDestroys);
 }
 
 World::~World() {
     scenes_.clear();
     behaviours_.clear();
+    live_.clear();
 }
 
 void World::setPrefs(std::unique_ptr<Prefs> prefs) {
@@ -63,6 +68,7 @@ void World::frame(double realDelta) {
     // start(): only behaviours that existed when the phase began; later ones wait a frame.
     const size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i) {
+        if (!live_[i]) continue;
         Behaviour* b = behaviours_[i];
         if (b && !b->started_ && b->awoken_ && b->isActiveAndEnabled()) {
             b->started_ = true;
@@ -71,6 +77,7 @@ void World::frame(double realDelta) {
     }
     const size_t m = behaviours_.size();
     for (size_t i = 0; i < m; ++i) {
+        if (!live_[i]) continue;
         Behaviour* b = behaviours_[i];
         if (b && b->started_ && b->isActiveAndEnabled()) b->update();
     }
@@ -100,12 +107,18 @@ void World::runDestroys() {
             if (Behaviour* b = h.get()) b->node_->removeBehaviourNow(b);
     }
     if (destroys_.empty()) return;
-    std::vector<PendingDestroy> due;
-    std::vector<PendingDestroy> later;
-    for (auto& d : destroys_) (d.at <= time.time + 1e-9 ? due : later).push_back(d);
-    destroys_ = std::move(later);
-    for (auto& d : due)
-        if (Node* n = d.node.get()) destroyImmediate(n);
+    // The due ones leave the list first, the others keep their order; destroying may add to the list.
+    dueDestroys_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < destroys_.size(); ++i) {
+        if (destroys_[i].at <= time.time + 1e-9)
+            dueDestroys_.push_back(destroys_[i]);
+        else
+            destroys_[kept++] = destroys_[i];
+    }
+    destroys_.erase(destroys_.begin() + static_cast<std::ptrdiff_t>(kept), destroys_.end());
+    for (size_t i = 0; i < dueDestroys_.size(); ++i)
+        if (Node* n = dueDestroys_[i].node.get()) destroyImmediate(n);
 }
 
 void World::destroyImmediate(Node* node) {
@@ -171,11 +184,17 @@ void World::registerBehaviour(Behaviour* b) {
     if (b->worldIndex_ >= 0) return;
     b->worldIndex_ = static_cast<int32_t>(behaviours_.size());
     behaviours_.push_back(b);
+    live_.push_back(b->isActiveAndEnabled());
+}
+
+void World::markLive(const Behaviour* b) {
+    if (b->worldIndex_ >= 0) live_[static_cast<size_t>(b->worldIndex_)] = b->isActiveAndEnabled();
 }
 
 void World::unregisterBehaviour(Behaviour* b) {
     if (b->worldIndex_ < 0) return;
     behaviours_[static_cast<size_t>(b->worldIndex_)] = nullptr;
+    live_[static_cast<size_t>(b->worldIndex_)] = 0;
     b->worldIndex_ = -1;
     behavioursDirty_ = true;
 }
@@ -187,10 +206,12 @@ void World::compactBehaviours() {
     for (size_t r = 0; r < behaviours_.size(); ++r) {
         if (!behaviours_[r]) continue;
         behaviours_[w] = behaviours_[r];
+        live_[w] = live_[r];
         behaviours_[w]->worldIndex_ = static_cast<int32_t>(w);
         ++w;
     }
     behaviours_.resize(w);
+    live_.resize(w);
 }
 
 std::unique_ptr<Node> World::cloneTree(const Node& src) {

@@ -1,6 +1,7 @@
 #pragma once
 // The world: every loaded scene, the clocks, and the frame loop that drives the
 // behaviours, physics, routines and tweens. One world per run (or per test).
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,8 @@ private:
     void registerNode(Node* n);
     void registerBehaviour(Behaviour* b);
     void unregisterBehaviour(Behaviour* b);
+    /// Notes whether `b` is active and enabled now; called wherever either changes.
+    void markLive(const Behaviour* b);
     void runDestroys();
     void teardown(Node* n, bool callDisable);
     void compactBehaviours();
@@ -123,12 +126,17 @@ private:
     std::vector<Slot> slots_;
     std::vector<uint32_t> freeSlots_;
     std::vector<Behaviour*> behaviours_;
+    // Beside behaviours_, 1 where that behaviour is active and enabled: the frame's walks read these bytes
+    // and skip the rest without touching them, so hidden nodes kept for later (a level's readied balls)
+    // cost the frame next to nothing.
+    std::vector<uint8_t> live_;
     bool behavioursDirty_ = false;
     struct PendingDestroy {
         NodeRef node;
         double at;
     };
     std::vector<PendingDestroy> destroys_;
+    std::vector<PendingDestroy> dueDestroys_;  // reused each frame, so a pending destroy asks nothing of the heap
     std::vector<Handle<Behaviour>> componentDestroys_;
 
     RoutineScheduler routines_;
