@@ -1,6 +1,7 @@
 #include "services/analytics_events.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 
 #include <fmt/format.h>
@@ -14,7 +15,14 @@
 namespace nv {
 
 void analyticsEvents::logEvent(const std::string& eventName) {
-    guardedSdkCall(fmt::format("Analytics event \"{}\"", eventName), [&] { sdk_->logEvent(eventName); });
+    // Guarded by hand: the label is written only for a failure, so an event sent in play asks nothing of the heap.
+    try {
+        sdk_->logEvent(eventName);
+    } catch (const std::exception& e) {
+        logWarning("Analytics event \"{}\" failed: {}", eventName, e.what());
+    } catch (...) {
+        logWarning("Analytics event \"{}\" failed with an unknown error", eventName);
+    }
 }
 
 void analyticsEvents::logEvent_LevelMode() {

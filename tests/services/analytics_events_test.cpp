@@ -100,6 +100,19 @@ TEST_F(AnalyticsEventsTest, ANameThatIsNotUtf8StillMakesAJsonLine) {
     EXPECT_TRUE(lines[0]["event"].is_string());
 }
 
+TEST_F(AnalyticsEventsTest, APlainNameMakesTheJsonWritersLineAndQuotesOrBackslashesAreEscaped) {
+    events.logEvent_AlttanSil();
+    const std::string odd = "say \"hi\" \\ now";
+    events.logEvent(odd);
+    std::istringstream in(dir.read("analytics.jsonl"));
+    std::string plain, escaped;
+    ASSERT_TRUE(std::getline(in, plain));
+    ASSERT_TRUE(std::getline(in, escaped));
+    // Byte for byte what the JSON writer makes of the same line.
+    EXPECT_EQ(nlohmann::json::parse(plain).dump(), plain);
+    EXPECT_EQ(nlohmann::json::parse(escaped)["event"], odd);
+}
+
 class ThrowingAnalytics final : public AnalyticsSdk, public UsageAnalyticsSdk {
 public:
     DependencyStatus checkAndFixDependencies() override { throw 7; }
