@@ -148,6 +148,7 @@ void ShootSc::resetShootSc() {
     if (ballCountText) ballCountText->node()->setActive(true);
     const Vec3 lp = node()->localPosition();
     node()->setLocalPosition({0, lp.y, lp.z});
+    stopRoutine(holderMove_);
     if (Node* c = balls.get()) c->setLocalPosition(node()->localPosition());
     destroyedcount = 0;
     canShoot = true;
@@ -183,9 +184,10 @@ Routine ShootSc::launchRoutine(Vec2 shootDirection) {
     volleyInFlight_ = true;
     signals.volleyLaunched.emit();
     signals.panelAsked.emit(false);
-    // The holder may still be on its way to the last landing point (its tween outlasts the 0.5 s
-    // before aiming returns); the balls must leave from where the aim was cast, and a holder moving
-    // under flying balls would drag them.
+    // The holder may not have settled on the last landing point yet (it waits for the last balls to
+    // be hidden); the balls must leave from where the aim was cast, and a holder moving under flying
+    // balls would drag them.
+    stopRoutine(holderMove_);
     if (Node* c = balls.get()) {
         tweens().killAll(c);
         c->setPosition(node()->position());
@@ -280,7 +282,8 @@ Routine ShootSc::controllCanShootRoutine() {
     } else {
         homingTo_ = {hit.x, hit.y, 0};
         homing_ = tweens().move(node(), homingTo_, 0.6f);
-        if (Node* c = balls.get()) tweens().move(c, {hit.x, hit.y, 0}, 0.6f);
+        stopRoutine(holderMove_);
+        holderMove_ = startRoutine(settleHolder(homingTo_));
     }
     yenitoplarEkle();
     ballsdowning = false;
@@ -295,6 +298,19 @@ Routine ShootSc::controllCanShootRoutine() {
     signals.volleyButtonsAsked.emit(true);
     canShoot = true;
     signals.volleyOver.emit();
+}
+
+Routine ShootSc::settleHolder(Vec3 to) {
+    // The last balls of a volley are still shown as they slide home or gather after a recall, and the
+    // holder carries them: moved under them it would drag them sideways, through a side wall.
+    co_await until([this] { return !ballShown(); });
+    if (Node* c = balls.get()) c->setPosition(to);
+}
+
+bool ShootSc::ballShown() const {
+    for (const NodeRef& r : ballList)
+        if (const Node* b = r.get(); b && b->activeSelf()) return true;
+    return false;
 }
 
 void ShootSc::ballDowsFunction() { startRoutine(ballsDows()); }
@@ -388,6 +404,7 @@ void ShootSc::placeAt(Vec3 local) {
     homing_.kill(false);
     tweens().killAll(node());
     node()->setLocalPosition(local);
+    stopRoutine(holderMove_);
     if (Node* c = balls.get()) {
         tweens().killAll(c);
         c->setLocalPosition(local);

@@ -106,8 +106,12 @@ private:
     /// Ends the countdown ball's volley: it is hidden at the frame's end and kept for the next one.
     void putCountdownAway();
     Routine hideAtFrameEnd(NodeRef ball);
+    /// Puts the balls' holder at the volley's landing point once none of its balls is shown.
+    Routine settleHolder(Vec3 to);
+    bool ballShown() const;
 
     RoutineId speeder_ = 0;
+    RoutineId holderMove_ = 0;
     // From a launch to its volley end; the speed-up runs while it holds. The
     // launch count alone cannot say so: the game controller clears it after
     // every broken brick, which would end the speed-up of the very volleys it is for.

@@ -1,6 +1,7 @@
 // The floor and the walls against the real game scene: where the next launch
 // point is, how returning balls are counted, the bouncing ball, the wall
 // flash, and that no ball ever leaves the field.
+#include <algorithm>
 #include <string>
 
 #include "engine/core/prefs.hpp"
@@ -138,6 +139,57 @@ TEST_F(Floor, AWallFlashIsNotRestartedWhileLit) {
     throwBall(ball(0), {-2.5f, -3.0f}, {-240, 0});
     EXPECT_TRUE(stepUntil([&] { return left->sprite->color.a > rest; }, 20)) << "a new flash once faded back";
 }
+
+// A sped-up volley ends while the ball that landed before its last one is still shown, sliding home:
+// nothing may carry it away from the landing point (the ball holder moving under it took it into a side wall).
+struct LateBallCase {
+    const char* name;
+    float firstX;  // field x of the first landing, which the balls gather to
+    float lateX;   // field x of the ball that lands before the last, near a side wall
+};
+void PrintTo(const LateBallCase& c, std::ostream* os) { *os << c.name; }
+
+class FloorLateBall : public Floor, public ::testing::WithParamInterface<LateBallCase> {};
+
+TEST_P(FloorLateBall, SlidesStraightToTheLandingPointUntilHidden) {
+    const LateBallCase& c = GetParam();
+    launch(3);
+    // A frame is 0.06 s of game time: a ball's slide home ends a few frames before it is hidden.
+    w().time.timeScale = 3.5f;
+    throwBall(ball(2), {0, -3.0f}, {0, 0});  // held low until its turn to land
+    dropAt(ball(0), c.firstX);
+    ASSERT_TRUE(stepUntil([&] { return shoot->destroyedcount == 1 && !ball(0)->activeSelf(); }, 20));
+    const float to = floor->ballsHitPosition.x;
+    Node* late = ball(1);
+    dropAt(late, c.lateX);
+    ASSERT_TRUE(stepUntil([&] { return shoot->destroyedcount == 2; }, 20));
+    // The volley's last ball lands in the next frame, as the one before slides home.
+    dropAt(ball(2), c.firstX, 0.1f);
+    step(1);
+    ASSERT_EQ(ball(2)->getComponent<Rigidbody2D>()->bodyType(), BodyType::Kinematic) << "the last ball landed";
+    const float left = aim->node()->parent()->find("solCizgi")->position().x;
+    const float right = aim->node()->parent()->find("sagCizgi")->position().x;
+    const float r = ballWorldRadius();
+    float gap = std::abs(late->position().x - to);
+    for (int frames = 0; frames < 60 && late->activeSelf(); ++frames) {
+        const float x = late->position().x;
+        ASSERT_LE(std::abs(x - to), gap + 1e-3f) << "moved away from the landing point, frame " << frames;
+        ASSERT_GE(x, left + r - 0.05f) << "frame " << frames;
+        ASSERT_LE(x, right - r + 0.05f) << "frame " << frames;
+        gap = std::abs(x - to);
+        step(1);
+    }
+    EXPECT_FALSE(late->activeSelf());
+    EXPECT_NEAR(hiddenAt(1).x, to, 1e-3f) << "hidden where it slid to";
+    ASSERT_TRUE(stepUntil([&] { return shoot->canShoot; }, 120));
+    EXPECT_NEAR(shoot->balls->position().x, to, 1e-3f) << "the ball holder still settles on the landing point";
+}
+
+INSTANTIATE_TEST_SUITE_P(Field, FloorLateBall,
+                         ::testing::Values(LateBallCase{"ByTheRightWall", 2.0f, 2.7f},
+                                           LateBallCase{"ByTheLeftWall", -2.0f, -2.7f},
+                                           LateBallCase{"FromTheMiddle", 2.5f, -0.5f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct SprayCase {
     const char* name;
