@@ -19,6 +19,7 @@
 #include "game/game_controller.hpp"
 #include "game/planner_aim.hpp"
 #include "game/player_aim.hpp"
+#include "game/power_up_actions.hpp"
 #include "game/table_view.hpp"
 #include "screens/win_lose_menu_script.hpp"
 #include "services/pref_keys.hpp"
@@ -36,12 +37,6 @@ constexpr double kContinueTimeout = 10.0;  // real seconds for a continue to cle
 constexpr int kMaxFailedLaunches = 3;
 constexpr double kPowerUpTimeout = 1.0;  // real seconds for a power-up's press to be paid
 constexpr double kPowerUpSettle = 1.5;   // real seconds for a paid power-up to do its work (a cleared row's slide)
-
-// The stock keys by PowerUp: the count a power-up's button shows when some is owned.
-constexpr const char* kStockKeys[kPowerUpKinds] = {key::alttanSilStock, key::patlayanTopStock, key::sekenTopStock,
-                                                   key::moreBallsStock, key::rewindStock};
-
-const char* stockKey(PowerUp kind) { return kStockKeys[static_cast<size_t>(kind)]; }
 
 // The button a finger presses for `kind`: the bar's (the first of its two clear-row buttons) or the take-back.
 Node* buttonNodeFor(PowerUp kind) {
@@ -398,7 +393,7 @@ Wallet AutoplayBot::wallet() const {
     const powerUpScript* bar = powerUpScript::instance;
     for (size_t k = 0; k < kPowerUpKinds; ++k) {
         const auto kind = static_cast<PowerUp>(k);
-        w.stock[k] = p.getInt(stockKey(kind));
+        w.stock[k] = p.getInt(PowerUpActions::stockKey(kind));
         w.price[k] = bar ? bar->price(kind) : powerUpScript::defaultPrice(kind);
         w.offered[k] = offeredNow(kind);
     }
@@ -439,7 +434,7 @@ bool AutoplayBot::pressPowerUp(PowerUp kind) {
     pending_ = {.active = true,
                 .kind = kind,
                 .coins = prefs().getInt(key::coin),
-                .stock = prefs().getInt(stockKey(kind)),
+                .stock = prefs().getInt(PowerUpActions::stockKey(kind)),
                 .since = realNow()};
     pressNode(buttonNodeFor(kind));
     return true;
@@ -447,7 +442,7 @@ bool AutoplayBot::pressPowerUp(PowerUp kind) {
 
 void AutoplayBot::confirmPowerUp() {
     const int coins = prefs().getInt(key::coin);
-    const int stock = prefs().getInt(stockKey(pending_.kind));
+    const int stock = prefs().getInt(PowerUpActions::stockKey(pending_.kind));
     if (coins < pending_.coins || stock < pending_.stock) {
         pending_.active = false;
         if (runOpen_) ++runs_.back().powerUps[static_cast<size_t>(pending_.kind)];

@@ -21,14 +21,14 @@
 
 namespace nv {
 
-namespace {
-
 // The buttons ask every frame; the store looks keys up through a view, so nothing is copied.
-std::string_view stockKey(PowerUp kind) {
+std::string_view PowerUpActions::stockKey(PowerUp kind) {
     static constexpr std::string_view keys[] = {key::alttanSilStock, key::patlayanTopStock, key::sekenTopStock,
                                                 key::moreBallsStock, key::rewindStock};
     return keys[static_cast<size_t>(kind)];
 }
+
+namespace {
 
 std::string_view coinKey() { return key::coin; }
 

@@ -6,6 +6,8 @@
 // call, so the one write at the end of the frame stores both or neither. It
 // works on the game controller's fields and keeps no state of its own; its
 // routines run on the controller and end with it.
+#include <string_view>
+
 #include "engine/core/node_ref.hpp"
 #include "engine/core/routine.hpp"
 #include "field/power_up_kind.hpp"
@@ -17,6 +19,9 @@ class Node;
 
 class PowerUpActions {
 public:
+    /// The preference key of the stock owned of `kind`, the count its button shows.
+    static std::string_view stockKey(PowerUp kind);
+
     static constexpr float kLockSeconds = 0.5f;     // real time
     static constexpr float kSettleSeconds = 1.0f;   // a cleared row's bricks are gone by then
     static constexpr float kConvertSeconds = 0.3f;  // between two converted bricks
