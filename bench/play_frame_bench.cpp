@@ -159,7 +159,6 @@ private:
         }
         ++step_;
     }
-    using GameController = nv::GameController;
     nv::bench::FixedAim aim_;
     int step_ = 0;
     int granted_ = 0;

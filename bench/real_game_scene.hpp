@@ -177,21 +177,10 @@ public:
     /// False when the level refused the seed (its reason is in the log): nothing would be played.
     bool started() const { return GameController::instance && GameController::instance->levelStarted(); }
 
-    /// Steps until the bot has released `volleys` volleys in all and the last of them is settled, or the level ended.
-    void playVolleys(int volleys, int maxFrames = 60 * 600) {
-        for (int i = 0; i < maxFrames && !ended(); ++i) {
-            world_->step(1);
-            const AutoplayBot* bot = AutoplayBot::instance;
-            if (bot && bot->volleysPlayed() >= volleys && !bot->volleyInFlight()) return;
-        }
-    }
-
     bool ended() const {
         const GameController* gc = GameController::instance;
         return !gc || !gc->isgamerunning();
     }
-
-    int volleys() const { return AutoplayBot::instance ? AutoplayBot::instance->volleysPlayed() : 0; }
 
     /// Balls that were flying at the last call and are not any more (landed or gathered).
     int landedSinceLastCall() {

@@ -1,7 +1,6 @@
 #include "services/analytics_events.hpp"
 
 #include <algorithm>
-#include <exception>
 #include <limits>
 
 #include <fmt/format.h>
@@ -15,14 +14,8 @@
 namespace nv {
 
 void analyticsEvents::logEvent(const std::string& eventName) {
-    // Guarded by hand: the label is written only for a failure, so an event sent in play asks nothing of the heap.
-    try {
-        sdk_->logEvent(eventName);
-    } catch (const std::exception& e) {
-        logWarning("Analytics event \"{}\" failed: {}", eventName, e.what());
-    } catch (...) {
-        logWarning("Analytics event \"{}\" failed with an unknown error", eventName);
-    }
+    guardedSdkCall([&] { return fmt::format("Analytics event \"{}\"", eventName); },
+                   [&] { sdk_->logEvent(eventName); });
 }
 
 void analyticsEvents::logEvent_LevelMode() {
@@ -31,11 +24,13 @@ void analyticsEvents::logEvent_LevelMode() {
 }
 
 void analyticsEvents::sendLevelEvent(const char* name, int activeLevel) {
-    guardedSdkCall(fmt::format("Usage analytics event \"{}\"", name), [&] {
-        // Widened first: the number shown must not overflow at the integer's end.
-        const int shown = static_cast<int>(std::min<long long>(activeLevel + 1LL, std::numeric_limits<int>::max()));
-        usage_->customEvent(name, {{event::levelIndexParameter, shown}});
-    });
+    guardedSdkCall([&] { return fmt::format("Usage analytics event \"{}\"", name); },
+                   [&] {
+                       // Widened first: the number shown must not overflow at the integer's end.
+                       const int shown =
+                           static_cast<int>(std::min<long long>(activeLevel + 1LL, std::numeric_limits<int>::max()));
+                       usage_->customEvent(name, {{event::levelIndexParameter, shown}});
+                   });
 }
 
 }  // namespace nv

@@ -13,6 +13,9 @@ struct Aabb {
     constexpr bool overlaps(const Aabb& o) const {
         return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y;
     }
+    constexpr bool contains(const Aabb& o) const {
+        return min.x <= o.min.x && min.y <= o.min.y && o.max.x <= max.x && o.max.y <= max.y;
+    }
 };
 
 /// A circle, or a box with unit axes and half extents, placed in the world.

@@ -51,11 +51,6 @@ int forcedThreadsOf(const PhysicsWorldDef& def) {
     return def.threads > 0 ? def.threads : WorkerPool::threadsFromEnvironment();
 }
 
-bool contains(const Aabb& outer, const Aabb& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && inner.max.x <= outer.max.x &&
-           inner.max.y <= outer.max.y;
-}
-
 bool finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // The box a circle of radius r sweeps from a to b, with the skin to spare.
@@ -131,7 +126,6 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     pairsNext_.reserve(kExpectedPairs);
     freeBodies_.reserve(kExpectedBodies);
     freeColliders_.reserve(kExpectedBodies);
-    candidates_.reserve(kExpectedBodies);
 }
 
 void PhysicsWorld::reserve(size_t bodies) {
@@ -323,7 +317,7 @@ void PhysicsWorld::syncProbe(uint32_t i, bool added) {
     const Collider& c = colliders_[i];
     const Aabb before = probes_[i].bounds;
     probes_[i] = {c.shape.bounds, c.layer, static_cast<int16_t>(c.cells.x0), static_cast<int16_t>(c.cells.y0)};
-    if (added || !contains(before, c.shape.bounds))
+    if (added || !before.contains(c.shape.bounds))
         clearanceStale_ = true;
     else if (!(before.min == c.shape.bounds.min && before.max == c.shape.bounds.max))
         clearanceLoose_ = true;
