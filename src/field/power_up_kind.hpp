@@ -1,6 +1,7 @@
 #pragma once
 // The power-ups the buttons offer, and why one cannot be used now. The field
 // names them; the game decides and pays.
+#include <cstddef>
 
 namespace nv {
 
@@ -11,6 +12,8 @@ enum class PowerUp {
     moreBalls,    ///< extra balls for the next volley
     geriAl,       ///< take the volley in flight back
 };
+/// How many kinds there are, for tables indexed by PowerUp.
+inline constexpr size_t kPowerUpKinds = 5;
 
 /// Why a power-up cannot be used now; `None` when it can.
 enum class PowerUpRefusal {

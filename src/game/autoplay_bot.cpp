@@ -390,11 +390,10 @@ Wallet AutoplayBot::wallet() const {
     // The coins of a continue stay in the purse while the run may still buy one.
     const bool continueAhead = !runs_.empty() && !runs_.back().endless && runs_.back().continues < kMostContinues;
     w.reserve = continueAhead ? GameController::kContinuePrice : 0;
-    const powerUpScript* bar = powerUpScript::instance;
     for (size_t k = 0; k < kPowerUpKinds; ++k) {
         const auto kind = static_cast<PowerUp>(k);
         w.stock[k] = p.getInt(PowerUpActions::stockKey(kind));
-        w.price[k] = bar ? bar->price(kind) : powerUpScript::defaultPrice(kind);
+        w.price[k] = PowerUpActions::priceOf(kind);
         w.offered[k] = offeredNow(kind);
     }
     return w;

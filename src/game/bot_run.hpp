@@ -9,8 +9,6 @@ namespace nv {
 
 enum class BotOutcome { Playing, Won, Lost, NotStarted };
 
-inline constexpr size_t kPowerUpKinds = 5;
-
 struct BotRun {
     bool endless = false;
     int levelIndex = 0;  ///< "activeLevel" of the run; -1 in endless mode

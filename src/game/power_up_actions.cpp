@@ -28,16 +28,16 @@ std::string_view PowerUpActions::stockKey(PowerUp kind) {
     return keys[static_cast<size_t>(kind)];
 }
 
+int PowerUpActions::priceOf(PowerUp kind) {
+    const powerUpScript* bar = powerUpScript::instance;
+    return bar ? bar->price(kind) : powerUpScript::defaultPrice(kind);
+}
+
 namespace {
 
 std::string_view coinKey() { return key::coin; }
 
 std::string_view armedKey() { return key::sekentop; }
-
-int priceOf(PowerUp kind) {
-    const powerUpScript* bar = powerUpScript::instance;
-    return bar ? bar->price(kind) : powerUpScript::defaultPrice(kind);
-}
 
 Node* firstBrick(const boxesScript& field) {
     for (const NodeRef& r : field.boxes)

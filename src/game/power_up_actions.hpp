@@ -21,6 +21,8 @@ class PowerUpActions {
 public:
     /// The preference key of the stock owned of `kind`, the count its button shows.
     static std::string_view stockKey(PowerUp kind);
+    /// What `kind` costs in coins: the bar's price, or the default one when no bar answers.
+    static int priceOf(PowerUp kind);
 
     static constexpr float kLockSeconds = 0.5f;     // real time
     static constexpr float kSettleSeconds = 1.0f;   // a cleared row's bricks are gone by then

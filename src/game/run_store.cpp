@@ -4,8 +4,6 @@
 #include <array>
 #include <string_view>
 
-#include <fmt/format.h>
-
 #include "engine/core/prefs.hpp"
 #include "game/run_record.hpp"
 #include "services/pref_keys.hpp"
@@ -31,10 +29,7 @@ std::vector<int32_t> RunStore::read(const Prefs& prefs, const char* list) {
 void RunStore::write(Prefs& prefs, const char* list, const std::vector<int32_t>& words) {
     // The word's key is made on the stack: a run is kept in play, where the heap is not asked.
     std::array<char, Prefs::kRoomyKeyLength> name{};
-    for (size_t i = 0; i < words.size(); ++i) {
-        const auto end = fmt::format_to_n(name.data(), name.size(), "{}{}", list, i);
-        prefs.setInt(std::string_view(name.data(), std::min(static_cast<size_t>(end.size), name.size())), words[i]);
-    }
+    for (size_t i = 0; i < words.size(); ++i) prefs.setInt(key::runWordInto(name, list, i), words[i]);
 }
 
 void RunStore::clear(Prefs& prefs, const char* list) {

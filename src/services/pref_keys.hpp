@@ -2,6 +2,11 @@
 // Every key of the preference store. The strings are saved data: a rename here
 // would orphan every player's progress, so they never change (some are
 // misspelt or Turkish on purpose; tests pin each one).
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -61,7 +66,17 @@ inline std::string buyBall(int skin) { return "buyBall_" + std::to_string(skin);
 inline std::string levelStars(int levelIndex) { return std::to_string(levelIndex) + "_star"; }
 
 /// Word `index` of a kept run: `list` (levelRun or endlessRun) + the index, e.g. "endlessRun_12".
-inline std::string runWord(const char* list, int index) { return list + std::to_string(index); }
+/// The same key written into `out` without the heap (play keeps runs); cut short if `out` is too small.
+inline std::string_view runWordInto(std::span<char> out, const char* list, size_t index) {
+    const size_t named = std::min(std::strlen(list), out.size());
+    std::copy_n(list, named, out.data());
+    const auto end = std::to_chars(out.data() + named, out.data() + out.size(), index);
+    return {out.data(), end.ec == std::errc{} ? static_cast<size_t>(end.ptr - out.data()) : named};
+}
+inline std::string runWord(const char* list, int index) {
+    std::array<char, 64> name{};
+    return std::string(runWordInto(name, list, static_cast<size_t>(index)));
+}
 
 /// The suffixes of the three cooldowns.
 inline constexpr const char* cooldownAdCoins = "";
