@@ -124,6 +124,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     contacts_.reserve(kExpectedBodies);
     pairs_.reserve(kExpectedPairs);
     pairsNext_.reserve(kExpectedPairs);
+    placedTriggers_.reserve(kExpectedPairs);
     freeBodies_.reserve(kExpectedBodies);
     freeColliders_.reserve(kExpectedBodies);
 }
@@ -329,6 +330,7 @@ void PhysicsWorld::gridAdd(uint32_t i) {
     c.cells = grid_.rangeOf(c.shape.bounds);
     grid_.insert(i, c.cells);
     c.inGrid = true;
+    if (c.trigger) placedTriggersStale_ = true;
     syncProbe(i, true);
 }
 
@@ -337,6 +339,7 @@ void PhysicsWorld::gridRemove(uint32_t i) {
     if (!c.inGrid) return;
     grid_.remove(i, c.cells);
     c.inGrid = false;
+    if (c.trigger) placedTriggersStale_ = true;
     clearanceLoose_ = true;
 }
 
@@ -392,7 +395,10 @@ void PhysicsWorld::setBox(ColliderId id, Vec2 offset, Vec2 size) {
 }
 
 void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
-    if (Collider* c = collider(id)) c->trigger = isTrigger;
+    Collider* c = collider(id);
+    if (!c || c->trigger == isTrigger) return;
+    c->trigger = isTrigger;
+    if (c->inGrid) placedTriggersStale_ = true;
 }
 
 bool PhysicsWorld::isTrigger(ColliderId id) const {
@@ -773,8 +779,17 @@ void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
     if (adapt)
         noteStepTime(spread, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
                                  static_cast<double>(bodyCount_));
-    for (size_t run = 0; run < runs; ++run)
+    for (size_t run = 0; run < runs; ++run) {
+        // A contact's handlers often push its ball next (a spin, a new speed), and another core wrote the
+        // ball's record last: asking for all those lines now overlaps their misses instead of queueing them.
+        if (spread)
+            for (const ContactEvent& e : runContacts_[run]) {
+                const Body& b = bodies_[e.bodyA.index];
+                __builtin_prefetch(&b, 1);
+                __builtin_prefetch(&b.pendingTorque, 1);
+            }
         contacts_.insert(contacts_.end(), runContacts_[run].begin(), runContacts_[run].end());
+    }
     placedTriggerPairs();
 }
 
@@ -981,10 +996,17 @@ void PhysicsWorld::reportTriggers(uint32_t bi, std::vector<ContactEvent>& out) c
 }
 
 void PhysicsWorld::placedTriggerPairs() {
+    // Listed again only when one came or went: a pass over every collider would read a thousand balls'
+    // records, each last written by the thread that flew it.
+    if (placedTriggersStale_) {
+        placedTriggers_.clear();
+        for (uint32_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i].inGrid && colliders_[i].trigger) placedTriggers_.push_back(i);
+        placedTriggersStale_ = false;
+    }
     pairsNext_.clear();
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+    for (const uint32_t i : placedTriggers_) {
         const Collider& a = colliders_[i];
-        if (!a.alive || !a.enabled || !a.trigger || !a.inGrid) continue;
         gather(a.shape.bounds);
         for (const uint32_t j : candidates()) {
             if (j == i) continue;

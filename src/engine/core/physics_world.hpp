@@ -221,6 +221,8 @@ private:
     int stepsLoose_ = 0;
     std::vector<ContactEvent> contacts_;
     std::vector<TriggerPair> pairs_, pairsNext_;
+    std::vector<uint32_t> placedTriggers_;  // the grid's triggers, in index order
+    bool placedTriggersStale_ = true;
 
     // Scratch of the queries, kept to spare allocations; casts are const but share it.
     std::span<const uint32_t> candidates() const { return {candidates_.data(), candidateCount_}; }
