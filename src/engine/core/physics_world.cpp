@@ -34,12 +34,13 @@ constexpr int kClearanceSquares = 8;
 constexpr int kStepsBetweenRecounts = 16;
 // Slots a thread takes at a time: enough that handing out runs costs little, few enough that a thousand balls
 // make runs for every thread to share (those near bricks cost more than those in the open).
-constexpr uint32_t kBodiesPerRun = 32;
+constexpr uint32_t kBodiesPerRun = 16;
 // Below this many bodies a step stays on the caller: waking the workers would cost more than it saves.
 constexpr size_t kParallelBodies = 256;
 // Threads taken from the hardware at most: past this the handoff of a step outweighs its share of the work
-// (side by side on a quiet 15-core machine, 8 threads on runs of 32 beat 4 on runs of 64 on every field).
-constexpr int kMostThreads = 8;
+// (side by side on a 15-core machine, 14 threads on runs of 16 beat 8 on runs of 32 on every field, once
+// the game's thread no longer shared cache lines with the flights).
+constexpr int kMostThreads = 16;
 // Contacts one run of slots usually queues in a step (hits, and trigger stays); more grow its list once, for good.
 constexpr size_t kContactsPerRun = 4 * kBodiesPerRun;
 // A round of steps tries the other way for its first few steps, then keeps to the way that was faster. Its

@@ -159,7 +159,8 @@ private:
         bool operator==(const TriggerPair&) const = default;
     };
     // What one thread's flights write besides their own bodies: the queries' list and where contacts go.
-    struct FlightScratch {
+    // Each on lines of its own, as is each run's list of contacts: threads write them all through a step.
+    struct alignas(64) FlightScratch {
         std::vector<uint32_t> candidates;  // the first `count` are the last gather's colliders; the rest is room
         size_t count = 0;
         std::vector<uint32_t> pushed;
@@ -243,8 +244,9 @@ private:
     int stepInRound_ = 0;
     double roundTime_[2] = {0, 0};  // seconds per body this round, one thread [0] and spread [1]
     int roundSteps_[2] = {0, 0};
-    std::vector<FlightScratch> scratch_;                  // per thread
-    std::vector<std::vector<ContactEvent>> runContacts_;  // per run of slots, joined in order after the flights
+    std::vector<FlightScratch> scratch_;  // per thread
+    struct alignas(64) RunContacts : std::vector<ContactEvent> {};
+    std::vector<RunContacts> runContacts_;  // per run of slots, joined in order after the flights
     int threadsUsed_ = 1;
 };
 
