@@ -43,10 +43,6 @@ constexpr size_t kParallelBodies = 256;
 constexpr int kMostThreads = 16;
 // Contacts one run of slots usually queues in a step (hits, and trigger stays); more grow its list once, for good.
 constexpr size_t kContactsPerRun = 4 * kBodiesPerRun;
-// A round of steps tries the other way for its first few steps, then keeps to the way that was faster. Its
-// means weigh in the rare step that waited for a worker the system had put aside, as they should.
-constexpr int kRoundSteps = 128;
-constexpr int kTrialSteps = 8;
 
 int forcedThreadsOf(const PhysicsWorldDef& def) {
     return def.threads > 0 ? def.threads : WorkerPool::threadsFromEnvironment();
@@ -768,7 +764,7 @@ void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
     // faster kept; the results are the same either way.
     const bool maySpread = pool_.workers() > 0 && bodyCount_ >= kParallelBodies;
     const bool adapt = maySpread && forcedThreads_ == 0;
-    const bool spread = maySpread && (!adapt || spreadPays());
+    const bool spread = maySpread && (!adapt || spreadChoice_.spreadNext());
     const auto start = adapt ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     if (spread) {
         threadsUsed_ = threads();
@@ -778,8 +774,8 @@ void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
         for (size_t run = 0; run < runs; ++run) flyRunOf(run, 0);
     }
     if (adapt)
-        noteStepTime(spread, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                                 static_cast<double>(bodyCount_));
+        spreadChoice_.note(spread, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                                       static_cast<double>(bodyCount_));
     for (size_t run = 0; run < runs; ++run) {
         // A contact's handlers often push its ball next (a spin, a new speed), and another core wrote the
         // ball's record last: asking for all those lines now overlaps their misses instead of queueing them.
@@ -792,19 +788,6 @@ void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
         contacts_.insert(contacts_.end(), runContacts_[run].begin(), runContacts_[run].end());
     }
     placedTriggerPairs();
-}
-
-bool PhysicsWorld::spreadPays() const { return stepInRound_ < kTrialSteps ? !preferSpread_ : preferSpread_; }
-
-void PhysicsWorld::noteStepTime(bool spread, double secondsPerBody) {
-    roundTime_[spread] += secondsPerBody;
-    ++roundSteps_[spread];
-    if (++stepInRound_ < kRoundSteps) return;
-    if (roundSteps_[0] > 0 && roundSteps_[1] > 0)
-        preferSpread_ = roundTime_[1] / roundSteps_[1] <= roundTime_[0] / roundSteps_[0];
-    stepInRound_ = 0;
-    roundTime_[0] = roundTime_[1] = 0;
-    roundSteps_[0] = roundSteps_[1] = 0;
 }
 
 void PhysicsWorld::flyRun(uint32_t first, uint32_t last, float dt, FlightScratch& s) {

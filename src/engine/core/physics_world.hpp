@@ -24,6 +24,7 @@
 #include "engine/core/physics_shape.hpp"
 #include "engine/core/physics_step_hooks.hpp"
 #include "engine/core/physics_types.hpp"
+#include "engine/core/spread_choice.hpp"
 #include "engine/core/worker_pool.hpp"
 
 namespace nv {
@@ -233,17 +234,9 @@ private:
     mutable std::vector<uint32_t> stamps_;  // per collider: the query that last listed it
     mutable uint32_t stamp_ = 0;
 
-    /// Whether this step spreads its flights: the way that was faster over the last round, but for the first
-    /// few steps of each round, which try the other way.
-    bool spreadPays() const;
-    void noteStepTime(bool spread, double secondsPerBody);
-
     int forcedThreads_ = 0;  // by the definition or NV_PHYSICS_THREADS; 0: the hardware's, and adapting
     WorkerPool pool_;
-    bool preferSpread_ = true;
-    int stepInRound_ = 0;
-    double roundTime_[2] = {0, 0};  // seconds per body this round, one thread [0] and spread [1]
-    int roundSteps_[2] = {0, 0};
+    SpreadChoice spreadChoice_;
     std::vector<FlightScratch> scratch_;  // per thread
     struct alignas(64) RunContacts : std::vector<ContactEvent> {};
     std::vector<RunContacts> runContacts_;  // per run of slots, joined in order after the flights
