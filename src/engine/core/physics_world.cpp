@@ -37,10 +37,10 @@ constexpr int kStepsBetweenRecounts = 16;
 constexpr uint32_t kBodiesPerRun = 16;
 // Below this many bodies a step stays on the caller: waking the workers would cost more than it saves.
 constexpr size_t kParallelBodies = 256;
-// Threads taken from the hardware at most: past this the handoff of a step outweighs its share of the work
-// (side by side on a 15-core machine, 14 threads on runs of 16 beat 8 on runs of 32 on every field, once
-// the game's thread no longer shared cache lines with the flights).
-constexpr int kMostThreads = 16;
+// Threads taken from the hardware at most: past this the handoff of a step outweighs its share of the work,
+// and the more threads a step waits for, the likelier one of them waits for a core (side by side on a shared
+// 15-core machine, on runs of 16: 12 threads beat 10 and 14 on every field, and 8 by a fifth).
+constexpr int kMostThreads = 12;
 // Contacts one run of slots usually queues in a step (hits, and trigger stays); more grow its list once, for good.
 constexpr size_t kContactsPerRun = 4 * kBodiesPerRun;
 
