@@ -250,7 +250,8 @@ void Node::removeBehaviourNow(Behaviour* b) {
 
 Affine Node::localMatrix() const {
     const float r = localRotation_ * kDeg2Rad;
-    const float cs = std::cos(r), sn = std::sin(r);
+    // Most nodes are not turned; sin and cos of ±0 are exactly ±0 and 1, so skipping them changes no bit.
+    const float cs = r == 0 ? 1.0f : std::cos(r), sn = r == 0 ? r : std::sin(r);
     Affine m;
     m.a = cs * localScale_.x;
     m.b = sn * localScale_.x;

@@ -135,9 +135,6 @@ private:
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Behaviour>> behaviours_;
-    Vec3 localPosition_{};
-    Vec3 localScale_{1, 1, 1};
-    float localRotation_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // true only while attached to an active world tree
     bool destroying_ = false;
@@ -145,6 +142,11 @@ private:
     uint32_t slot_ = 0;
     uint32_t gen_ = 0;
     uint32_t behavioursVersion_ = 0;
+    // A physics thread rewrites a ball's transform every step, and the game's thread then reads the rest of
+    // the node in the ball's contact calls: on a line of its own, that read finds its line still at hand.
+    alignas(64) Vec3 localPosition_{};
+    Vec3 localScale_{1, 1, 1};
+    float localRotation_ = 0;
 };
 
 }  // namespace nv

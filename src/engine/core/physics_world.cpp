@@ -34,18 +34,15 @@ constexpr int kClearanceSquares = 8;
 constexpr int kStepsBetweenRecounts = 16;
 // Slots a thread takes at a time: enough that handing out runs costs little, few enough that a thousand balls
 // make runs for every thread to share (those near bricks cost more than those in the open).
-constexpr uint32_t kBodiesPerRun = 32;
+constexpr uint32_t kBodiesPerRun = 16;
 // Below this many bodies a step stays on the caller: waking the workers would cost more than it saves.
 constexpr size_t kParallelBodies = 256;
-// Threads taken from the hardware at most: past this the handoff of a step outweighs its share of the work
-// (side by side on a quiet 15-core machine, 8 threads on runs of 32 beat 4 on runs of 64 on every field).
-constexpr int kMostThreads = 8;
+// Threads taken from the hardware at most: past this the handoff of a step outweighs its share of the work,
+// and the more threads a step waits for, the likelier one of them waits for a core (side by side on a shared
+// 15-core machine, on runs of 16: 12 threads beat 10 and 14 on every field, and 8 by a fifth).
+constexpr int kMostThreads = 12;
 // Contacts one run of slots usually queues in a step (hits, and trigger stays); more grow its list once, for good.
 constexpr size_t kContactsPerRun = 4 * kBodiesPerRun;
-// A round of steps tries the other way for its first few steps, then keeps to the way that was faster. Its
-// means weigh in the rare step that waited for a worker the system had put aside, as they should.
-constexpr int kRoundSteps = 128;
-constexpr int kTrialSteps = 8;
 
 int forcedThreadsOf(const PhysicsWorldDef& def) {
     return def.threads > 0 ? def.threads : WorkerPool::threadsFromEnvironment();
@@ -124,6 +121,7 @@ PhysicsWorld::PhysicsWorld(const PhysicsWorldDef& def)
     contacts_.reserve(kExpectedBodies);
     pairs_.reserve(kExpectedPairs);
     pairsNext_.reserve(kExpectedPairs);
+    placedTriggers_.reserve(kExpectedPairs);
     freeBodies_.reserve(kExpectedBodies);
     freeColliders_.reserve(kExpectedBodies);
 }
@@ -329,6 +327,7 @@ void PhysicsWorld::gridAdd(uint32_t i) {
     c.cells = grid_.rangeOf(c.shape.bounds);
     grid_.insert(i, c.cells);
     c.inGrid = true;
+    if (c.trigger) placedTriggersStale_ = true;
     syncProbe(i, true);
 }
 
@@ -337,6 +336,7 @@ void PhysicsWorld::gridRemove(uint32_t i) {
     if (!c.inGrid) return;
     grid_.remove(i, c.cells);
     c.inGrid = false;
+    if (c.trigger) placedTriggersStale_ = true;
     clearanceLoose_ = true;
 }
 
@@ -392,7 +392,10 @@ void PhysicsWorld::setBox(ColliderId id, Vec2 offset, Vec2 size) {
 }
 
 void PhysicsWorld::setTrigger(ColliderId id, bool isTrigger) {
-    if (Collider* c = collider(id)) c->trigger = isTrigger;
+    Collider* c = collider(id);
+    if (!c || c->trigger == isTrigger) return;
+    c->trigger = isTrigger;
+    if (c->inGrid) placedTriggersStale_ = true;
 }
 
 bool PhysicsWorld::isTrigger(ColliderId id) const {
@@ -761,7 +764,7 @@ void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
     // faster kept; the results are the same either way.
     const bool maySpread = pool_.workers() > 0 && bodyCount_ >= kParallelBodies;
     const bool adapt = maySpread && forcedThreads_ == 0;
-    const bool spread = maySpread && (!adapt || spreadPays());
+    const bool spread = maySpread && (!adapt || spreadChoice_.spreadNext());
     const auto start = adapt ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     if (spread) {
         threadsUsed_ = threads();
@@ -771,24 +774,20 @@ void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
         for (size_t run = 0; run < runs; ++run) flyRunOf(run, 0);
     }
     if (adapt)
-        noteStepTime(spread, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
-                                 static_cast<double>(bodyCount_));
-    for (size_t run = 0; run < runs; ++run)
+        spreadChoice_.note(spread, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                                       static_cast<double>(bodyCount_));
+    for (size_t run = 0; run < runs; ++run) {
+        // A contact's handlers often push its ball next (a spin, a new speed), and another core wrote the
+        // ball's record last: asking for all those lines now overlaps their misses instead of queueing them.
+        if (spread)
+            for (const ContactEvent& e : runContacts_[run]) {
+                const Body& b = bodies_[e.bodyA.index];
+                __builtin_prefetch(&b, 1);
+                __builtin_prefetch(&b.pendingTorque, 1);
+            }
         contacts_.insert(contacts_.end(), runContacts_[run].begin(), runContacts_[run].end());
+    }
     placedTriggerPairs();
-}
-
-bool PhysicsWorld::spreadPays() const { return stepInRound_ < kTrialSteps ? !preferSpread_ : preferSpread_; }
-
-void PhysicsWorld::noteStepTime(bool spread, double secondsPerBody) {
-    roundTime_[spread] += secondsPerBody;
-    ++roundSteps_[spread];
-    if (++stepInRound_ < kRoundSteps) return;
-    if (roundSteps_[0] > 0 && roundSteps_[1] > 0)
-        preferSpread_ = roundTime_[1] / roundSteps_[1] <= roundTime_[0] / roundSteps_[0];
-    stepInRound_ = 0;
-    roundTime_[0] = roundTime_[1] = 0;
-    roundSteps_[0] = roundSteps_[1] = 0;
 }
 
 void PhysicsWorld::flyRun(uint32_t first, uint32_t last, float dt, FlightScratch& s) {
@@ -981,10 +980,17 @@ void PhysicsWorld::reportTriggers(uint32_t bi, std::vector<ContactEvent>& out) c
 }
 
 void PhysicsWorld::placedTriggerPairs() {
+    // Listed again only when one came or went: a pass over every collider would read a thousand balls'
+    // records, each last written by the thread that flew it.
+    if (placedTriggersStale_) {
+        placedTriggers_.clear();
+        for (uint32_t i = 0; i < colliders_.size(); ++i)
+            if (colliders_[i].inGrid && colliders_[i].trigger) placedTriggers_.push_back(i);
+        placedTriggersStale_ = false;
+    }
     pairsNext_.clear();
-    for (uint32_t i = 0; i < colliders_.size(); ++i) {
+    for (const uint32_t i : placedTriggers_) {
         const Collider& a = colliders_[i];
-        if (!a.alive || !a.enabled || !a.trigger || !a.inGrid) continue;
         gather(a.shape.bounds);
         for (const uint32_t j : candidates()) {
             if (j == i) continue;

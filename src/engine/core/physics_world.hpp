@@ -24,6 +24,7 @@
 #include "engine/core/physics_shape.hpp"
 #include "engine/core/physics_step_hooks.hpp"
 #include "engine/core/physics_types.hpp"
+#include "engine/core/spread_choice.hpp"
 #include "engine/core/worker_pool.hpp"
 
 namespace nv {
@@ -159,7 +160,8 @@ private:
         bool operator==(const TriggerPair&) const = default;
     };
     // What one thread's flights write besides their own bodies: the queries' list and where contacts go.
-    struct FlightScratch {
+    // Each on lines of its own, as is each run's list of contacts: threads write them all through a step.
+    struct alignas(64) FlightScratch {
         std::vector<uint32_t> candidates;  // the first `count` are the last gather's colliders; the rest is room
         size_t count = 0;
         std::vector<uint32_t> pushed;
@@ -221,6 +223,8 @@ private:
     int stepsLoose_ = 0;
     std::vector<ContactEvent> contacts_;
     std::vector<TriggerPair> pairs_, pairsNext_;
+    std::vector<uint32_t> placedTriggers_;  // the grid's triggers, in index order
+    bool placedTriggersStale_ = true;
 
     // Scratch of the queries, kept to spare allocations; casts are const but share it.
     std::span<const uint32_t> candidates() const { return {candidates_.data(), candidateCount_}; }
@@ -230,19 +234,12 @@ private:
     mutable std::vector<uint32_t> stamps_;  // per collider: the query that last listed it
     mutable uint32_t stamp_ = 0;
 
-    /// Whether this step spreads its flights: the way that was faster over the last round, but for the first
-    /// few steps of each round, which try the other way.
-    bool spreadPays() const;
-    void noteStepTime(bool spread, double secondsPerBody);
-
     int forcedThreads_ = 0;  // by the definition or NV_PHYSICS_THREADS; 0: the hardware's, and adapting
     WorkerPool pool_;
-    bool preferSpread_ = true;
-    int stepInRound_ = 0;
-    double roundTime_[2] = {0, 0};  // seconds per body this round, one thread [0] and spread [1]
-    int roundSteps_[2] = {0, 0};
-    std::vector<FlightScratch> scratch_;                  // per thread
-    std::vector<std::vector<ContactEvent>> runContacts_;  // per run of slots, joined in order after the flights
+    SpreadChoice spreadChoice_;
+    std::vector<FlightScratch> scratch_;  // per thread
+    struct alignas(64) RunContacts : std::vector<ContactEvent> {};
+    std::vector<RunContacts> runContacts_;  // per run of slots, joined in order after the flights
     int threadsUsed_ = 1;
 };
 

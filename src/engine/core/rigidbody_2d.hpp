@@ -72,9 +72,6 @@ private:
     Collider2D* circle_ = nullptr;  // while registered and flying: the node's collider that the solver took
     int slot_ = -1;                 // index in the system's list
     int placedSlot_ = -1;           // index in the system's list of bodies that are not dynamic, while in it
-    Vec2 lastPosition_{};           // the node's world position as last synced
-    float lastRotation_ = 0;
-
     BodyType type_ = BodyType::Dynamic;
     bool simulated_ = true;
     float mass_ = 1;
@@ -82,6 +79,9 @@ private:
     float minBounceAngle_ = 0;
     Vec2 velocity_{};
     float angularVelocity_ = 0;
+    // Written by the physics thread that flies the body, apart from what the game's thread reads in contacts.
+    alignas(64) Vec2 lastPosition_{};  // the node's world position as last synced
+    float lastRotation_ = 0;
 };
 
 }  // namespace nv

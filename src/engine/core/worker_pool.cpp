@@ -84,16 +84,14 @@ void WorkerPool::runTasks(size_t tasks, Task task, void* context) {
         for (size_t t = 0; t < tasks; ++t) task(context, t, 0);
         return;
     }
-    // The last job's tasks are all done, so no thread reads these until the new claim words are out.
+    // The last job's tasks are all done, so no thread reads these until it holds a task of the new job.
     task_ = task;
     context_ = context;
     done_.store(0, std::memory_order_relaxed);
     const uint32_t generation = generation_.load(std::memory_order_relaxed) + 1;
-    const size_t blocks = claims_.size();
-    for (size_t k = 0; k < blocks; ++k)
-        claims_[k].word.store(claimWord(generation, static_cast<uint32_t>(k * shared / blocks),
-                                        static_cast<uint32_t>((k + 1) * shared / blocks)),
-                              std::memory_order_release);
+    // Each block is opened by the first thread to reach it, mostly its owner: a claim word written here
+    // would be a line taken from another core before the caller's own work could begin.
+    job_.store(static_cast<uint64_t>(generation) << 32 | shared, std::memory_order_release);
     // Sequentially consistent with the sleepers' count, so a worker either sees the job or is woken for it.
     generation_.store(generation, std::memory_order_seq_cst);
     if (sleepers_.load(std::memory_order_seq_cst) > 0) generation_.notify_all();
@@ -103,21 +101,40 @@ void WorkerPool::runTasks(size_t tasks, Task task, void* context) {
 }
 
 void WorkerPool::drain(uint32_t generation, int thread) {
+    const uint64_t job = job_.load(std::memory_order_acquire);
+    if (static_cast<uint32_t>(job >> 32) != generation) return;  // woke after that job, and another began
+    const size_t tasks = job & 0xffff;
     const size_t blocks = claims_.size();
-    for (size_t k = 0; k < blocks; ++k)
-        if (!drainBlock(generation, (static_cast<size_t>(thread) + k) % blocks, thread)) return;
+    for (size_t k = 0; k < blocks; ++k) {
+        const size_t block = (static_cast<size_t>(thread) + k) % blocks;
+        const auto first = static_cast<uint32_t>(block * tasks / blocks);
+        const auto last = static_cast<uint32_t>((block + 1) * tasks / blocks);
+        if (!drainBlock(claimWord(generation, first, last), block, thread)) return;
+    }
 }
 
-bool WorkerPool::drainBlock(uint32_t generation, size_t block, int thread) {
+bool WorkerPool::drainBlock(uint64_t opened, size_t block, int thread) {
+    // The owner takes its block from the front and others from the back, so the owner flies the same tasks
+    // step after step and only the few near where they meet change hands.
+    const auto generation = static_cast<uint32_t>(opened >> 32);
+    const bool own = block == static_cast<size_t>(thread);
     std::atomic<uint64_t>& claim = claims_[block].word;
     uint64_t word = claim.load(std::memory_order_acquire);
     for (;;) {
-        if (static_cast<uint32_t>(word >> 32) != generation) return false;
-        const auto next = static_cast<uint32_t>(word >> 16 & 0xffff);
-        if (next >= (word & 0xffff)) return true;
-        if (!claim.compare_exchange_weak(word, word + kNextOne, std::memory_order_acq_rel, std::memory_order_acquire))
+        const auto held = static_cast<uint32_t>(word >> 32);
+        if (held != generation) {
+            if (static_cast<int32_t>(held - generation) > 0) return false;  // a later job's: this one is over
+            // Still the last job's: open it for this one. A job is done only once every block with a task
+            // was opened, so a thread that woke late opens only empty ones and runs nothing.
+            claim.compare_exchange_weak(word, opened, std::memory_order_acq_rel, std::memory_order_acquire);
             continue;
-        task_(context_, next, thread);
+        }
+        const auto next = static_cast<uint32_t>(word >> 16 & 0xffff);
+        const auto end = static_cast<uint32_t>(word & 0xffff);
+        if (next >= end) return true;
+        const uint64_t taken = own ? word + kNextOne : word - 1;
+        if (!claim.compare_exchange_weak(word, taken, std::memory_order_acq_rel, std::memory_order_acquire)) continue;
+        task_(context_, own ? next : end - 1, thread);
         done_.fetch_add(1, std::memory_order_release);
         word = claim.load(std::memory_order_acquire);
     }

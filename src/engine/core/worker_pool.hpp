@@ -5,8 +5,8 @@
 // returns when all are done; it asks nothing of the heap. Each thread owns a
 // block of neighbouring tasks, the same block for the same count each time,
 // so the data of its tasks stays in its core's cache from run to run; one
-// done with its own block takes what is left of the others' (a thread the
-// system put aside before it began holds up nothing). Between runs a worker
+// done with its own block takes what is left of the others' from their far
+// end (a thread the system put aside before it began holds up nothing). Between runs a worker
 // spins a little, so back-to-back runs find it awake, then sleeps, so an idle
 // pool costs no core.
 #include <atomic>
@@ -49,11 +49,12 @@ private:
     void work(int thread);
     /// Runs tasks of the job published as `generation`, its own block first, until none is left.
     void drain(uint32_t generation, int thread);
-    /// Takes and runs the tasks left in one thread's block; false when the job is no longer `generation`.
-    bool drainBlock(uint32_t generation, size_t block, int thread);
+    /// Takes and runs the tasks left in one thread's block, opening it as `opened` (its claim word for the
+    /// job, all of it left) if no one has; false when a later job has begun.
+    bool drainBlock(uint64_t opened, size_t block, int thread);
 
     // A block's claim word: the job's generation, the block's next task and its end, so a worker that wakes
-    // late takes nothing of a job that is done, or of the next one before it is written.
+    // late takes nothing of a job that is done, or of the next one.
     static constexpr uint64_t claimWord(uint32_t generation, uint32_t next, uint32_t end) {
         return static_cast<uint64_t>(generation) << 32 | static_cast<uint64_t>(next) << 16 | end;
     }
@@ -65,9 +66,10 @@ private:
 
     std::vector<std::thread> threads_;
     std::vector<Claim> claims_;  // per thread, its block of the current job
-    // The current job: written before its claim words are, read only by a thread that holds one of its tasks.
+    // The current job: written before it is published, read only by a thread that holds one of its tasks.
     Task task_ = nullptr;
     void* context_ = nullptr;
+    std::atomic<uint64_t> job_{0};  // the current job's generation and task count, read together
     // Each on its own cache line: every thread adds to done_, and the sleepers watch generation_.
     alignas(64) std::atomic<size_t> done_{0};          // tasks of the current job finished
     alignas(64) std::atomic<uint32_t> generation_{0};  // a new job, or the end, bumps it
