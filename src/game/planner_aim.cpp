@@ -14,16 +14,13 @@
 #include "field/box_script.hpp"
 #include "field/boxes_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/brick_weight.hpp"
 
 namespace nv {
 
 namespace {
-constexpr float kCastDistance = 400;   // world units: longer than any straight run across the field
-constexpr float kSkin = 1e-3f;         // steps a bounce off its surface so the next cast starts clear
-constexpr double kBreakBonus = 3;      // a brick the volley is expected to break counts this much more
-constexpr double kLowWeight = 4;       // how much more a brick at the bottom line counts than one at the top
-constexpr float kDangerBelow = -3.5f;  // cells at -3.822 and below are lost within two volleys...
-constexpr double kDangerWeight = 8;    // ...so their bricks come first: endless runs last far longer
+constexpr float kCastDistance = 400;  // world units: longer than any straight run across the field
+constexpr float kSkin = 1e-3f;        // steps a bounce off its surface so the next cast starts clear
 
 }  // namespace
 
@@ -65,11 +62,9 @@ double PlannerAim::scoreShot(PhysicsSystem& physics, Vec2 origin, Vec2 direction
         const int health = std::max(1, brick->health);
         const int damage = std::min(k * balls, health);
         const float h = boxesScript::cellHeight(NodeRef(brick->node()));
-        const double low = std::clamp(
-            (boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow), 0.0f, 1.0f);
-        const double weight = 1 + kLowWeight * low * low + (h < kDangerBelow ? kDangerWeight : 0);
+        const double weight = brick_weight::weight(brick_weight::lowness(h), brick_weight::inDanger(h));
         score += weight * damage / health * 10;
-        if (k * balls >= health) score += weight * kBreakBonus;
+        if (k * balls >= health) score += weight * brick_weight::kBreakBonus;
     }
     return score;
 }

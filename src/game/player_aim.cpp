@@ -5,13 +5,11 @@
 #include <limits>
 
 #include "engine/core/random.hpp"
+#include "game/brick_weight.hpp"
 
 namespace nv {
 
 namespace {
-constexpr double kBreakBonus = 3;     // a brick the volley can break counts this much more
-constexpr double kLowWeight = 4;      // a brick at the bottom line counts this much more than one at the top
-constexpr double kDangerWeight = 8;   // a brick about to be lost comes first
 constexpr double kAfterBrick = 0.5;   // what the bounce mark promises after a brick: the balls come back soon
 constexpr double kAfterWall = 0.8;    // after a side wall the whole volley follows the mark
 constexpr double kBehindShare = 0.1;  // balls above the bricks wear down every brick open to the top
@@ -21,9 +19,9 @@ constexpr double kLauncherWorth = 3;
 constexpr float kInf = std::numeric_limits<float>::infinity();
 
 double brickWorth(const SeenBrick& b, int balls) {
-    const double weight = 1 + kLowWeight * b.lowness * b.lowness + (b.danger ? kDangerWeight : 0);
+    const double weight = brick_weight::weight(b.lowness, b.danger);
     const int damage = std::min(balls, b.health);
-    return weight * (10.0 * damage / b.health + (balls >= b.health ? kBreakBonus : 0));
+    return weight * (10.0 * damage / b.health + (balls >= b.health ? brick_weight::kBreakBonus : 0));
 }
 
 // Where a ball's centre moving from `o` along `d` first touches the brick, as a distance; none when it misses.

@@ -12,6 +12,7 @@
 #include "field/light_script.hpp"
 #include "field/plus_script.hpp"
 #include "field/shoot_sc.hpp"
+#include "game/brick_weight.hpp"
 #include "game/field_glance.hpp"
 #include "game/set_camera.hpp"
 
@@ -52,9 +53,8 @@ TableView TableView::capture() {
         b.half = worldHalfSize(n);
         b.health = std::max(1, brick->health);
         const float h = boxesScript::cellHeight(r);
-        b.lowness = std::clamp((boxesScript::kRevealHigh - h) / (boxesScript::kRevealHigh - boxesScript::kLossBelow),
-                               0.0f, 1.0f);
-        b.danger = h < FieldGlance::kDangerBelow;
+        b.lowness = brick_weight::lowness(h);
+        b.danger = brick_weight::inDanger(h);
         b.explosive = brick->isExplosive;
         b.collider = n->getComponent<BoxCollider2D>();
         v.bricks.push_back(b);
