@@ -759,9 +759,8 @@ void PhysicsWorld::step(float dt, PhysicsStepHooks* hooks) {
         flyRun(first, last, dt, s);
         if (hooks) hooks->afterFlights(first, last);
     };
-    // Spreading pays only while the workers get cores: on a machine busy with other work they may wait for
-    // one, and the step waits for them. Unless the count was forced, steps are timed both ways and the
-    // faster kept; the results are the same either way.
+    // Unless the count was forced, spreadChoice_ keeps to whichever way its timings found faster; the
+    // results are the same either way.
     const bool maySpread = pool_.workers() > 0 && bodyCount_ >= kParallelBodies;
     const bool adapt = maySpread && forcedThreads_ == 0;
     const bool spread = maySpread && (!adapt || spreadChoice_.spreadNext());
